@@ -32,7 +32,58 @@ function(zev_core_library name)
   add_library(${name} STATIC ${ZL_SOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC Qt5::Core Qt5::Gui Qt5::Network Threads::Threads ${ZL_DEPS})
+  # The core layers call each other both ways in a few places (the test object
+  # owns its acquisition and upload threads, the document counts tests); the
+  # root links every core library with every other once all are known.
+  set_property(TARGET ${name} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
+  set_property(GLOBAL APPEND PROPERTY ZEV_CORE_LIBS ${name})
 endfunction()
+
+# zev_folder_library(<name> CORE|WIDGETS [DEPS <targets...>])
+#
+# The library of one layout folder, built from every source, header and form in
+# it. Nothing is created while the folder is still empty.
+function(zev_folder_library name kind)
+  cmake_parse_arguments(ZF "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.ui ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  list(FILTER sources EXCLUDE REGEX "/#|~$")
+  if(NOT sources)
+    return()
+  endif()
+  if(kind STREQUAL "CORE")
+    zev_core_library(${name} SOURCES ${sources} DEPS ${ZF_DEPS})
+  else()
+    zev_widget_library(${name} SOURCES ${sources} DEPS ${ZF_DEPS})
+  endif()
+endfunction()
+
+# zev_link_core_libraries(): every core library may call every other (see above).
+function(zev_link_core_libraries)
+  get_property(libs GLOBAL PROPERTY ZEV_CORE_LIBS)
+  foreach(lib IN LISTS libs)
+    foreach(other IN LISTS libs)
+      if(NOT lib STREQUAL other)
+        target_link_libraries(${lib} PUBLIC ${other})
+      endif()
+    endforeach()
+  endforeach()
+  # Screens sit on top of the whole core.
+  get_property(screens GLOBAL PROPERTY ZEV_WIDGET_LIBS)
+  foreach(screen IN LISTS screens)
+    target_link_libraries(${screen} PUBLIC ${libs})
+  endforeach()
+endfunction()
+
+# zev_include_test_fragments(): a test folder registers every "*.cmake" fragment
+# beside it, so that tests of different classes never edit the same file.
+macro(zev_include_test_fragments)
+  file(GLOB _zev_fragments CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cmake)
+  foreach(_zev_fragment IN LISTS _zev_fragments)
+    include(${_zev_fragment})
+  endforeach()
+endmacro()
 
 # zev_widget_library(<name> SOURCES <files...> [DEPS <targets...>])
 function(zev_widget_library name)
@@ -40,4 +91,5 @@ function(zev_widget_library name)
   add_library(${name} STATIC ${ZL_SOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR})
   target_link_libraries(${name} PUBLIC Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Network Threads::Threads ${ZL_DEPS})
+  set_property(GLOBAL APPEND PROPERTY ZEV_WIDGET_LIBS ${name})
 endfunction()
