@@ -1,0 +1,211 @@
+#pragma once
+
+#include "CExp.h"
+#include "CExpGuiFan.h"
+#include "CExpGuiFanItem.h"
+#include "CRecoverFile.h"
+#include "sUpLoad_Para.h"
+
+#include <QFileInfo>
+#include <QFont>
+#include <QMutex>
+#include <QString>
+#include <QVector>
+
+class CMySock;
+class CZEVExp;
+struct cJSON;
+
+// Detail-table columns the document keeps options for (SENSORNUM + 15 at most).
+#define ZEV_MAX_DETAILCOLS 23
+// Slots of the standard-name table.
+#define ZEV_GUIFAN_NAMES 50
+
+// The program-wide settings object (one instance, gCtrlInfo, built before main).
+// Every subsystem reads and writes its fields directly; the three locks serialise
+// the data-box line, the upload exchanges and the debug log.
+class CDoc
+{
+public:
+    CDoc();
+    ~CDoc();
+
+    // ---- construction, defaults, fonts, version texts, paths ----
+    void SetDefault();
+    void SetFont();
+    QString GetSoftVer();
+    QString GetExePath();
+    QString GetDataPath(int slot, QString name);
+    bool CheckFileExist(QString path);
+    void DeleteDirectory(QFileInfo info);
+
+    // ---- test counts and information lines ----
+    int GetIDNum();
+    int GetIDRunNum();
+    void SetInitBasicInfo();
+    void SetCurBasicInfo(int slot);
+
+    // ---- software, public, instrument-number and variable files ----
+    QString GetSoftIniPath();
+    QString GetWorkingPath();
+    int SaveSoftIni();
+    bool OpenSoftIni();
+    QString CheckSoftIni();
+    int SavePublicINIFile();
+    int OpenPublicINIFile();
+    // Returns 1 when the file was written, 0 when it could not be.
+    int SaveYQBH(QString number);
+    QString GetYQBH();
+    int SaveVarFile();
+
+    QString AddJson(QString key, bool value, bool last);
+    QString AddJson(QString key, int value, bool last);
+    QString AddJson(QString key, QString value, bool last);
+    QString AddJson(QString key, const char* value, bool last);
+    QString AddJson(QString key, double value, bool last);
+    QString AddJson(QString key, float value, bool last);
+    int GetJsonValue(cJSON* object, QString key, int& value);
+    int GetJsonValue(cJSON* object, QString key, bool& value);
+    int GetJsonValue(cJSON* object, QString key, double& value);
+    int GetJsonValue(cJSON* object, QString key, float& value);
+    int GetJsonValue(cJSON* object, QString key, QString& value);
+
+    // ---- standards catalogue ----
+    static void SetExpTime(int* out, int t1, int t2, int t3, int t4, int t5, int t6, int t7, int t8, int t9);
+    static void SetExpPara(CExpGuiFanItem* item, float wenDown, int wenCiShu, int wenTime, int xieTime,
+                           int xieLastTime, int jiTime);
+    // Initial catalogue (every document builds it when constructed).
+    void InitGuiFan();
+    // Full catalogue; the main window's UpdateDoc() calls it on gCtrlInfo.
+    void InitFullGuiFan();
+
+    // Lookups for every thread. They work under the catalogue lock on a
+    // consistent catalogue and never read outside it: a kind or standard index
+    // that is not in the catalogue gives the failure value (-1, false, empty).
+    int GetExpNum();
+    int GetGuiFanNum(int kind);          // standards of the kind, -1 for no such kind
+    int GetCustomGuiFan(int kind);       // index of the kind's custom standard, -1
+    bool GetExp(int kind, CExp& out);
+    bool GetGuiFan(int kind, int index, CExpGuiFan& out);
+    bool GetGuiFanItem(int kind, int index, int method, CExpGuiFanItem& out);
+    QString GetExpName(int kind);
+    QString GetGuiFanCode(int kind, int index);
+    // First standard of the kind whose code, trimmed, equals the trimmed text; -1.
+    int FindGuiFan(int kind, QString code);
+    QVector<CExp> GetExpList();
+    bool SetCurGuiFan(int kind, int index);
+
+    // The custom write: a test's own schedule into its kind's custom standard,
+    // item 1 when quick is non-zero, else item 0; switches, code and the other
+    // item stay. Returns the custom standard's index (the plan's new m_nGuiFan),
+    // -1 when the kind is not in the catalogue.
+    int WriteCustomGuiFan(int kind, int quick, const int* jiaZaiTime, const int* xieZaiTime, float wenDown,
+                          int wenCiShu, int wenTime, int xieTime, int xieLastTime, int jiTime);
+    // The two rewrites of a running test on its own standard; 1 done, 0 no such standard.
+    int SetGuiFanJiTime(int kind, int index, int method, int jiTime);
+    int SetGuiFanWen(int kind, int index, int method, int wenCiShu, float wenDown);
+
+    // ---- sensor, jack and calibration files ----
+    // ---- end sensor, jack and calibration files ----
+
+    // ---- recover files and debug log ----
+    // ---- end recover files and debug log ----
+
+    // ---- upload exchanges ----
+    // ---- end upload exchanges ----
+
+public:
+    int m_nCurExp;
+    QVector<int> m_vecNodeID;
+    QString m_strDataFolder;
+    QString m_strDataPath;
+    QString m_strFileExt;
+    QString m_strSpare;
+    QString m_strPublicIni;
+    QString m_strSensorFolder;
+    QString m_strQianFolder;
+    QString m_strBiaoDingFolder;
+    int m_nSendMode;
+    int m_nConnState;
+    int m_nPairState;
+    int m_nLinkState;
+    int m_nGpsState;
+    int m_nCardState;
+    int m_nAssistState;
+    int m_nAssistRun;
+    sUpLoad_Para m_upLoadPara;
+    bool m_bWifiJoined;
+    bool m_bPhoneLinked;
+    bool m_bPhotoMode;
+    bool m_bFinishUpload;
+    QString m_strServerIP;
+    QString m_strServerPort;
+    bool m_bShowPile;
+    bool m_bShowID;
+    bool m_bShowExp;
+    bool m_bShowWarn;
+    bool m_bShowGPRS;
+    bool m_bShowKongZai;
+    bool m_bShowHeZai;
+    bool m_bShowYouYa;
+    int m_nLight;
+    CMySock* m_pSock;
+    QString m_strModel;
+    QString m_strSoftVer;
+    QString m_strHardVer;
+    QString m_strIniVer;
+    QVector<CRecoverFile> m_vecRecover;
+    float m_fLongitude;
+    float m_fLatitude;
+    QString m_strGuiFanName[ZEV_GUIFAN_NAMES];
+    // Built and written in the GUI thread; other threads use the lookups above.
+    QVector<CExp> m_vecExp;
+    QFont m_font1;
+    QFont m_font2;
+    QFont m_font3;
+    QFont m_font4;
+    QFont m_font5;
+    QFont m_font6;
+    QFont m_font7;
+    int m_nLayout0;
+    int m_nLayout1;
+    int m_nLayout2;
+    int m_nLayout3;
+    int m_nLayout4;
+    int m_nLayout5;
+    QVector<QString> m_vecInfo;
+    int m_nInfoIndex;
+    int m_bBigLayout;
+    int m_nShowType;
+    bool m_bColShow[ZEV_MAX_DETAILCOLS];
+    int m_nColOrder[ZEV_MAX_DETAILCOLS];
+    bool m_bShowLog;
+    bool m_bShowBattery;
+    bool m_bReturnToStart;
+    int m_nSensorNum;
+    bool m_bSensing;
+    bool m_bFirstLink;
+    bool m_bUpDlg;
+    bool m_bAllowShown;
+    bool m_bComFlag;
+    bool m_bBiaoDing;
+    int m_nBDChannel;
+    int m_nBDKind;
+    bool m_bAutoRecover;
+    QMutex m_mutexCom;    // bus lock: one exchange on the data-box line
+    QMutex m_mutexGPRS;   // upload lock: one whole upload exchange
+    QMutex m_mutexLog;    // debug-log lock: one append
+    bool m_bPrint;
+    QString m_strDebugFolder;
+
+    // Guards m_vecExp and m_strGuiFanName against a rebuild or custom write
+    // while another thread reads or rewrites them. Never held while taking
+    // another lock.
+    QMutex m_mutexGuiFan;
+
+private:
+    CDoc(const CDoc&) = delete;
+    CDoc& operator=(const CDoc&) = delete;
+
+    void BuildGuiFan(bool full);
+};
