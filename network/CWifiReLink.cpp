@@ -1,0 +1,40 @@
+#include "CWifiReLink.h"
+
+#include "CNoWifiReLink.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+
+namespace {
+
+QMutex& FactoryMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+CWifiReLink::Factory& InstalledFactory()
+{
+    static CWifiReLink::Factory factory;
+    return factory;
+}
+
+} // namespace
+
+CWifiReLink* CWifiReLink::Create()
+{
+    Factory factory;
+    {
+        QMutexLocker locker(&FactoryMutex());
+        factory = InstalledFactory();
+    }
+    // The re-join itself runs outside the lock: it may take seconds.
+    CWifiReLink* relink = factory ? factory() : nullptr;
+    return relink ? relink : new CNoWifiReLink;
+}
+
+void CWifiReLink::SetFactory(const Factory& factory)
+{
+    QMutexLocker locker(&FactoryMutex());
+    InstalledFactory() = factory;
+}
