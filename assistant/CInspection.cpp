@@ -1,0 +1,3 @@
+#include "CInspection.h"
+
+CInspection::CInspection() = default;

@@ -1,0 +1,152 @@
+#pragma once
+
+#include "CData.h"
+#include "CExpPara.h"
+#include "CExpParaTmp.h"
+#include "CSetBasic.h"
+#include "CSetBeep.h"
+#include "CSetData.h"
+#include "CSetDisplay.h"
+#include "CSetGPRS.h"
+#include "CSetInit.h"
+#include "CSetPeg.h"
+#include "CSetSensor.h"
+#include "Data_Struct.h"
+#include "CInspection.h"
+#include "CThreadStates.h"
+#include "sTSAddress.h"
+
+#include <QDateTime>
+#include <QMutex>
+#include <QString>
+#include <QVector>
+
+#include <atomic>
+
+class GPRSWorkThread;
+class QueryThread;
+
+// One static-load test: its settings records, working state, state hub, data
+// store with its data lock, inspection order, upload address book and its
+// acquisition and upload threads. Up to three exist at once, one per slot of
+// pZEVExp. The creator stores the pointer in its slot and loads the per-test
+// settings; the constructor does neither.
+//
+// Other layers add their operations of the test object (settings file, test
+// file, bus exchanges, upload packets) in their own source files.
+class CZEVExp
+{
+public:
+    enum { CHANNELS = 16 };
+
+    explicit CZEVExp(int slot);
+    ~CZEVExp();
+
+    // Resets the run-time state; the settings records stay, except the alarm
+    // sound values.
+    void SetDefault();
+
+    // Gauge groups, see CData::ExtractData.
+    int JudgeSensorUp(int& groupOne, int& groupZero);
+    int JudgeSensorUp();
+    int JudgeSenSorTop(int& count);
+    int JudgeCycle();
+    int IsHideZero();
+
+    // Oil pressure (MPa) for a load (kN) through the jack conversion.
+    float GetYouYa(float load);
+    // Restores base and reference values after a recovery or link restoration;
+    // both arrays have 16 entries. 0 when the store holds no reading.
+    int GetRecoverBasev(const bool* enabled, float* base);
+
+    // Adds a reading under the data lock and rebuilds every table. bExist is
+    // passed on, not read. Always 1.
+    int fnAddDataBoth(bool* bExist, Data_Struct reading, bool record);
+    int fnAddLog(int kind, QString text, float oldValue = 0, float newValue = 0);
+    int fnEndDataBoth();
+    int DeleteBakFile();
+    // The acquisition loop's coefficient check; it never fails.
+    int fnCheckXishu(int channel);
+
+    // ---- load schedule ----
+    float GetNextLoad();
+    float GetNextUnLoad(float cur, float step, int nSteps, int counter);
+    float GetNextUnLoad();
+    void NextJi(bool advance);
+    void NextJiaHeZai();
+
+public:
+    int m_nID;                  // slot 0..2; the test number of signals, warnings and files
+    unsigned char m_byAddr;     // bus node address of the test's data box
+    CSetBasic m_SetBasic;
+    CSetInit m_SetInit;
+    CSetPeg m_SetPeg;
+    CSetData m_SetData;
+    CSetSensor m_SetSensor;
+    CSetBeep m_SetBeep;
+    CSetGPRS m_SetGPRS;
+    CExpPara m_ExpPara;
+    CExpParaTmp m_ExpParaTmp;
+
+    // Pre-loading: target load (kN, set by the pre-loading dialog), hold time
+    // (min), a spare word and the summed pump top-up seconds (written by the
+    // pre-loading thread, reset only by the constructor).
+    float m_fYuYaLoad;
+    int m_nYuYaTime;
+    int m_nYuYaSpare;
+    int m_nYuYaBuZaiTime;
+    QDateTime m_tmYuYaStart;
+
+    CThreadStates m_ThreadStates;
+    CSetDisplay m_SetDisplay;
+    QueryThread* m_pQueryThread;
+    GPRSWorkThread* m_pGPRSWorkThread;
+    CInspection m_Inspection;
+    int m_nInspectionType;      // 1 a road-section order is bound, else 0
+    CData m_Data;
+
+    // Upload bookkeeping, owned by the upload subsystem.
+    int m_nUpData;              // last reading sent, -1 none
+    int m_nUpLog;               // last log entry sent, -1 none
+    int& m_nGprsRecord = m_nUpData;
+    int& m_nGprsLog = m_nUpLog;
+    int m_nGprsResume;          // 0 not resumed, 1 resume decided, 2 resumed or started
+    int m_nGprsEnd;             // 0 no end packet, 1 send it, 2 waiting for the user
+    bool m_bGprsEndDone;
+    bool m_bGprsResumeUp;       // resume the upload (chosen, or the test was restored)
+    QString m_strGprsLastTime;  // time text of the reading last sent as an update
+    int m_nGprsMode;            // mode word of the upload dialogs
+    int m_nGprsHeadMode;        // mode word of the packet header
+    // Regional protocol state: platform 7 minute counters, platform 8 level and flags.
+    int m_nP7Minutes;
+    int m_nP7Base;
+    int m_nP7Level;
+    int m_nP8Level;
+    unsigned char m_byP8Built;
+    unsigned char m_byP8Sent;
+
+    QVector<sTSAddress> m_vecTSAddress;
+    int m_nTSAddress;           // selected address-book entry, -1 none
+    QMutex m_DataMutex;         // guards m_Data; non-recursive
+    QString m_strExpState;
+    QString m_strWarnState;
+    QString m_strGPRSState;
+    QString& m_strGprsInfo = m_strGPRSState;
+    std::atomic<bool> m_bRecover;       // the test is under recovery
+    std::atomic<bool> m_bRecoverFirst;  // the resume path has not yet rebuilt its position
+    bool m_bUpOption;
+    std::atomic<bool> m_bUseStore;      // next readings take their channels from m_fStoreValue
+    float m_fStoreValue[CHANNELS];
+    unsigned char m_byLastReply[200];
+    int m_nLastReply;
+    bool m_bSimulate;
+    int m_nJiRecord;            // record index within the current loading level, -1 new level
+    QString m_strCapture;
+
+private:
+    CZEVExp(const CZEVExp&) = delete;
+    CZEVExp& operator=(const CZEVExp&) = delete;
+};
+
+// The three test slots; a null entry is a free slot.
+extern CZEVExp* pZEVExp[3];
