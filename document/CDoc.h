@@ -13,6 +13,7 @@
 #include <QVector>
 
 class CMySock;
+class CSetData;
 class CZEVExp;
 struct cJSON;
 
@@ -102,6 +103,9 @@ public:
     int WriteCustomGuiFan(int kind, int quick, const int* jiaZaiTime, const int* xieZaiTime, float wenDown,
                           int wenCiShu, int wenTime, int xieTime, int xieLastTime, int jiTime);
     // The two rewrites of a running test on its own standard; 1 done, 0 no such standard.
+    // The same for a test's loading plan, whose m_nGuiFan and m_bCustomGuiFan
+    // then name the custom standard.
+    int WriteCustomGuiFan(int kind, CSetData& plan);
     int SetGuiFanJiTime(int kind, int index, int method, int jiTime);
     int SetGuiFanWen(int kind, int index, int method, int wenCiShu, float wenDown);
 
@@ -208,4 +212,6 @@ private:
     CDoc& operator=(const CDoc&) = delete;
 
     void BuildGuiFan(bool full);
+    void ClearTestSlots();
+    void ResetTestDefaults();
 };
