@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+// Where a pad opened at a touch point goes: on the side of the screen that was
+// touched, so that the finger's field stays in view. Horizontally at the left edge
+// when the touch is left of 0.8 x half the screen width, at the right edge when it
+// is right of 1.2 x half the width, else centred; vertically 25 pixels below the
+// top, at the bottom edge or centred by the same rule on the height. A point
+// exactly on a threshold falls in the middle band.
+class CPadPlacement
+{
+public:
+    static QPoint TopLeft(const QPoint& touch, const QSize& screen, const QSize& pad);
+    // The full geometry of the screen the pads open on.
+    static QRect Screen();
+};

@@ -1,0 +1,11 @@
+#include "TDLineEdit.h"
+
+TDLineEdit::TDLineEdit(QWidget* parent) : QLineEdit(parent)
+{
+}
+
+void TDLineEdit::mouseReleaseEvent(QMouseEvent* event)
+{
+    QLineEdit::mouseReleaseEvent(event);
+    emit mousechick();
+}
