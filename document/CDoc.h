@@ -110,6 +110,29 @@ public:
     int SetGuiFanWen(int kind, int index, int method, int wenCiShu, float wenDown);
 
     // ---- sensor, jack and calibration files ----
+    // Writers replace the file atomically and return 1 when it was written, 0 when
+    // it could not be. Readers of damaged files give their failure value.
+    // Sensor file (".sen"): 1 read; -1 no usable version line, a negative version,
+    // or an older-format file without points; -2 not readable, version 6 or
+    // above, or an empty list. The outputs change only on success.
+    int SaveSensorFile(QString type, QString path, QVector<float> weiYi, QVector<float> pinLv, bool direction);
+    int OpenSensorFile(QString path, QVector<float>& weiYi, QVector<float>& pinLv, float& step, int& direction);
+    // Jack (kind 0, ".qian") or force-sensor (kind 3, ".lisen") file of six values.
+    int SaveQianFile(QString path, float a, float b, float c, int n, float d, float e, int kind);
+    bool OpenQianFile(QString path, float& a, float& b, float& c, int& n, float& d, float& e);
+    // Calibration file of kind 0-3 (".rs", ".tp", ".yali", ".yl"); the points are
+    // BiaoDing_Struct (BiaoDing_Struct.h), named with "struct" so that this header
+    // needs no include of the record.
+    int SaveBiaoDingFile(int kind, QString type, QString path, int rows, int columns,
+                         QVector<struct BiaoDing_Struct>& points, float perValue);
+    bool OpenBiaoDingFile(int kind, QString path, QVector<struct BiaoDing_Struct>& points);
+    // Full path of a file in its folder beside the executable, the folder created
+    // when missing; empty (refused) when name is not a single path component.
+    // name is without extension; kind 0 ".qian", 3 ".lisen" for the conversion
+    // files, 0-3 ".rs", ".tp", ".yali", ".yl" for calibration files.
+    QString GetSensorFilePath(QString name);
+    QString GetQianFilePath(QString name, int kind);
+    QString GetBiaoDingFilePath(QString name, int kind);
     // ---- end sensor, jack and calibration files ----
 
     // ---- recover files and debug log ----
