@@ -1,0 +1,1 @@
+zev_add_test(test_threadstates SOURCES tst_threadstates.cpp LIBS zev_acquisition zev_testsupport LABEL unit)
