@@ -28,8 +28,12 @@ CDlgKeyNum::CDlgKeyNum(QString name, QString text, QPoint point, float min, floa
     const QFont keyFont = CInputServices::DisplayFont(2);
     for (QPushButton* key : {ui->Btn0, ui->Btn1, ui->Btn2, ui->Btn3, ui->Btn4, ui->Btn5, ui->Btn6, ui->Btn7,
                              ui->Btn8, ui->Btn9, ui->BtnDot, ui->BtnSign, ui->BtnBack, ui->BtnClear,
-                             ui->BtnCancle, ui->BtnOK})
+                             ui->BtnCancle, ui->BtnOK}) {
         key->setFont(keyFont);
+        // A touched key must not take the focus: the edit would drop the
+        // selection that tells the first key to replace the initial text.
+        key->setFocusPolicy(Qt::NoFocus);
+    }
 
     // Fix the size before the field name goes on the label, so that a long name
     // does not widen the pad.

@@ -1,6 +1,9 @@
 #include "CInputServices.h"
 
-#include "CPaths.h"
+#include "CDoc.h"
+#include "CGlobals.h"
+#include "CThreadStates.h"
+#include "CZEVExp.h"
 
 namespace {
 
@@ -20,32 +23,29 @@ CInputServices::BeepHook& Hook()
 
 QFont CInputServices::DisplayFont(int number)
 {
-    // Sizes of the document's Chinese interface.
-    static const int kPoints[7] = {17, 22, 22, 16, 16, 13, 12};
-    const int index = (number >= 1 && number <= 7) ? number - 1 : 0;
-    QFont font(QStringLiteral("yaheikr"), kPoints[index]);
-    font.setWeight(QFont::Normal);
-    return font;
+    const QFont* fonts[7] = {&gCtrlInfo.m_font1, &gCtrlInfo.m_font2, &gCtrlInfo.m_font3, &gCtrlInfo.m_font4,
+                             &gCtrlInfo.m_font5, &gCtrlInfo.m_font6, &gCtrlInfo.m_font7};
+    return *fonts[(number >= 1 && number <= 7) ? number - 1 : 0];
 }
 
 int CInputServices::ButtonSize()
 {
-    return 60;
+    return gCtrlInfo.m_nLayout4;
 }
 
 int CInputServices::LayoutFlag()
 {
-    return 0;
+    return gCtrlInfo.m_bBigLayout;
 }
 
 int CInputServices::ShownTest()
 {
-    return 0;
+    return gCtrlInfo.m_nCurExp;
 }
 
 QString CInputServices::JackFolderPath()
 {
-    return CPaths::BesideApp(QStringLiteral("QianPara"));
+    return gCtrlInfo.GetExePath() + QLatin1Char('/') + gCtrlInfo.m_strQianFolder;
 }
 
 void CInputServices::Beep(int tone, int ms)
@@ -62,7 +62,16 @@ CInputServices::SlotState CInputServices::Slot(int slot)
         return SlotState();
     if (Provider())
         return Provider()(slot);
-    return SlotState();
+    SlotState state;
+    CZEVExp* test = pZEVExp[slot];
+    if (!test)
+        return state;
+    state.bPresent = true;
+    state.bSoundOn = test->m_SetBeep.m_Entry[0].m_bOn;
+    // The data-box battery level as the frame decoder stores it.
+    state.nBattery = test->m_ExpParaTmp.m_nBattery[0];
+    state.nUploadWord = test->m_ThreadStates.GetState(CThreadStates::KIND_GPRS);
+    return state;
 }
 
 void CInputServices::SetSlotProvider(SlotProvider provider)
