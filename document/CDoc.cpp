@@ -188,7 +188,7 @@ void CDoc::SetDefault()
 void CDoc::SetFont()
 {
     // Chinese texts must draw on hosts without the instrument's own font.
-    if (!QFont::substitutes(QString::fromLatin1(kFontFamily)).contains(QString::fromLatin1(kFontStandIn)))
+    if (!QFont::substitutes(QString::fromLatin1(kFontFamily)).contains(QString::fromLatin1(kFontStandIn), Qt::CaseInsensitive))
         QFont::insertSubstitution(QString::fromLatin1(kFontFamily), QString::fromLatin1(kFontStandIn));
 
     int sizes[7] = {17, 22, 22, 15, 16, 13, 12};

@@ -3,6 +3,7 @@
 #include "CGlobals.h"
 #include "CPaths.h"
 #include "CSetData.h"
+#include "CZEVExp.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,16 +11,8 @@
 // The document's view of the three test slots: counts, information lines,
 // defaults and the project folder of a slot's test.
 
-#if __has_include("CZEVExp.h")
-#include "CZEVExp.h"
-#define ZEV_HAVE_TEST_SLOTS 1
-#else
-#define ZEV_HAVE_TEST_SLOTS 0
-#endif
-
 namespace {
 
-#if ZEV_HAVE_TEST_SLOTS
 const int kRunStateRunning = 290;
 
 QString trQ(const char* text)
@@ -33,56 +26,46 @@ CZEVExp* slotTest(int slot)
         return nullptr;
     return pZEVExp[slot];
 }
-#endif
 
 } // namespace
 
 void CDoc::ClearTestSlots()
 {
-#if ZEV_HAVE_TEST_SLOTS
     // A document is only built while no test exists: the tests are not deleted.
     for (int i = 0; i < 3; ++i)
         pZEVExp[i] = nullptr;
-#endif
 }
 
 void CDoc::ResetTestDefaults()
 {
-#if ZEV_HAVE_TEST_SLOTS
     for (int i = 0; i < 3; ++i) {
         if (pZEVExp[i])
             pZEVExp[i]->SetDefault();
     }
-#endif
 }
 
 int CDoc::GetIDNum()
 {
     int n = 0;
-#if ZEV_HAVE_TEST_SLOTS
     for (int i = 0; i < 3; ++i) {
         if (pZEVExp[i])
             ++n;
     }
-#endif
     return n;
 }
 
 int CDoc::GetIDRunNum()
 {
     int n = 0;
-#if ZEV_HAVE_TEST_SLOTS
     for (int i = 0; i < 3; ++i) {
-        if (pZEVExp[i] && pZEVExp[i]->m_ThreadStates.GetState(2) == kRunStateRunning)
+        if (pZEVExp[i] && pZEVExp[i]->m_ThreadStates.m_nRunState == kRunStateRunning)
             ++n;
     }
-#endif
     return n;
 }
 
 void CDoc::SetCurBasicInfo(int slot)
 {
-#if ZEV_HAVE_TEST_SLOTS
     CZEVExp* test = slotTest(slot);
     if (!test)
         return;
@@ -95,9 +78,6 @@ void CDoc::SetCurBasicInfo(int slot)
     m_vecInfo.append(GetGuiFanCode(kind, test->m_SetData.m_nGuiFan));
     m_vecInfo.append(test->m_SetInit.m_strPile);
     m_nInfoIndex = 0;
-#else
-    Q_UNUSED(slot);
-#endif
 }
 
 QString CDoc::GetDataPath(int slot, QString name)
@@ -105,14 +85,10 @@ QString CDoc::GetDataPath(int slot, QString name)
     QString project;
     bool haveProject = false;
     if (name.trimmed().isEmpty()) {
-#if ZEV_HAVE_TEST_SLOTS
         if (CZEVExp* test = slotTest(slot)) {
             project = test->m_SetInit.m_strProject;
             haveProject = true;
         }
-#else
-        Q_UNUSED(slot);
-#endif
     } else {
         project = name;
         haveProject = true;

@@ -1,0 +1,1 @@
+zev_add_test(test_catalogue SOURCES tst_catalogue.cpp LIBS zev_document zev_testsupport LABEL unit)
