@@ -21,12 +21,14 @@ QString fileInFolder(const QString& folder, const QString& name, const QString& 
 
 } // namespace
 
-int CDoc::SaveSensorFile(QString type, QString path, QVector<float> weiYi, QVector<float> pinLv, bool direction)
+int CDoc::SaveSensorFile(QString type, QString path, QVector<float> weiYi, QVector<float> pinLv,
+                         bool direction)
 {
     return CSensorFiles::SaveSensorFile(type, path, weiYi, pinLv, direction);
 }
 
-int CDoc::OpenSensorFile(QString path, QVector<float>& weiYi, QVector<float>& pinLv, float& step, int& direction)
+int CDoc::OpenSensorFile(QString path, QVector<float>& weiYi, QVector<float>& pinLv, float& step,
+                         int& direction)
 {
     return CSensorFiles::OpenSensorFile(path, weiYi, pinLv, step, direction);
 }
@@ -60,7 +62,9 @@ QString CDoc::GetSensorFilePath(QString name)
 QString CDoc::GetQianFilePath(QString name, int kind)
 {
     return fileInFolder(m_strQianFolder, name,
-                        kind == 3 ? QStringLiteral(".lisen") : kind == 0 ? QStringLiteral(".qian") : QString());
+                        kind == 3   ? QStringLiteral(".lisen")
+                        : kind == 0 ? QStringLiteral(".qian")
+                                    : QString());
 }
 
 QString CDoc::GetBiaoDingFilePath(QString name, int kind)

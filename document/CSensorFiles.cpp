@@ -113,7 +113,8 @@ int CSensorFiles::SaveSensorFile(QString type, QString path, QVector<float> weiY
     }
     QStringList lines;
     lines << QStringLiteral("Sensor_Para_Format:") << saveTimeLine() << QStringLiteral("Version  :4.1 ")
-          << QStringLiteral("SEN_TYPE :") + type << QStringLiteral("Sensor_Size:") + QString::number(pinLv.size());
+          << QStringLiteral("SEN_TYPE :") + type
+          << QStringLiteral("Sensor_Size:") + QString::number(pinLv.size());
     if (weiYi.size() >= 3)
         lines << QStringLiteral("Sensor_Move:") + fixed(weiYi[2] - weiYi[1], 1);
     else if (weiYi.size() == 2)
@@ -172,7 +173,12 @@ int CSensorFiles::OpenSensorFile(QString path, QVector<float>& weiYi, QVector<fl
         fileStep = 2.5f;
         fileDir = 1;
     } else {
-        enum { NONE, WEIYI, PINLV } list = NONE;
+        enum
+        {
+            NONE,
+            WEIYI,
+            PINLV
+        } list = NONE;
         for (int i = 3; i < lines.size(); ++i) {
             const QString line = lines[i].trimmed();
             const QString head = line.left(11);
@@ -239,12 +245,24 @@ bool CSensorFiles::OpenQianFile(QString path, float& a, float& b, float& c, int&
             continue;
         const float v = number(line);
         switch (count) {
-        case 0: a = v; break;
-        case 1: b = v; break;
-        case 2: c = v; break;
-        case 3: n = truncated(v); break;
-        case 4: d = v; break;
-        case 5: e = v; break;
+        case 0:
+            a = v;
+            break;
+        case 1:
+            b = v;
+            break;
+        case 2:
+            c = v;
+            break;
+        case 3:
+            n = truncated(v);
+            break;
+        case 4:
+            d = v;
+            break;
+        case 5:
+            e = v;
+            break;
         }
         ++count;
     }
@@ -314,10 +332,15 @@ bool CSensorFiles::OpenBiaoDingFile(int kind, QString path, QVector<BiaoDing_Str
 QString CSensorFiles::BiaoDingExt(int kind)
 {
     switch (kind) {
-    case 0: return QStringLiteral(".rs");
-    case 1: return QStringLiteral(".tp");
-    case 2: return QStringLiteral(".yali");
-    case 3: return QStringLiteral(".yl");
-    default: return QString();
+    case 0:
+        return QStringLiteral(".rs");
+    case 1:
+        return QStringLiteral(".tp");
+    case 2:
+        return QStringLiteral(".yali");
+    case 3:
+        return QStringLiteral(".yl");
+    default:
+        return QString();
     }
 }

@@ -15,7 +15,10 @@ struct BiaoDing_Struct;
 class CSensorFiles
 {
 public:
-    enum { MAX_FILE_BYTES = 4 * 1024 * 1024 };
+    enum
+    {
+        MAX_FILE_BYTES = 4 * 1024 * 1024
+    };
 
     // Sensor file, format 4.1. direction false writes both lists in reverse order.
     static int SaveSensorFile(QString type, QString path, QVector<float> weiYi, QVector<float> pinLv,

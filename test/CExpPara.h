@@ -6,7 +6,10 @@
 class CExpPara
 {
 public:
-    enum { CHANNELS = 16 };
+    enum
+    {
+        CHANNELS = 16
+    };
 
     CExpPara();
     CExpPara(const CExpPara& other) = default;

@@ -13,7 +13,10 @@
 class CExpParaTmp
 {
 public:
-    enum { CHANNELS = 16 };
+    enum
+    {
+        CHANNELS = 16
+    };
 
     CExpParaTmp()
     {
@@ -101,12 +104,13 @@ public:
     CExpParaTmp& operator=(const CExpParaTmp&) = delete;
 
     // Indexes into m_bFlags.
-    enum {
+    enum
+    {
         FLAG_MAXLIMITCHANGED = 2, // a set-up changed the pressure over-limit value
         FLAG_YALIMAX = 3,         // the over-limit question is open
         FLAG_SENSORADJUST = 4,
-        FLAG_XIEZAIOPEN = 10,     // the unloading confirmation is open
-        FLAG_NEWJI = 13           // a new level began
+        FLAG_XIEZAIOPEN = 10, // the unloading confirmation is open
+        FLAG_NEWJI = 13       // a new level began
     };
 
     bool m_bConnected;

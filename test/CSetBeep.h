@@ -7,7 +7,10 @@
 class CSetBeep
 {
 public:
-    enum { ENTRIES = 5 };
+    enum
+    {
+        ENTRIES = 5
+    };
 
     struct Entry
     {

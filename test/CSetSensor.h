@@ -9,7 +9,10 @@
 class CSetSensor
 {
 public:
-    enum { CHANNELS = 16 };
+    enum
+    {
+        CHANNELS = 16
+    };
 
     CSetSensor();
     // Copy construction follows the assignment (point spacing stays at its default).

@@ -115,10 +115,10 @@ void TestSensorFiles::sensorSave_reversed_documentedBytes()
 {
     const QString p = path("a.sen");
     QCOMPARE(CSensorFiles::SaveSensorFile("T1", p, {0, 2.5f, 5}, {1000, 1100, 1200}, false), 1);
-    const QByteArray want = crlf({"Sensor_Para_Format:", QString("Save_Time:") + kTime, "Version  :4.1 ",
-                                  "SEN_TYPE :T1", "Sensor_Size:3", "Sensor_Move:-2.5", "Sensor_Dire:0", "",
-                                  "Sensor_WeiYi:", "5.00", "2.50", "0.00", "", "Sensor_PinLv:", "1200", "1100",
-                                  "1000"});
+    const QByteArray want =
+        crlf({"Sensor_Para_Format:", QString("Save_Time:") + kTime, "Version  :4.1 ", "SEN_TYPE :T1",
+              "Sensor_Size:3", "Sensor_Move:-2.5", "Sensor_Dire:0", "", "Sensor_WeiYi:", "5.00", "2.50",
+              "0.00", "", "Sensor_PinLv:", "1200", "1100", "1000"});
     QCOMPARE(fileBytes(p), want);
 
     QVector<float> w, f;
@@ -170,7 +170,8 @@ void TestSensorFiles::sensorRoundTrip_keepsListsStepDirection()
     QCOMPARE(step, 2.5f);
     QCOMPARE(dir, 1);
     // The type text is stored in GB2312.
-    QVERIFY(fileBytes(p).contains(QByteArray("SEN_TYPE :\xD0\xCD\xBA\xC5" "A\r\n")));
+    QVERIFY(fileBytes(p).contains(QByteArray("SEN_TYPE :\xD0\xCD\xBA\xC5"
+                                             "A\r\n")));
 }
 
 void TestSensorFiles::sensorSave_overLongerFile_leavesNothingOld()
@@ -230,8 +231,20 @@ void TestSensorFiles::sensorOpen_oldFormatWithoutList_minusOne()
 
 void TestSensorFiles::sensorOpen_moreFrequencies_extrapolatesByStep()
 {
-    QStringList lines{"Sensor_Para_Format:", "Save_Time:x", "Version  :4.1 ", "SEN_TYPE :", "Sensor_Size:7",
-                      "Sensor_Dire:1", "", "Sensor_WeiYi:", "0.00", "2.00", "4.00", "6.00", "8.00", "",
+    QStringList lines{"Sensor_Para_Format:",
+                      "Save_Time:x",
+                      "Version  :4.1 ",
+                      "SEN_TYPE :",
+                      "Sensor_Size:7",
+                      "Sensor_Dire:1",
+                      "",
+                      "Sensor_WeiYi:",
+                      "0.00",
+                      "2.00",
+                      "4.00",
+                      "6.00",
+                      "8.00",
+                      "",
                       "Sensor_PinLv:"};
     for (int j = 0; j < 7; ++j)
         lines << QString::number(1000 + j);
@@ -248,11 +261,13 @@ void TestSensorFiles::sensorOpen_moreFrequencies_extrapolatesByStep()
 
 void TestSensorFiles::sensorOpen_moreDisplacements_dropsExtra()
 {
-    QStringList lines{"Sensor_Para_Format:", "Save_Time:x", "Version  :4.1 ", "Sensor_Move:2.5",
-                      "Sensor_Dire:0", "", "Sensor_WeiYi:"};
+    QStringList lines{"Sensor_Para_Format:", "Save_Time:x",   "Version  :4.1 ",
+                      "Sensor_Move:2.5",     "Sensor_Dire:0", "",
+                      "Sensor_WeiYi:"};
     for (int j = 0; j < 7; ++j)
         lines << QString::number(2.5 * j, 'f', 2);
-    lines << "" << "Sensor_PinLv:";
+    lines << ""
+          << "Sensor_PinLv:";
     for (int j = 0; j < 5; ++j)
         lines << QString::number(1000 + j);
     writeBytes(path("x.sen"), crlf(lines));
@@ -421,8 +436,8 @@ void TestSensorFiles::biaoDingSave_documentedBytes()
     const QString p = path("c.rs");
     QCOMPARE(CSensorFiles::SaveBiaoDingFile(0, "GRID", p, 2, 3, pts, 2.5f), 1);
     QCOMPARE(fileBytes(p), crlf({"Sensor_Para_Format:0", QString("Save_Time:") + kTime, "Version  :3.0 ",
-                                 "PerValue :2.50", "SEN_TYPE :GRID", "", "Sensor_Para:",
-                                 "10.00#1#10.02#2#9.98#3#", "20.00#1#20.50#2#19.25#3#"}));
+                                 "PerValue :2.50", "SEN_TYPE :GRID", "",
+                                 "Sensor_Para:", "10.00#1#10.02#2#9.98#3#", "20.00#1#20.50#2#19.25#3#"}));
     QCOMPARE(CSensorFiles::SaveBiaoDingFile(0, "GRID", p, 2, 2, pts, 2.5f), 1);
     QVERIFY(fileBytes(p).endsWith("\r\n10.00#1#10.02#2#\r\n20.00#1#20.50#2#\r\n"));
 
@@ -515,7 +530,8 @@ void TestSensorFiles::biaoDingOpen_everyTruncation()
         const bool got = CSensorFiles::OpenBiaoDingFile(0, path("cut.rs"), back);
         QVERIFY2(got == (len >= sectionReady), qPrintable(QString("length %1").arg(len)));
         const int points = len > point2 ? 2 : len > point1 ? 1 : 0;
-        QVERIFY2(back.size() == points, qPrintable(QString("length %1: %2 points").arg(len).arg(back.size())));
+        QVERIFY2(back.size() == points,
+                 qPrintable(QString("length %1: %2 points").arg(len).arg(back.size())));
     }
 }
 

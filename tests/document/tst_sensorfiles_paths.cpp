@@ -45,20 +45,34 @@ void TestSensorFilePaths::paths_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("expected"); // relative to the program folder, empty when refused
 
-    QTest::newRow("sensor") << "sen" << "GA-01" << 0 << "SensorPara/GA-01.sen";
-    QTest::newRow("sensor chinese") << "sen" << QStringLiteral("位移1") << 0 << QStringLiteral("SensorPara/位移1.sen");
-    QTest::newRow("jack") << "qian" << "J1" << 0 << "QianPara/J1.qian";
-    QTest::newRow("force sensor") << "qian" << "F1" << 3 << "QianPara/F1.lisen";
-    QTest::newRow("conversion kind 1 refused") << "qian" << "F1" << 1 << "";
-    QTest::newRow("calibration grid") << "bd" << "c" << 0 << "BiaoDingPara/c.rs";
-    QTest::newRow("calibration frequency") << "bd" << "c" << 1 << "BiaoDingPara/c.tp";
-    QTest::newRow("calibration pressure") << "bd" << "c" << 2 << "BiaoDingPara/c.yali";
-    QTest::newRow("calibration force") << "bd" << "c" << 3 << "BiaoDingPara/c.yl";
-    QTest::newRow("calibration kind 4 refused") << "bd" << "c" << 4 << "";
-    QTest::newRow("slash refused") << "sen" << "../Software" << 0 << "";
-    QTest::newRow("backslash refused") << "bd" << "a\\b" << 0 << "";
-    QTest::newRow("dot-dot refused") << "qian" << ".." << 0 << "";
-    QTest::newRow("empty refused") << "sen" << "" << 0 << "";
+    QTest::newRow("sensor") << "sen"
+                            << "GA-01" << 0 << "SensorPara/GA-01.sen";
+    QTest::newRow("sensor chinese") << "sen" << QStringLiteral("位移1") << 0
+                                    << QStringLiteral("SensorPara/位移1.sen");
+    QTest::newRow("jack") << "qian"
+                          << "J1" << 0 << "QianPara/J1.qian";
+    QTest::newRow("force sensor") << "qian"
+                                  << "F1" << 3 << "QianPara/F1.lisen";
+    QTest::newRow("conversion kind 1 refused") << "qian"
+                                               << "F1" << 1 << "";
+    QTest::newRow("calibration grid") << "bd"
+                                      << "c" << 0 << "BiaoDingPara/c.rs";
+    QTest::newRow("calibration frequency") << "bd"
+                                           << "c" << 1 << "BiaoDingPara/c.tp";
+    QTest::newRow("calibration pressure") << "bd"
+                                          << "c" << 2 << "BiaoDingPara/c.yali";
+    QTest::newRow("calibration force") << "bd"
+                                       << "c" << 3 << "BiaoDingPara/c.yl";
+    QTest::newRow("calibration kind 4 refused") << "bd"
+                                                << "c" << 4 << "";
+    QTest::newRow("slash refused") << "sen"
+                                   << "../Software" << 0 << "";
+    QTest::newRow("backslash refused") << "bd"
+                                       << "a\\b" << 0 << "";
+    QTest::newRow("dot-dot refused") << "qian"
+                                     << ".." << 0 << "";
+    QTest::newRow("empty refused") << "sen"
+                                   << "" << 0 << "";
     QTest::newRow("NUL refused") << "sen" << QString("a") + QChar(0) + "b" << 0 << "";
 }
 

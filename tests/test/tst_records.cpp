@@ -425,7 +425,7 @@ void TestRecords::defaultStream_matchesDocumentedBytes_data()
     QTest::addColumn<int>("size");
     QTest::addColumn<QByteArray>("expected");
 
-    QTest::newRow("CSetBasic") << "CSetBasic" << 10 << Bytes().hex("0101" "0000001E" "00000009").data();
+    QTest::newRow("CSetBasic") << "CSetBasic" << 10 << Bytes().hex("0101 0000001E 00000009").data();
     QTest::newRow("CSetInit") << "CSetInit" << 184
                               << Bytes()
                                      .s("Brevanto")
@@ -448,32 +448,31 @@ void TestRecords::defaultStream_matchesDocumentedBytes_data()
                                      .data();
     // upper length, middle length, modulus, density, ratio
     QTest::newRow("CSetPeg") << "CSetPeg" << 20
-                             << Bytes().hex("41A00000" "00000000" "41F00000" "451C4000" "3F4CCCCD").data();
+                             << Bytes().hex("41A00000 00000000 41F00000 451C4000 3F4CCCCD").data();
     QTest::newRow("CSetConversion") << "CSetConversion" << 334 << defaultConversionBytes();
     QTest::newRow("CSetConversionYaLi") << "CSetConversionYaLi" << 105 << defaultConversionYaLiBytes();
     QTest::newRow("CSetData") << "CSetData" << 795 << defaultDataBytes();
     QTest::newRow("CSetBeep") << "CSetBeep" << 45
                               << Bytes()
-                                     .hex("01" "000003E8" "000003E8")
-                                     .hex("01" "000001F4" "000003E8")
-                                     .hex("01" "000005DC" "000003E8")
-                                     .hex("01" "000007D0" "000003E8")
-                                     .hex("01" "00000BB8" "000003E8")
+                                     .hex("01 000003E8 000003E8")
+                                     .hex("01 000001F4 000003E8")
+                                     .hex("01 000005DC 000003E8")
+                                     .hex("01 000007D0 000003E8")
+                                     .hex("01 00000BB8 000003E8")
                                      .data();
-    QTest::newRow("CSetGPRS") << "CSetGPRS" << 25
-                              << Bytes().hex("00000004" "00000000" "00000002" "0030" "00000002" "0030"
-                                             "00000000" "00")
-                                     .data();
+    QTest::newRow("CSetGPRS")
+        << "CSetGPRS" << 25
+        << Bytes().hex("00000004 00000000 00000002 0030 00000002 0030 00000000 00").data();
     QTest::newRow("CSetDisplay") << "CSetDisplay" << 137
                                  << Bytes()
-                                        .hex("01" "FFFF" "FFFF" "FFFF" "FFFF" "0000")
-                                        .hex("01" "FFFF" "0000" "0000" "0000" "0000")
+                                        .hex("01 FFFF FFFF FFFF FFFF 0000")
+                                        .hex("01 FFFF 0000 0000 0000 0000")
                                         .i(14)
                                         .rgb(255, 255, 255)
                                         .rgb(0, 0, 255)
                                         .rgb(0, 0, 0)
                                         .rgb(255, 255, 255)
-                                        .hex("01" "FFFF" "F0F0" "F0F0" "FFFF" "0000")
+                                        .hex("01 FFFF F0F0 F0F0 FFFF 0000")
                                         .rgb(0, 0, 255)
                                         .i(14)
                                         .rgb(255, 255, 255)
@@ -486,7 +485,7 @@ void TestRecords::defaultStream_matchesDocumentedBytes_data()
     para.i(0);
     for (int k = 0; k < 16; ++k)
         para.b(false).f(0);
-    para.b(false).i(2).hex("42480000" "41F00000").i(0);
+    para.b(false).i(2).hex("42480000 41F00000").i(0);
     QTest::newRow("CExpPara") << "CExpPara" << 101 << para.data();
 }
 
@@ -578,8 +577,8 @@ void TestRecords::defaultDisplay_coloursOpaque()
     QCOMPARE(r.m_clrJiaBg2, QColor(240, 240, 255));
     QCOMPARE(r.m_clrXieText, QColor(255, 0, 0));
     QCOMPARE(r.m_clrGraphText, QColor(0, 0, 255));
-    for (const QColor* c : {&r.m_clrTitleBg, &r.m_clrTitleText, &r.m_clrGraphBg, &r.m_clrGraphLine,
-                            &r.m_clrXieBg1})
+    for (const QColor* c :
+         {&r.m_clrTitleBg, &r.m_clrTitleText, &r.m_clrGraphBg, &r.m_clrGraphLine, &r.m_clrXieBg1})
         QCOMPARE(c->alpha(), 255);
 }
 
@@ -648,11 +647,21 @@ void TestRecords::init_date_data()
     QTest::addColumn<QString>("inMemory");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("readBack");
-    QTest::newRow("default") << "2012-10-29" << "20121029" << "2012-10-29";
-    QTest::newRow("compact kept") << "20121029" << "20121029" << "2012-10-29";
-    QTest::newRow("nine chars") << "2012-1-29" << "20121-9" << "2012-1--9";
-    QTest::newRow("short rebuilt") << "abc" << "abc" << "abc--";
-    QTest::newRow("empty") << "" << "" << "--";
+    QTest::newRow("default") << "2012-10-29"
+                             << "20121029"
+                             << "2012-10-29";
+    QTest::newRow("compact kept") << "20121029"
+                                  << "20121029"
+                                  << "2012-10-29";
+    QTest::newRow("nine chars") << "2012-1-29"
+                                << "20121-9"
+                                << "2012-1--9";
+    QTest::newRow("short rebuilt") << "abc"
+                                   << "abc"
+                                   << "abc--";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "--";
 }
 
 void TestRecords::init_date()
