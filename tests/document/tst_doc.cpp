@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QTextCodec>
 #include <QtTest>
 
 #include <memory>
@@ -112,16 +113,22 @@ void TestDoc::globalDocument_builtBeforeMain_besideExecutableWithoutColumns()
         QCOMPARE(gCtrlInfo.m_nColOrder[i], 0);
     }
     QCOMPARE(gCtrlInfo.m_vecExp.size(), 11);
+    // Qt serves GB2312 through its superset codec.
+    QCOMPARE(QTextCodec::codecForLocale(), QTextCodec::codecForName("GB2312"));
 }
 
 void TestDoc::construct_underTestRoot_createsOnlyItsDataFolder()
 {
     const QStringList before = m_root->Listing();
     QCOMPARE(before, QStringList{QStringLiteral("opt")});
+    const bool atFsRootBefore = QFileInfo::exists(QStringLiteral("/ZEV-FILE"));
+    const QString besideExe = QCoreApplication::applicationDirPath() + QStringLiteral("/ZEV-FILE");
+    const QDateTime besideExeTime = QFileInfo(besideExe).lastModified();
     std::unique_ptr<CDoc> doc(new CDoc);
     QCOMPARE(doc->m_strDataPath, m_root->AppDir() + QStringLiteral("/ZEV-FILE"));
     QCOMPARE(m_root->Listing(), (QStringList{QStringLiteral("opt"), QStringLiteral("opt/ZEV-FILE")}));
-    QVERIFY(!QFileInfo::exists(QStringLiteral("/ZEV-FILE")) || QFileInfo(QStringLiteral("/ZEV-FILE")).isDir());
+    QCOMPARE(QFileInfo::exists(QStringLiteral("/ZEV-FILE")), atFsRootBefore);
+    QCOMPARE(QFileInfo(besideExe).lastModified(), besideExeTime);
 }
 
 void TestDoc::construct_defaults_data()
