@@ -712,7 +712,10 @@ void TestRecords::peg_streamOrderUpperMiddleModulusDensityRatio()
     QCOMPARE(saved(a).toHex(), Bytes().f(1).f(2).f(3).f(4).f(5).data().toHex());
     CSetPeg b;
     opened(b, saved(a));
+    QCOMPARE(b.m_fUpLen, 1.0f);
     QCOMPARE(b.m_fMidLen, 2.0f);
+    QCOMPARE(b.m_fModulus, 3.0f);
+    QCOMPARE(b.m_fDensity, 4.0f);
     QCOMPARE(b.m_fRatio, 5.0f);
 }
 
