@@ -345,7 +345,8 @@ void CGraph::DrawMarker(QPainter* p, int x, int y) const
 {
     p->setPen(m_src.clrText);
     p->setBrush(QBrush(m_src.clrText));
-    p->drawEllipse(QRect(QPoint(x - 3, y - 3), QPoint(x + 2, y + 2)));
+    // The box (x - 3, y - 3) to (x + 2, y + 2), outline included.
+    p->drawEllipse(x - 3, y - 3, 5, 5);
     p->setBrush(Qt::NoBrush);
 }
 
@@ -355,6 +356,9 @@ void CGraph::DrawLinearCurve(QPainter* p, const QVector<Dot_Struct>& dots, int o
     QPoint prev(left, originY);
     const int n = qMin(count, dots.size());
     for (int i = 0; i < n; ++i) {
+        // A reading without a finite value has no place on the chart.
+        if (!std::isfinite(dots[i].x) || !std::isfinite(dots[i].y))
+            continue;
         const float sx = ShownX(dots[i].x);
         const int x = logX ? CGraphGeometry::PlaceLog(left, m_iXLen, sx, m_fTopX)
                            : CGraphGeometry::PlaceLinear(left, m_iXLen, sx, m_fTopX, 1);
@@ -387,11 +391,12 @@ void CGraph::DrawStageCurve(QPainter* p, const QVector<Dot_Struct>& dots, int or
     const int n = dots.size();
     for (int i = 0; i < n; ++i) {
         const float t = dots[i].x;
-        if (!(t > 0.01f))
-            continue; // the first reading of a stage is not drawn
+        if (!(t > 0.01f) || !std::isfinite(t) || !std::isfinite(dots[i].y))
+            continue; // the first reading of a stage is not drawn, nor one without a value
         const int x = CGraphGeometry::PlaceLog(left, m_iXLen, t, m_fTopX);
         const int y = CGraphGeometry::PlaceLinear(originY, m_iYLen, dots[i].y, m_fTopY, dir);
-        const bool joined = i + 1 < n && dots[i + 1].x > 0.01f;
+        const bool joined = i + 1 < n && dots[i + 1].x > 0.01f && std::isfinite(dots[i + 1].x)
+                            && std::isfinite(dots[i + 1].y);
         if (joined) {
             const int x2 = CGraphGeometry::PlaceLog(left, m_iXLen, dots[i + 1].x, m_fTopX);
             const int y2 = CGraphGeometry::PlaceLinear(originY, m_iYLen, dots[i + 1].y, m_fTopY, dir);
@@ -559,6 +564,8 @@ void CGraph::DrawCyclic(QPainter* p)
     const QVector<int> xs = CGraphGeometry::CyclicPointX(m_dotQs, left, w, loadTime, unloadTime, m_src.nCycleNum);
     QPoint prev(left, y40);
     for (int i = 0; i < m_dotQs.size() && i < xs.size(); ++i) {
+        if (!std::isfinite(m_dotQs[i].y))
+            continue;
         const QPoint pt(xs[i], CGraphGeometry::PlaceLinear(y40, m_iYLen, m_dotQs[i].y, m_fTopY, 1));
         PenLine(p);
         p->drawLine(prev, pt);

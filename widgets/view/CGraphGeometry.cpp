@@ -103,7 +103,7 @@ int CGraphGeometry::PlaceLinear(int origin, int len, float v, float top, int dir
     if (!std::isfinite(top) || top == 0.0f)
         return origin;
     const float pos = float(origin) + float(dir) * float(len) * v / top;
-    return ClampPixel(pos);
+    return std::isnan(pos) ? origin : ClampPixel(pos);
 }
 
 int CGraphGeometry::PlaceLoadTick(int left, int unit, float load, float top)
@@ -112,7 +112,7 @@ int CGraphGeometry::PlaceLoadTick(int left, int unit, float load, float top)
         return left;
     const float whole = std::trunc(load);
     const float pos = float(left) + whole * float(unit) * 10.0f / top;
-    return ClampPixel(pos);
+    return std::isnan(pos) ? left : ClampPixel(pos);
 }
 
 int CGraphGeometry::PlaceLog(int left, int len, double v, double top)
