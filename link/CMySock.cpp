@@ -1,0 +1,465 @@
+#include "CMySock.h"
+
+#include "CClock.h"
+
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QMutexLocker>
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+const int kConnectWaitMs = 5000;
+const int kWriteWaitMs = 3000;
+const int kReplyWaitMs = 10000;
+const int kFramedWriteWaitMs = 300;
+const int kFramedReplyWaitMs = 500;
+const int kSilenceMs = 1000;
+const int kPauseMs = 1000;
+const int kStopSliceMs = 100;
+// A peer that floods us must not grow the receive buffer without end; what
+// lies beyond this is read and dropped (no exchange delivers more than 4096).
+const int kMaxBuffered = 64 * 1024;
+
+// Clears the busy flag on every way out of an exchange.
+class BusyRelease
+{
+public:
+    explicit BusyRelease(std::atomic<bool>& busy) : m_busy(busy) {}
+    ~BusyRelease() { m_busy = false; }
+
+private:
+    std::atomic<bool>& m_busy;
+};
+
+int PollFd(int fd, short events, int ms, short* revents)
+{
+    pollfd p;
+    p.fd = fd;
+    p.events = events;
+    p.revents = 0;
+    // poll waits in real time, so its own budget is measured in real time too.
+    QElapsedTimer timer;
+    timer.start();
+    for (;;) {
+        const int left = ms < 0 ? -1 : static_cast<int>(std::max<qint64>(0, ms - timer.elapsed()));
+        const int r = ::poll(&p, 1, left);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (revents)
+            *revents = r > 0 ? p.revents : 0;
+        return r;
+    }
+}
+
+} // namespace
+
+CMySock::CMySock()
+    : m_bKeepLink(false), m_bStop(false), m_bBusy(false), m_nSockPort(0), m_fd(-1), m_bSockMade(false),
+      m_bConnected(false)
+{
+    SetIPAndPort(QString(), 0);
+    m_bStop = false;
+}
+
+CMySock::~CMySock()
+{
+    // Waits for an exchange still running in another thread before the
+    // connection goes away.
+    QMutexLocker locker(&m_mutex);
+    CloseLocked();
+}
+
+QString CMySock::SockIP() const
+{
+    QMutexLocker locker(&m_mutexAddr);
+    return m_strSockIP;
+}
+
+int CMySock::SockPort() const
+{
+    QMutexLocker locker(&m_mutexAddr);
+    return m_nSockPort;
+}
+
+void CMySock::SetIPAndPort(QString ip, int port)
+{
+    {
+        QMutexLocker locker(&m_mutexAddr);
+        m_strSockIP = ip;
+        m_nSockPort = port;
+    }
+    SetSockNULL();
+}
+
+void CMySock::SetSockNULL()
+{
+    m_bKeepLink = false;
+}
+
+void CMySock::InitSock()
+{
+    QMutexLocker locker(&m_mutex);
+    ConnectLocked();
+}
+
+bool CMySock::IsConnected()
+{
+    QMutexLocker locker(&m_mutex);
+    return ConnectedLocked();
+}
+
+bool CMySock::TakeBusy()
+{
+    bool expected = false;
+    return m_bBusy.compare_exchange_strong(expected, true);
+}
+
+void CMySock::CloseLocked()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    m_bConnected = false;
+    m_rxBuf.clear();
+}
+
+void CMySock::ConnectLocked()
+{
+    if (m_bKeepLink && m_bSockMade)
+        return;
+    CloseLocked();
+    m_bSockMade = true;
+
+    QString ip;
+    int port;
+    {
+        QMutexLocker locker(&m_mutexAddr);
+        ip = m_strSockIP;
+        port = m_nSockPort;
+    }
+    // A numeric address only: nothing here ever asks a name server.
+    sockaddr_in addr;
+    std::memset(&addr, 0, sizeof(addr));
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<quint16>(port));
+    const QByteArray ipText = ip.trimmed().toLatin1();
+    if (!ipText.isEmpty() && ::inet_pton(AF_INET, ipText.constData(), &addr.sin_addr) == 1) {
+        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (m_fd >= 0) {
+            int r = ::connect(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
+            if (r == 0) {
+                m_bConnected = true;
+            } else if (errno == EINPROGRESS) {
+                short revents = 0;
+                if (PollFd(m_fd, POLLOUT, kConnectWaitMs, &revents) > 0) {
+                    int err = 0;
+                    socklen_t len = sizeof(err);
+                    if (::getsockopt(m_fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0)
+                        m_bConnected = true;
+                }
+            }
+            if (!m_bConnected) {
+                ::close(m_fd);
+                m_fd = -1;
+            }
+        }
+    }
+    ZevSleep(kPauseMs);
+    qDebug("connectToHost!!!!!!!!!!");
+}
+
+bool CMySock::PumpLocked(bool* gotAny)
+{
+    if (gotAny)
+        *gotAny = false;
+    if (m_fd < 0)
+        return false;
+    char chunk[4096];
+    for (;;) {
+        const ssize_t r = ::recv(m_fd, chunk, sizeof(chunk), MSG_DONTWAIT);
+        if (r > 0) {
+            if (gotAny)
+                *gotAny = true;
+            const int room = kMaxBuffered - m_rxBuf.size();
+            if (room > 0)
+                m_rxBuf.append(chunk, std::min<int>(room, static_cast<int>(r)));
+            continue;
+        }
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return true;
+        // End of stream or a broken connection: keep what came, mark it down.
+        ::close(m_fd);
+        m_fd = -1;
+        m_bConnected = false;
+        return false;
+    }
+}
+
+bool CMySock::ConnectedLocked()
+{
+    if (!m_bConnected || m_fd < 0)
+        return false;
+    // Looks at the connection without taking anything from it, so that a
+    // peer that has closed meanwhile counts as down.
+    char c;
+    for (;;) {
+        const ssize_t r = ::recv(m_fd, &c, 1, MSG_PEEK | MSG_DONTWAIT);
+        if (r > 0)
+            return true;
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return true;
+        // 0: the peer closed; other errors: the connection broke.
+        ::close(m_fd);
+        m_fd = -1;
+        m_bConnected = false;
+        return false;
+    }
+}
+
+bool CMySock::WriteLocked(const QByteArray& block, int waitMs)
+{
+    if (m_fd < 0)
+        return false;
+    QElapsedTimer timer;
+    timer.start();
+    int done = 0;
+    while (done < block.size()) {
+        const ssize_t w = ::send(m_fd, block.constData() + done, block.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (w > 0) {
+            done += static_cast<int>(w);
+            continue;
+        }
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            const qint64 left = waitMs - timer.elapsed();
+            if (left <= 0)
+                return false;
+            short revents = 0;
+            if (PollFd(m_fd, POLLOUT, static_cast<int>(left), &revents) <= 0)
+                return false;
+            continue;
+        }
+        ::close(m_fd);
+        m_fd = -1;
+        m_bConnected = false;
+        return false;
+    }
+    return true;
+}
+
+bool CMySock::WaitNewDataLocked(int ms)
+{
+    // Measured on the program's clock, in short slices, so that the cancel
+    // flag ends the wait promptly.
+    const qint64 end = ZevMsecs() + std::max(0, ms);
+    for (;;) {
+        if (m_fd < 0)
+            return false;
+        const qint64 left = std::max<qint64>(0, end - ZevMsecs());
+        short revents = 0;
+        if (PollFd(m_fd, POLLIN, static_cast<int>(std::min<qint64>(left, kStopSliceMs)), &revents) > 0) {
+            bool got = false;
+            PumpLocked(&got);
+            return got;
+        }
+        if (ZevMsecs() >= end || m_bStop)
+            return false;
+    }
+}
+
+int CMySock::DeliverLocked(QByteArray data, unsigned char* rx, int* rxLen)
+{
+    const int n = std::min<int>(data.size(), MaxReply);
+    if (rx && n > 0)
+        std::memcpy(rx, data.constData(), n);
+    if (rxLen)
+        *rxLen = n;
+    return n;
+}
+
+int CMySock::SendData(unsigned char* buf, int n)
+{
+    if (n < 0 || (n > 0 && !buf))
+        return 0;
+    if (!TakeBusy())
+        return 0;
+    BusyRelease release(m_bBusy);
+    QMutexLocker locker(&m_mutex);
+    ConnectLocked();
+    const QByteArray block(reinterpret_cast<const char*>(buf), n);
+    if (!ConnectedLocked())
+        return -1;
+    if (WriteLocked(block, kWriteWaitMs)) {
+        PumpLocked(nullptr);
+        m_rxBuf.clear();
+    }
+    return 1;
+}
+
+int CMySock::SendData(unsigned char* tx, int n, unsigned char* rx, int* rxLen, int ms)
+{
+    if (n < 0 || (n > 0 && !tx) || !rx || !rxLen)
+        return 0;
+    if (!TakeBusy())
+        return 0;
+    BusyRelease release(m_bBusy);
+    QMutexLocker locker(&m_mutex);
+    ConnectLocked();
+    const QByteArray block(reinterpret_cast<const char*>(tx), n);
+    qDebug("Send:%d", n);
+    if (!ConnectedLocked())
+        return -1;
+
+    WriteLocked(block, kWriteWaitMs);
+    const qint64 deadline = ZevMsecs() + 3LL * ms;
+    for (;;) {
+        const qint64 now = ZevMsecs();
+        if (now > deadline || m_bStop)
+            return 0;
+        // The wait ends at the deadline: a silent server costs the reply
+        // window, not the window plus a whole wait.
+        const int wait = static_cast<int>(std::min<qint64>(kReplyWaitMs, std::max<qint64>(1, deadline - now)));
+        const bool got = WaitNewDataLocked(wait);
+        if (got || m_rxBuf.size() > 1)
+            break;
+        if (!m_bConnected)
+            return 0; // the peer closed: no reply can come
+        ZevSleep(kPauseMs);
+    }
+    PumpLocked(nullptr);
+    const QByteArray reply = m_rxBuf;
+    m_rxBuf.clear();
+    DeliverLocked(reply, rx, rxLen);
+    m_bKeepLink = true;
+    return 1;
+}
+
+int CMySock::SendData2(unsigned char* tx, int n, unsigned char* rx, int* rxLen, int ms, int minLen)
+{
+    m_bStop = false;
+    if (n < 0 || (n > 0 && !tx) || (rx && !rxLen))
+        return 0;
+    const bool usePresent = (ms == 100);
+    if (!m_bSockMade && usePresent)
+        return -1;
+    if (!TakeBusy())
+        return 0;
+    BusyRelease release(m_bBusy);
+    QMutexLocker locker(&m_mutex);
+    if (!usePresent)
+        ConnectLocked();
+    else if (!m_bSockMade)
+        return -1;
+    if (!ConnectedLocked()) {
+        m_bKeepLink = false;
+        return -1;
+    }
+    const QByteArray block(reinterpret_cast<const char*>(tx), n);
+    WriteLocked(block, kFramedWriteWaitMs);
+    if (!rx)
+        return 1;
+
+    const qint64 deadline = ZevMsecs() + 3LL * ms;
+    for (;;) {
+        if (ZevMsecs() > deadline || m_bStop || !ConnectedLocked())
+            return 0;
+        const bool got = WaitNewDataLocked(kFramedReplyWaitMs);
+        if (got) {
+            *rxLen = std::min<int>(m_rxBuf.size(), MaxReply);
+            if (m_rxBuf.size() < minLen)
+                continue;
+        } else {
+            if (m_rxBuf.size() < minLen)
+                continue;
+            if (m_rxBuf.size() <= 1) {
+                ZevSleep(kPauseMs);
+                continue;
+            }
+        }
+        const int take = (minLen == 31) ? 31 : m_rxBuf.size();
+        const QByteArray frame = m_rxBuf.left(take);
+        m_rxBuf.remove(0, take);
+        DeliverLocked(frame, rx, rxLen);
+        // A frame of kind 8 that was already waiting before this wait began is
+        // a stale one: skip it and keep listening.
+        if (!got && minLen == 31 && frame.size() > 1 && static_cast<unsigned char>(frame.at(1)) == 8) {
+            *rxLen = 0;
+            continue;
+        }
+        m_bKeepLink = true;
+        return 1;
+    }
+}
+
+int CMySock::SendDataInspection(unsigned char* tx, int n, unsigned char* rx, int* rxLen, int ms)
+{
+    if (n < 0 || (n > 0 && !tx) || !rx || !rxLen)
+        return 0;
+    if (!TakeBusy())
+        return 0;
+    BusyRelease release(m_bBusy);
+    QMutexLocker locker(&m_mutex);
+    ConnectLocked();
+    const QByteArray block(reinterpret_cast<const char*>(tx), n);
+    qDebug("Send:%d", n);
+    if (!ConnectedLocked())
+        return -1;
+
+    WriteLocked(block, kWriteWaitMs);
+    const qint64 deadline = ZevMsecs() + 3LL * ms;
+    *rxLen = 0;
+    int readCount = 0;
+    for (;;) {
+        if (ZevMsecs() > deadline || m_bStop)
+            break;
+        // A second of silence ends the reply.
+        if (!WaitNewDataLocked(kSilenceMs))
+            break;
+        const QByteArray chunk = m_rxBuf;
+        m_rxBuf.clear();
+        if (chunk.isEmpty())
+            break;
+        ++readCount;
+        const int room = MaxReply - *rxLen;
+        const int keep = std::min<int>(room, chunk.size());
+        if (keep > 0) {
+            std::memcpy(rx + *rxLen, chunk.constData(), keep);
+            *rxLen += keep;
+        }
+        qDebug() << "readLen:" << chunk.size();
+        qDebug() << "pRecLen:" << *rxLen;
+        qDebug() << "readCount:" << readCount;
+    }
+    if (*rxLen < 1)
+        return 0;
+    m_bKeepLink = true;
+    for (int i = 0; i < *rxLen; ++i)
+        qDebug("%d:%02X,%c", i, rx[i], (rx[i] >= 0x20 && rx[i] < 0x7F) ? rx[i] : '.');
+    return 1;
+}
+
+int CMySock::ComClearBuf()
+{
+    // An exchange running in another thread owns what arrives: leave it alone.
+    if (!m_mutex.tryLock())
+        return 1;
+    PumpLocked(nullptr);
+    m_rxBuf.clear();
+    m_mutex.unlock();
+    return 1;
+}

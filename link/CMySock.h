@@ -1,0 +1,90 @@
+#pragma once
+
+#include "CGPRS.h"
+
+#include <QByteArray>
+#include <QMutex>
+#include <QString>
+
+#include <atomic>
+
+// The transport interface over one TCP connection to a server given by a
+// numeric IPv4 address and a port. A blocking client: every operation runs in
+// the calling thread and waits on the connection itself, so no event loop is
+// needed. The connection is a plain socket used only under m_mutex, which lets
+// the upload threads, the GUI thread and the assistant thread share one client;
+// it is replaced only under that lock, never while another exchange runs.
+//
+// The connection stays up between exchanges while the keep-connection flag is
+// set (every exchange that got a reply sets it); with the flag clear every
+// exchange connects afresh.
+class CMySock : public CGPRS
+{
+public:
+    // The caller's reply buffer holds this many bytes; no exchange delivers more.
+    enum { MaxReply = 4096 };
+
+    CMySock();
+    ~CMySock() override;
+
+    // Send only: 1 sent, 0 busy or not writable, -1 not connected.
+    int SendData(unsigned char* buf, int n) override;
+    // Request and reply, waiting up to 3 × ms for the reply: 1 reply delivered,
+    // 0 busy, not writable, no reply or cancelled, -1 not connected.
+    int SendData(unsigned char* tx, int n, unsigned char* rx, int* rxLen, int ms) override;
+    // Discards whatever the connection holds; 1.
+    int ComClearBuf() override;
+    void SetIPAndPort(QString ip, int port) override;
+    // Drops the kept connection: the next exchange connects afresh.
+    void SetSockNULL() override;
+    // Connection request: nothing while a kept connection exists, else connects
+    // anew (up to 5000 ms), then pauses one second.
+    void InitSock() override;
+
+    // Framed exchange of the assistant link: rx may be null (send only); ms = 100
+    // uses the present connection and never connects.
+    int SendData2(unsigned char* tx, int n, unsigned char* rx, int* rxLen, int ms, int minLen);
+    // Sends, then collects a reply of open length until the peer is silent for a second.
+    int SendDataInspection(unsigned char* tx, int n, unsigned char* rx, int* rxLen, int ms);
+
+    // Whether the connection is up now (a closed peer counts as down). For the
+    // upload set-up, which tests the link itself; waits while an exchange runs.
+    bool IsConnected();
+
+    QString SockIP() const;
+    int SockPort() const;
+
+    // Keep-connection and cancel flags; the assistant link reads and writes
+    // them directly from its own thread.
+    std::atomic<bool> m_bKeepLink;
+    std::atomic<bool> m_bStop;
+    // Set while an exchange runs; a second caller gets 0 at once.
+    std::atomic<bool> m_bBusy;
+
+private:
+    CMySock(const CMySock&) = delete;
+    CMySock& operator=(const CMySock&) = delete;
+
+    // All of these run with m_mutex held.
+    void ConnectLocked();
+    void CloseLocked();
+    bool ConnectedLocked();
+    bool WriteLocked(const QByteArray& block, int waitMs);
+    // Waits up to ms for bytes that were not there before; true when some came.
+    bool WaitNewDataLocked(int ms);
+    // Moves what the kernel holds into m_rxBuf without waiting; false on end of stream.
+    bool PumpLocked(bool* gotAny);
+    int DeliverLocked(QByteArray data, unsigned char* rx, int* rxLen);
+    // Returns false (and leaves m_bBusy set by nobody) when another exchange runs.
+    bool TakeBusy();
+
+    QMutex m_mutex;                 // held for the whole of one exchange
+    mutable QMutex m_mutexAddr;     // server address; taken after m_mutex, never before
+    QString m_strSockIP;
+    int m_nSockPort;
+
+    int m_fd;                       // -1: no connection
+    std::atomic<bool> m_bSockMade;  // a connection request has run since the last drop
+    bool m_bConnected;
+    QByteArray m_rxBuf;             // received and not yet delivered
+};

@@ -1,0 +1,544 @@
+#include "CMySock.h"
+#include "tst_mysock_clock.h"
+#include "tst_mysock_server.h"
+
+#include <QtTest>
+
+#include <cstring>
+
+#include <thread>
+
+namespace {
+
+QByteArray Bytes(const unsigned char* p, int n) { return QByteArray(reinterpret_cast<const char*>(p), n); }
+
+// One request-and-reply exchange; the reply is empty unless the result is 1.
+int Exchange(CMySock& sock, const QByteArray& request, QByteArray* reply, int ms = 1000)
+{
+    QByteArray tx = request;
+    unsigned char rx[CMySock::MaxReply + 16];
+    std::memset(rx, 0xEE, sizeof(rx));
+    int rxLen = -7;
+    const int r = sock.SendData(reinterpret_cast<unsigned char*>(tx.data()), tx.size(), rx, &rxLen, ms);
+    if (reply)
+        *reply = (r == 1) ? Bytes(rx, rxLen) : QByteArray();
+    return r;
+}
+
+} // namespace
+
+class TestMySock : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void fresh_noSocketNoKeepLinkNotOpen();
+    void exchange_freshClient_connectsOnceAndDeliversReply();
+    void exchange_afterReply_reusesConnection();
+    void exchange_afterDrop_reconnects_data();
+    void exchange_afterDrop_reconnects();
+    void exchange_serverClosed_minusOneUntilSetSockNULL();
+    void exchange_keepLinkClear_connectsForEveryExchange();
+    void exchange_replyOf5000Bytes_deliversFirst4096();
+    void exchange_largePacket_arrivesWhole();
+    void exchange_whileAnotherRuns_returnsZeroWithoutSending();
+    void exchange_silentServer_zeroAfterWindow();
+    void exchange_uploadWindow_silentServer_zeroAfter15Seconds();
+    void exchange_cancelFlag_endsWait();
+    void exchange_unusableAddress_minusOne_data();
+    void exchange_unusableAddress_minusOne();
+    void sendOnly_sendsAndLeavesKeepLink();
+    void sendOnly_noServer_minusOne();
+    void framed_present_noSocket_minusOneWithoutConnecting();
+    void framed_nullReply_returnsRightAfterWrite();
+    void framed_readsExactly31Bytes();
+    void framed_staleKind8FrameAlreadyBuffered_isSkipped();
+    void framed_shortReplies_waitForMinLen();
+    void inspection_replyInThreeBursts_joined();
+    void inspection_pauseOverOneSecond_endsCollection();
+    void inspection_over4096Bytes_cutAt4096();
+    void inspection_silentPeer_zero();
+    void comClearBuf_noSocket_one();
+    void comClearBuf_discardsPendingInput();
+
+private:
+    CSkipSleepClock* m_clock = nullptr;
+};
+
+void TestMySock::init()
+{
+    m_clock = new CSkipSleepClock;
+    CClock::Set(m_clock);
+}
+
+void TestMySock::cleanup()
+{
+    CClock::Set(nullptr);
+    delete m_clock;
+    m_clock = nullptr;
+}
+
+void TestMySock::fresh_noSocketNoKeepLinkNotOpen()
+{
+    CMySock sock;
+    QVERIFY(!sock.m_bKeepLink);
+    QVERIFY(!sock.m_bBusy);
+    QVERIFY(!sock.m_bStop);
+    QVERIFY(!sock.IsOpen());
+    QVERIFY(!sock.IsConnected());
+    QCOMPARE(sock.SockIP(), QString());
+    QCOMPARE(sock.SockPort(), 0);
+    QCOMPARE(sock.m_nLinkType, 1);
+}
+
+void TestMySock::exchange_freshClient_connectsOnceAndDeliversReply()
+{
+    TestTcpServer server;
+    server.SetReply("PONG");
+    CMySock sock;
+    sock.SetIPAndPort("127.0.0.1", server.Port());
+    QByteArray reply;
+    QCOMPARE(Exchange(sock, "PING", &reply), 1);
+    QCOMPARE(reply, QByteArray("PONG"));
+    QCOMPARE(server.Accepted(), 1);
+    QCOMPARE(server.Received(), QByteArray("PING"));
+    QVERIFY(sock.m_bKeepLink);
+    QVERIFY(!sock.m_bBusy);
+}
+
+void TestMySock::exchange_afterReply_reusesConnection()
+{
+    TestTcpServer server;
+    server.SetReply("OK");
+    CMySock sock;
+    sock.SetIPAndPort("127.0.0.1", server.Port());
+    for (int i = 0; i < 3; ++i) {
+        QByteArray reply;
+        QCOMPARE(Exchange(sock, "REQ", &reply), 1);
+        QCOMPARE(reply, QByteArray("OK"));
+    }
+    QCOMPARE(server.Accepted(), 1);
+    QCOMPARE(server.Requests(), 3);
+}
+
+void TestMySock::exchange_afterDrop_reconnects_data()
+{
+    QTest::addColumn<bool>("bySetIPAndPort");
+    QTest::newRow("SetSockNULL") << false;
+    QTest::newRow("SetIPAndPort") << true;
+}
+
+void TestMySock::exchange_afterDrop_reconnects()
+{
+    QFETCH(bool, bySetIPAndPort);
+    TestTcpServer server;
+    server.SetReply("OK");
+    CMySock sock;
+    sock.SetIPAndPort("127.0.0.1", server.Port());
+    QCOMPARE(Exchange(sock, "A", nullptr), 1);
+    if (bySetIPAndPort)
+        sock.SetIPAndPort("127.0.0.1", server.Port());
+    else
+        sock.SetSockNULL();
+    QVERIFY(!sock.m_bKeepLink);
+    QCOMPARE(Exchange(sock, "B", nullptr), 1);
+    QCOMPARE(server.Accepted(), 2);
+    // The old connection was dropped, not left open beside the new one.
+    QTRY_COMPARE_WITH_TIMEOUT(server.Open(), 1, 2000);
+}
+
+void TestMySock::exchange_serverClosed_minusOneUntilSetSockNULL()
+{
+    TestTcpServer server;
+    server.SetReply("OK");
+    CMySock sock;
+    sock.SetIPAndPort("127.0.0.1", server.Port());
+    QCOMPARE(Exchange(sock, "A", nullptr), 1);
+    server.CloseClients();
+    QVERIFY(server.WaitClientsClosed(2000));
+    QTest::qWait(50);
+    QCOMPARE(Exchange(sock, "B", nullptr), -1);
+    QCOMPARE(Exchange(sock, "C", nullptr), -1);
+    QCOMPARE(server.Accepted(), 1);
+    sock.SetSockNULL();
+    QByteArray reply;
+    QCOMPARE(Exchange(sock, "D", &reply), 1);
+    QCOMPARE(reply, QByteArray("OK"));
+    QCOMPARE(server.Accepted(), 2);
+}
+
+void TestMySock::exchange_keepLinkClear_connectsForEveryExchange()
+{
+    TestTcpServer server;
+    server.SetReply("OK");
+    CMySock sock;
+    sock.SetIPAndPort("127.0.0.1", server.Port());
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(Exchange(sock, "X", nullptr), 1);
+        sock.m_bKeepLink = false;
+    }
+    QCOMPARE(server.Accepted(), 3);
+}
+
+void TestMySock::exchange_replyOf5000Bytes_deliversFirst4096()
+{
+    QByteArray big(5000, '\0');
+    for (int i = 0; i < big.size(); ++i)
+        big[i] = char(i * 7 + 3);
+    TestTcpServer server;
+    server.SetReply(big);
+    CMySock sock;
+    sock.SetIPAndPort("127.0.0.1", server.Port());
+    QByteArray tx("Q");
+    unsigned char rx[CMySock::MaxReply + 64];
+    std::memset(rx, 0xEE, sizeof(rx));
+    int rxLen = 0;
+    // Let the whole reply arrive before the client reads it.
+    TestTcpServer::Script s;
+    s.chunks << big;
+    s.delayMs = 0;
+    server.SetScript(s);
+    QCOMPARE(sock.SendData(reinterpret_cast<unsigned char*>(tx.data()), 1, rx, &rxLen, 1000), 1);
+    QVERIFY(rxLen <= CMySock::MaxReply);
+    QCOMPARE(Bytes(rx, rxLen), big.left(rxLen));
+    // Nothing beyond the 4096-byte area is touched.
+    for (int i = CMySock::MaxReply; i < int(sizeof(rx)); ++i)
+        QCOMPARE(int(rx[i]), 0xEE);
+    if (rxLen < CMySock::MaxReply)
+        QSKIP("the loopback delivered the reply in pieces");
+    QCOMPARE(rxLen, 4096);
+}
+
+void TestMySock::exchange_largePacket_arrivesWhole()
+{
+    const int size = 256 * 1024;
+    QByteArray packet(size, '\0');
+    for (int i = 0; i < size; ++i)
+        packet[i] = char(i % 251);
+    TestTcpServer server;
+    server.SetReply("DONE", size);
+    CMySock sock;
+    sock.SetIPAndPort("127.0.0.1", server.Port());
+    QByteArray reply;
+    QCOMPARE(Exchange(sock, packet, &reply, 3000), 1);
+    QCOMPARE(reply, QByteArray("DONE"));
+    QCOMPARE(server.Received(), packet);
+}
+
+void TestMySock::exchange_whileAnotherRuns_returnsZeroWithoutSending()
+{
+    TestTcpServer server;
+    TestTcpServer::Script s;
+    s.chunks << "SLOW";
+    s.delayMs = 800;
+    server.SetScript(s);
+    CMySock sock;
+    sock.SetIPAndPort("127.0.0.1", server.Port());
+    int first = 99;
+    QByteArray firstReply;
+    std::thread other([&]() { first = Exchange(sock, "FIRST", &firstReply, 2000); });
+    QVERIFY(server.WaitReceived(5, 3000));
+    QVERIFY(sock.m_bBusy);
+    QElapsedTimer t;
+    t.start();
+    QCOMPARE(Exchange(sock, "SECOND", nullptr), 0);
+    QVERIFY(t.elapsed() < 300);
+    other.join();
+    QCOMPARE(first, 1);
+    QCOMPARE(firstReply, QByteArray("SLOW"));
+    QCOMPARE(server.Received(), QByteArray("FIRST"));
+    QVERIFY(!sock.m_bBusy);
+}
+
+void TestMySock::exchange_silentServer_zeroAfterWindow()
+{
+    TestTcpServer server;
+    server.SetSilent();
+    CMySock sock;
+    sock.SetIPAndPort("127.0.0.1", server.Port());
+    QElapsedTimer t;
+    t.start();
+    QCOMPARE(Exchange(sock, "HELLO", nullptr, 100), 0);
+    // Window 3 x 100 ms, measured on the clock in use (skipped pauses count).
+    QVERIFY(t.elapsed() < 2000);
+    QVERIFY(!sock.m_bKeepLink);
+    QVERIFY(!sock.m_bBusy);
+}
+
+void TestMySock::exchange_uploadWindow_silentServer_zeroAfter15Seconds()
+{
+    TestTcpServer server;
+    server.SetSilent();
+    CMySock sock;
+    sock.SetIPAndPort("127.0.0.1", server.Port());
+    QCOMPARE(Exchange(sock, "HELLO", nullptr, 100), 0);  // connected now, keep-link still clear
+    sock.m_bKeepLink = true;
+    CSkipSleepClock fast(40);
+    CClock::Set(&fast);
+    const qint64 start = ZevMsecs();
+    const int r = Exchange(sock, "HELLO", nullptr, 5000);
+    const qint64 waited = ZevMsecs() - start;
+    CClock::Set(m_clock);
+    QCOMPARE(r, 0);
+    QVERIFY2(waited >= 15000 && waited < 25000, qPrintable(QString::number(waited)));
+    QCOMPARE(server.Accepted(), 1);
+}
+
+void TestMySock::exchange_cancelFlag_endsWait()
+{
+    TestTcpServer server;
+    server.SetSilent();
+    CMySock sock;
+    sock.SetIPAndPort("127.0.0.1", server.Port());
+    int r = 99;
+    QElapsedTimer t;
+    t.start();
+    std::thread other([&]() { r = Exchange(sock, "HELLO", nullptr, 20000); });
+    QVERIFY(server.WaitReceived(5, 3000));
+    sock.m_bStop = true;
+    other.join();
+    QCOMPARE(r, 0);
+    QVERIFY(t.elapsed() < 15000);
+}
+
+void TestMySock::exchange_unusableAddress_minusOne_data()
+{
+    QTest::addColumn<QString>("ip");
+    QTest::addColumn<bool>("listening");
+    QTest::newRow("refused") << "127.0.0.1" << false;
+    QTest::newRow("name, not a number") << "localhost" << true;
+    QTest::newRow("empty") << "" << true;
+    QTest::newRow("garbage") << "127.0.0.1x" << true;
+}
+
+void TestMySock::exchange_unusableAddress_minusOne()
+{
+    QFETCH(QString, ip);
+    QFETCH(bool, listening);
+    TestTcpServer server;
+    server.SetReply("OK");
+    if (!listening)
+        server.StopListening();
+    CMySock sock;
+    sock.SetIPAndPort(ip, server.Port());
+    QCOMPARE(Exchange(sock, "A", nullptr), -1);
+    QCOMPARE(server.Accepted(), 0);
+    QVERIFY(!sock.m_bBusy);
+}
+
+void TestMySock::sendOnly_sendsAndLeavesKeepLink()
+{
+    TestTcpServer server;
+    server.SetSilent();
+    CMySock sock;
+    sock.SetIPAndPort("127.0.0.1", server.Port());
+    QByteArray tx("DATA");
+    QCOMPARE(sock.SendData(reinterpret_cast<unsigned char*>(tx.data()), tx.size()), 1);
+    QVERIFY(server.WaitReceived(4, 2000));
+    QCOMPARE(server.Received(), QByteArray("DATA"));
+    QVERIFY(!sock.m_bKeepLink);
+}
+
+void TestMySock::sendOnly_noServer_minusOne()
+{
+    TestTcpServer server;
+    server.StopListening();
+    CMySock sock;
+    sock.SetIPAndPort("127.0.0.1", server.Port());
+    QByteArray tx("DATA");
+    QCOMPARE(sock.SendData(reinterpret_cast<unsigned char*>(tx.data()), tx.size()), -1);
+}
+
+void TestMySock::framed_present_noSocket_minusOneWithoutConnecting()
+{
+    TestTcpServer server;
+    CMySock sock;
+    sock.SetIPAndPort("127.0.0.1", server.Port());
+    QByteArray tx(31, 'F');
+    unsigned char rx[CMySock::MaxReply];
+    int rxLen = 0;
+    QCOMPARE(sock.SendData2(reinterpret_cast<unsigned char*>(tx.data()), 31, rx, &rxLen, 100, 31), -1);
+    QTest::qWait(50);
+    QCOMPARE(server.Accepted(), 0);
+}
+
+void TestMySock::framed_nullReply_returnsRightAfterWrite()
+{
+    TestTcpServer server;
+    server.SetSilent();
+    CMySock sock;
+    sock.SetIPAndPort("127.0.0.1", server.Port());
+    QByteArray tx(31, 'F');
+    QElapsedTimer t;
+    t.start();
+    QCOMPARE(sock.SendData2(reinterpret_cast<unsigned char*>(tx.data()), 31, nullptr, nullptr, 1000, 31), 1);
+    QVERIFY(t.elapsed() < 1000);
+    QVERIFY(server.WaitReceived(31, 2000));
+    // The present connection now exists: the ms = 100 form uses it.
+    QCOMPARE(sock.SendData2(reinterpret_cast<unsigned char*>(tx.data()), 31, nullptr, nullptr, 100, 31), 1);
+    QVERIFY(server.WaitReceived(62, 2000));
+    QCOMPARE(server.Accepted(), 1);
+}
+
+void TestMySock::framed_readsExactly31Bytes()
+{
+    QByteArray frame(31, '\x11');
+    frame[1] = 3;
+    TestTcpServer server;
+    server.SetReply(frame + QByteArray(5, 'Z'), 31);
+    CMySock sock;
+    sock.SetIPAndPort("127.0.0.1", server.Port());
+    QByteArray tx(31, 'F');
+    unsigned char rx[CMySock::MaxReply];
+    int rxLen = 0;
+    QCOMPARE(sock.SendData2(reinterpret_cast<unsigned char*>(tx.data()), 31, rx, &rxLen, 1000, 31), 1);
+    QCOMPARE(rxLen, 31);
+    QCOMPARE(Bytes(rx, rxLen), frame);
+    QVERIFY(sock.m_bKeepLink);
+}
+
+void TestMySock::framed_staleKind8FrameAlreadyBuffered_isSkipped()
+{
+    QByteArray first(31, 'A');
+    first[1] = 1;
+    QByteArray stale(31, 'B');
+    stale[1] = 8;
+    QByteArray fresh(31, 'C');
+    fresh[1] = 2;
+    TestTcpServer server;
+    server.SetReply(first + stale, 31);
+    CMySock sock;
+    sock.SetIPAndPort("127.0.0.1", server.Port());
+    QByteArray tx(31, 'F');
+    unsigned char rx[CMySock::MaxReply];
+    int rxLen = 0;
+    QCOMPARE(sock.SendData2(reinterpret_cast<unsigned char*>(tx.data()), 31, rx, &rxLen, 2000, 31), 1);
+    QCOMPARE(Bytes(rx, rxLen), first);
+
+    // The kind-8 frame is still buffered; the next answer comes only after the
+    // first 500 ms wait, so the buffered frame is looked at first and dropped.
+    TestTcpServer::Script s;
+    s.chunks << fresh;
+    s.delayMs = 900;
+    s.expect = 31;
+    server.SetScript(s);
+    QCOMPARE(sock.SendData2(reinterpret_cast<unsigned char*>(tx.data()), 31, rx, &rxLen, 2000, 31), 1);
+    QCOMPARE(Bytes(rx, rxLen), fresh);
+}
+
+void TestMySock::framed_shortReplies_waitForMinLen()
+{
+    QByteArray frame(31, 'K');
+    TestTcpServer server;
+    TestTcpServer::Script s;
+    s.chunks << frame.left(10) << frame.mid(10);
+    s.gapMs = 200;
+    s.expect = 31;
+    server.SetScript(s);
+    CMySock sock;
+    sock.SetIPAndPort("127.0.0.1", server.Port());
+    QByteArray tx(31, 'F');
+    unsigned char rx[CMySock::MaxReply];
+    int rxLen = 0;
+    QCOMPARE(sock.SendData2(reinterpret_cast<unsigned char*>(tx.data()), 31, rx, &rxLen, 2000, 31), 1);
+    QCOMPARE(Bytes(rx, rxLen), frame);
+}
+
+void TestMySock::inspection_replyInThreeBursts_joined()
+{
+    TestTcpServer server;
+    TestTcpServer::Script s;
+    s.chunks << "VKT" << QByteArray("\x10\x00", 2) << "{\"a\":1}";
+    s.gapMs = 250;
+    server.SetScript(s);
+    CMySock sock;
+    sock.SetIPAndPort("127.0.0.1", server.Port());
+    QByteArray tx("ORDER9");
+    unsigned char rx[CMySock::MaxReply];
+    int rxLen = 0;
+    QCOMPARE(sock.SendDataInspection(reinterpret_cast<unsigned char*>(tx.data()), tx.size(), rx, &rxLen, 1000), 1);
+    QCOMPARE(Bytes(rx, rxLen), QByteArray("VKT\x10\x00{\"a\":1}", 12));
+    QVERIFY(sock.m_bKeepLink);
+}
+
+void TestMySock::inspection_pauseOverOneSecond_endsCollection()
+{
+    TestTcpServer server;
+    TestTcpServer::Script s;
+    s.chunks << "FIRST" << "LATE";
+    s.gapMs = 1500;
+    server.SetScript(s);
+    CMySock sock;
+    sock.SetIPAndPort("127.0.0.1", server.Port());
+    QByteArray tx("ORDER9");
+    unsigned char rx[CMySock::MaxReply];
+    int rxLen = 0;
+    QCOMPARE(sock.SendDataInspection(reinterpret_cast<unsigned char*>(tx.data()), tx.size(), rx, &rxLen, 1000), 1);
+    QCOMPARE(Bytes(rx, rxLen), QByteArray("FIRST"));
+}
+
+void TestMySock::inspection_over4096Bytes_cutAt4096()
+{
+    QByteArray part(3000, 'x');
+    TestTcpServer server;
+    TestTcpServer::Script s;
+    s.chunks << part << QByteArray(3000, 'y');
+    s.gapMs = 100;
+    server.SetScript(s);
+    CMySock sock;
+    sock.SetIPAndPort("127.0.0.1", server.Port());
+    QByteArray tx("ORDER9");
+    unsigned char rx[CMySock::MaxReply + 32];
+    std::memset(rx, 0xEE, sizeof(rx));
+    int rxLen = 0;
+    QCOMPARE(sock.SendDataInspection(reinterpret_cast<unsigned char*>(tx.data()), tx.size(), rx, &rxLen, 1000), 1);
+    QCOMPARE(rxLen, 4096);
+    QCOMPARE(Bytes(rx, rxLen), part + QByteArray(1096, 'y'));
+    for (int i = CMySock::MaxReply; i < int(sizeof(rx)); ++i)
+        QCOMPARE(int(rx[i]), 0xEE);
+}
+
+void TestMySock::inspection_silentPeer_zero()
+{
+    TestTcpServer server;
+    server.SetSilent();
+    CMySock sock;
+    sock.SetIPAndPort("127.0.0.1", server.Port());
+    QByteArray tx("ORDER9");
+    unsigned char rx[CMySock::MaxReply];
+    int rxLen = 5;
+    QCOMPARE(sock.SendDataInspection(reinterpret_cast<unsigned char*>(tx.data()), tx.size(), rx, &rxLen, 1000), 0);
+    QCOMPARE(rxLen, 0);
+    QVERIFY(!sock.m_bKeepLink);
+}
+
+void TestMySock::comClearBuf_noSocket_one()
+{
+    CMySock sock;
+    QCOMPARE(sock.ComClearBuf(), 1);
+}
+
+void TestMySock::comClearBuf_discardsPendingInput()
+{
+    TestTcpServer server;
+    TestTcpServer::Script s;
+    s.chunks << "OK" << "LATE";
+    s.gapMs = 100;
+    server.SetScript(s);
+    CMySock sock;
+    sock.SetIPAndPort("127.0.0.1", server.Port());
+    QByteArray reply;
+    QCOMPARE(Exchange(sock, "A", &reply), 1);
+    QCOMPARE(reply, QByteArray("OK"));
+    QTest::qWait(300);  // "LATE" is now waiting on the connection
+    QCOMPARE(sock.ComClearBuf(), 1);
+    server.SetReply("FRESH");
+    QCOMPARE(Exchange(sock, "B", &reply), 1);
+    QCOMPARE(reply, QByteArray("FRESH"));
+}
+
+QTEST_GUILESS_MAIN(TestMySock)
+#include "tst_mysock.moc"

@@ -1,0 +1,204 @@
+#pragma once
+
+// A scripted TCP peer on 127.0.0.1 for the TCP client's tests, running in its
+// own thread with its own event loop, as a real server would. It counts the
+// connections it accepted, keeps every byte it received and answers each
+// request (once `expect` bytes of it have arrived) with the scripted reply,
+// optionally split into chunks with pauses between them.
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QList>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class TestTcpServer
+{
+public:
+    struct Script
+    {
+        QList<QByteArray> chunks;  // the reply; empty: stay silent
+        int delayMs = 0;           // before the first chunk
+        int gapMs = 0;             // between chunks
+        int expect = 1;            // bytes that make one request
+        bool closeAfterReply = false;
+        bool closeOnRequest = false;  // close instead of answering
+    };
+
+    TestTcpServer()
+    {
+        m_thread.start();
+        m_object = new QObject;
+        m_object->moveToThread(&m_thread);
+        QMetaObject::invokeMethod(m_object, [this]() { Listen(); }, Qt::BlockingQueuedConnection);
+    }
+
+    ~TestTcpServer()
+    {
+        QMetaObject::invokeMethod(
+            m_object,
+            [this]() {
+                delete m_server;
+                m_server = nullptr;
+                delete m_object;
+            },
+            Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+    quint16 Port() const { return m_port; }
+    int Accepted() const { return m_accepted.load(); }
+    int Requests() const { return m_requests.load(); }
+    // Connections still open on the server's side.
+    int Open() const { return m_open.load(); }
+
+    QByteArray Received() const
+    {
+        QMutexLocker locker(&m_mutex);
+        return m_received;
+    }
+
+    void SetScript(const Script& script)
+    {
+        QMutexLocker locker(&m_mutex);
+        m_script = script;
+    }
+    void SetReply(const QByteArray& reply, int expect = 1)
+    {
+        Script s;
+        s.chunks << reply;
+        s.expect = expect;
+        SetScript(s);
+    }
+    void SetSilent(int expect = 1)
+    {
+        Script s;
+        s.expect = expect;
+        SetScript(s);
+    }
+
+    // The server closes every open connection now.
+    void CloseClients()
+    {
+        QMetaObject::invokeMethod(
+            m_object,
+            [this]() {
+                for (QPointer<QTcpSocket>& s : m_clients)
+                    if (s)
+                        s->disconnectFromHost();
+            },
+            Qt::BlockingQueuedConnection);
+    }
+
+    // Stops listening: later connection attempts are refused.
+    void StopListening()
+    {
+        QMetaObject::invokeMethod(m_object, [this]() { m_server->close(); }, Qt::BlockingQueuedConnection);
+    }
+
+    bool WaitReceived(int bytes, int ms) const
+    {
+        QElapsedTimer t;
+        t.start();
+        while (Received().size() < bytes) {
+            if (t.elapsed() > ms)
+                return false;
+            QThread::msleep(5);
+        }
+        return true;
+    }
+
+    bool WaitClientsClosed(int ms)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (m_open.load() > 0) {
+            if (t.elapsed() > ms)
+                return false;
+            QThread::msleep(5);
+        }
+        return true;
+    }
+
+private:
+    void Listen()
+    {
+        m_server = new QTcpServer;
+        QObject::connect(m_server, &QTcpServer::newConnection, m_server, [this]() {
+            while (QTcpSocket* s = m_server->nextPendingConnection())
+                Accept(s);
+        });
+        m_server->listen(QHostAddress(QHostAddress::LocalHost), 0);
+        m_port = m_server->serverPort();
+    }
+
+    void Accept(QTcpSocket* s)
+    {
+        ++m_accepted;
+        ++m_open;
+        m_clients << QPointer<QTcpSocket>(s);
+        auto pending = std::make_shared<QByteArray>();
+        QObject::connect(s, &QTcpSocket::disconnected, s, [this, s]() {
+            --m_open;
+            s->deleteLater();
+        });
+        QObject::connect(s, &QTcpSocket::readyRead, s, [this, s, pending]() {
+            const QByteArray data = s->readAll();
+            Script script;
+            {
+                QMutexLocker locker(&m_mutex);
+                m_received += data;
+                script = m_script;
+            }
+            pending->append(data);
+            if (pending->size() < script.expect)
+                return;
+            pending->clear();
+            ++m_requests;
+            if (script.closeOnRequest) {
+                s->disconnectFromHost();
+                return;
+            }
+            Answer(QPointer<QTcpSocket>(s), script, 0, script.delayMs);
+        });
+    }
+
+    void Answer(QPointer<QTcpSocket> s, Script script, int index, int delayMs)
+    {
+        if (index >= script.chunks.size()) {
+            if (s && script.closeAfterReply && !script.chunks.isEmpty())
+                s->disconnectFromHost();
+            return;
+        }
+        QTimer::singleShot(delayMs, m_object, [this, s, script, index]() {
+            if (!s)
+                return;
+            s->write(script.chunks.at(index));
+            s->flush();
+            Answer(s, script, index + 1, script.gapMs);
+        });
+    }
+
+    QThread m_thread;
+    QObject* m_object = nullptr;
+    QTcpServer* m_server = nullptr;
+    QList<QPointer<QTcpSocket>> m_clients;
+    quint16 m_port = 0;
+    std::atomic<int> m_accepted{0};
+    std::atomic<int> m_open{0};
+    std::atomic<int> m_requests{0};
+    mutable QMutex m_mutex;
+    QByteArray m_received;
+    Script m_script;
+};
