@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+class CMyGPRS;
+class CMyPack;
+class ConnectThread;
+class GPSWorkThread;
+class QCom;
+class SenseThread;
+class WarnThread;
+class YuYaThread;
+
+// Program-wide objects of the instrument link. The pointers and ints are
+// constant-initialised (valid before any static constructor runs); the codec,
+// the upload selector and m_strHardVar are built by the static initialiser of
+// the link, whose constructors use nothing of the document, so their order
+// against gCtrlInfo does not matter.
+extern int fdgpmc;                  // FPGA device descriptor; -1 until main opens it
+extern CMyPack m_myPack;            // the stateless packet codec
+extern CMyGPRS* myGprsCom;          // the upload transport selector, no transport chosen yet
+extern QCom* myDataCom;             // data-box line "/dev/ttyS1", created on first use
+extern QCom* myGpsCom;              // GPS receiver "/dev/ttyS2", created by the GPS fix
+extern QCom* myInistCom;            // ID-setting port "/dev/ttyS1" via the multiplexer
+extern QString m_strHardVar;        // firmware date cached by the first GetBattery
+extern int TOTALCOLS;               // fixed columns of the detail table (15)
+
+// Program-wide worker threads, created by the dialogs that need them.
+extern GPSWorkThread* m_pGPSWorkThread;
+extern WarnThread* m_pWarnThread;
+extern ConnectThread* m_pConnectThread;
+extern SenseThread* m_pSenseThread;
+extern YuYaThread* m_pYuYaThread;
