@@ -139,6 +139,40 @@ public:
     // ---- end recover files and debug log ----
 
     // ---- upload exchanges ----
+    // Each exchange holds m_mutexGPRS for its whole length and never handles
+    // GUI events while holding it. A TCP exchange that finds no connection
+    // re-joins the remembered Wi-Fi network, switches to its gateway and tries
+    // once more.
+
+    // GetInspection: the reply carried text that is not JSON.
+    enum { InspectionNotJson = -3 };
+
+    // One upload packet of the test in slot through myGprsCom: 1 sent (or a
+    // reply without a verdict), 0 accepted, -1 nothing usable (no connection,
+    // busy transport, no reply), -5 pile number refused, other values are the
+    // terminal's or the server's codes.
+    int SendGPRSData(unsigned char* packet, int length, int slot, bool wantReply);
+    // A terminal command; reply must hold 4096 bytes. 1 a reply without status,
+    // 0 accepted, -2 status 0, -5 status 0x20, another status unchanged, -1 failure.
+    int SendGPRSData(unsigned char* command, int length, unsigned char* reply, int* replyLen);
+    // As the command exchange, over the document's own TCP client m_pSock.
+    int SendGPRSDataInspection(unsigned char* request, int length, unsigned char* reply, int* replyLen);
+    // The current inspection orders as JSON text: 1, -1 no usable reply,
+    // InspectionNotJson, or the exchange's negative result.
+    int GetInspection(QString& text);
+    // 1 when the test in slot may upload to its selected server, 0 when another
+    // upload in progress uses a different one.
+    int JudgeGPRSIPAndPort(int slot);
+    // The low n bytes of value into buf, most significant first (n is limited
+    // to the value's size).
+    static void MemCpy(unsigned char* buf, int value, int n);
+    static void MemCpy(unsigned char* buf, quint64 value, int n);
+    static void MemCpy(unsigned char* buf, float value, int n);
+    static void MemCpy(unsigned char* buf, double value, int n);
+    // One position from the GPS receiver on myGpsCom: 1 stored in m_fLongitude
+    // and m_fLatitude, -1 no usable frame, -2 stopped by the user, 0 a binary
+    // report whose markers do not match.
+    int GetGPSData();
     // ---- end upload exchanges ----
 
 public:
