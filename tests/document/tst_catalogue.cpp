@@ -783,7 +783,8 @@ protected:
             // A running test rewrites its own standard meanwhile.
             m_doc->SetGuiFanWen(4, 2, 0, 1, 0.1f);
             m_doc->WriteCustomGuiFan(1, 0, jia, jia, 0.1f, 2, 60, 15, 60, 60);
-            if (m_doc->GetGuiFanNum(0) != 15 && m_doc->GetGuiFanNum(0) != 12)
+            const int count = m_doc->GetGuiFanNum(0);
+            if (count != 15 && count != 12)
                 ++m_bad;
             ++m_reads;
         }
