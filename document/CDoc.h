@@ -264,6 +264,15 @@ public:
     // another lock.
     QMutex m_mutexGuiFan;
 
+    // The screens' spellings of a few fields above: the same storage.
+    int& m_iCurExp = m_nCurExp;
+    int& m_iLight = m_nLight;
+    int& m_iShowType = m_nShowType;
+    int& m_iSensorNum = m_nSensorNum;
+    int (&m_iColOrder)[ZEV_MAX_DETAILCOLS] = m_nColOrder;
+    QString& m_strFirmware = m_strHardVer;
+    bool& m_bInBiaoDing = m_bBiaoDing;
+
 private:
     CDoc(const CDoc&) = delete;
     CDoc& operator=(const CDoc&) = delete;

@@ -70,6 +70,7 @@ private slots:
     void deleteDirectory_removesTreeAndFiles();
     void deleteDirectory_symlink_removesLinkOnly();
     void checkFileExist();
+    void otherSpellings_shareTheFields();
 
     void testCounts_occupiedSlots_data();
     void testCounts_occupiedSlots();
@@ -497,6 +498,25 @@ void TestDoc::deleteDirectory_symlink_removesLinkOnly()
     d.DeleteDirectory(QFileInfo(proj));
     QVERIFY(!QFileInfo::exists(proj));
     QVERIFY(QFileInfo::exists(outside + QStringLiteral("/keep.org")));
+}
+
+void TestDoc::otherSpellings_shareTheFields()
+{
+    CDoc d;
+    d.m_iCurExp = 2;
+    d.m_iLight = 4;
+    d.m_iShowType = 1;
+    d.m_iSensorNum = 4;
+    d.m_iColOrder[5] = 9;
+    d.m_strFirmware = QStringLiteral("20160901");
+    d.m_bInBiaoDing = true;
+    QCOMPARE(d.m_nCurExp, 2);
+    QCOMPARE(d.m_nLight, 4);
+    QCOMPARE(d.m_nShowType, 1);
+    QCOMPARE(d.m_nSensorNum, 4);
+    QCOMPARE(d.m_nColOrder[5], 9);
+    QCOMPARE(d.m_strHardVer, QStringLiteral("20160901"));
+    QCOMPARE(d.m_bBiaoDing, true);
 }
 
 void TestDoc::checkFileExist()
