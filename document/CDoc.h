@@ -102,10 +102,10 @@ public:
     // -1 when the kind is not in the catalogue.
     int WriteCustomGuiFan(int kind, int quick, const int* jiaZaiTime, const int* xieZaiTime, float wenDown,
                           int wenCiShu, int wenTime, int xieTime, int xieLastTime, int jiTime);
-    // The two rewrites of a running test on its own standard; 1 done, 0 no such standard.
     // The same for a test's loading plan, whose m_nGuiFan and m_bCustomGuiFan
     // then name the custom standard.
     int WriteCustomGuiFan(int kind, CSetData& plan);
+    // The two rewrites of a running test on its own standard; 1 done, 0 no such standard.
     int SetGuiFanJiTime(int kind, int index, int method, int jiTime);
     int SetGuiFanWen(int kind, int index, int method, int wenCiShu, float wenDown);
 
