@@ -29,6 +29,10 @@ const int kStreamVersion = 7;   // QDataStream::Qt_4_3
 // Largest channel count the detail table has columns for (23 = 8 + 15).
 const int kMaxSensorNum = 8;
 
+// These files hold a few short texts; anything bigger is not one of them and
+// is not read into memory.
+const qint64 kMaxSmallFile = 64 * 1024;
+
 bool writeStreamFile(const QString& path, const std::function<void(QDataStream&)>& body)
 {
     QSaveFile file(path);
@@ -195,7 +199,7 @@ int CDoc::SaveSoftIni()
 bool CDoc::OpenSoftIni()
 {
     QFile file(GetSoftIniPath());
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxSmallFile)
         return false;
     QDataStream in(&file);
     in.setVersion(kStreamVersion);
@@ -305,7 +309,7 @@ int CDoc::SaveYQBH(QString number)
 QString CDoc::GetYQBH()
 {
     QFile file(GetExePath() + QStringLiteral("/inst.inst"));
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxSmallFile)
         return QString();
     if (file.size() == 0)
         return QStringLiteral("");

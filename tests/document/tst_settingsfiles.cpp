@@ -315,6 +315,8 @@ void TestSettingsFiles::softIni_damaged_returnsFalseGlobalsKept_data()
     QTest::newRow("array") << streamText(QStringLiteral("[4,1]"));
     QTest::newRow("number") << streamText(QStringLiteral("4"));
     QTest::newRow("json text") << streamText(QStringLiteral("\"SENSORNUM\""));
+    QTest::newRow("oversized file") << streamText(QStringLiteral("{\"SENSORNUM\":8,\"gGPRSType\":0,\"Version\":\"")
+                                                  + QString(40000, QLatin1Char('x')) + QStringLiteral("\"}"));
 }
 
 void TestSettingsFiles::softIni_damaged_returnsFalseGlobalsKept()
@@ -523,6 +525,7 @@ void TestSettingsFiles::yqbh_damaged_isEmpty_data()
         QTest::addRow("cut to %d bytes", n) << valid.left(n);
     QTest::newRow("odd count") << (be32(5) + QByteArray(5, 'A'));
     QTest::newRow("count past the end") << (be32(0x40000000) + QByteArray("\0A", 2));
+    QTest::newRow("oversized file") << streamText(QString(40000, QLatin1Char('7')));
 }
 
 void TestSettingsFiles::yqbh_damaged_isEmpty()
