@@ -90,9 +90,17 @@ void TimeDateDlg::OnInsertData()
     for (int n = 0; n < 10; ++n) {
         if (sender() != digits[n])
             continue;
-        ui->dateTimeEdit->setFocus();
+        // Focusing the field selects its first part; the digit belongs to the
+        // part the user touched or stepped to, so that one is put back.
+        MyTDEdit* field = ui->dateTimeEdit;
+        if (!field->hasFocus()) {
+            const int section = field->currentSectionIndex();
+            field->setFocus();
+            field->setCurrentSectionIndex(section);
+            field->setSelectedSection(field->currentSection());
+        }
         const QChar digit(char('0' + n));
-        QCoreApplication::postEvent(ui->dateTimeEdit,
+        QCoreApplication::postEvent(field,
                                     new QKeyEvent(QEvent::KeyPress, Qt::Key_0 + n, Qt::NoModifier, QString(digit)));
         return;
     }
