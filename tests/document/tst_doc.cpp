@@ -409,6 +409,7 @@ void TestDoc::getDataPath_names_data()
     QTest::newRow("two blanks: the test's project, not created") << QStringLiteral("  ") << "/ZEV-FILE/Brevanto"
                                                                   << false << false;
     QTest::newRow("ordinary name: not created") << QStringLiteral("P1") << "/ZEV-FILE/P1" << false << false;
+    QTest::newRow("chinese name") << QStringLiteral("工程A") << "/ZEV-FILE/工程A" << false << false;
     QTest::newRow("name kept untrimmed") << QStringLiteral(" P1") << "/ZEV-FILE/ P1" << false << false;
 }
 

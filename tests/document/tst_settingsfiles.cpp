@@ -120,6 +120,7 @@ private slots:
     void publicIni_defaultDocument_goldenBytes();
     void publicIni_save_alsoWritesSoftIni();
     void publicIni_roundTrip();
+    void publicIni_open_readsSoftIniFirst();
     void publicIni_missing_returns1AndCreatesDataFolder();
     void publicIni_otherVersion_deletedAndLightKept();
     void publicIni_rewriteOverLongerFile_holdsNewContentOnly();
@@ -408,6 +409,15 @@ void TestSettingsFiles::publicIni_roundTrip()
     QCOMPARE(reader.m_bShowHeZai, true);
     QCOMPARE(reader.m_bShowYouYa, false);
     QCOMPARE(reader.m_nLight, 4);
+}
+
+void TestSettingsFiles::publicIni_open_readsSoftIniFirst()
+{
+    writeAll(m_doc->GetSoftIniPath(), streamText(QStringLiteral("{\"gGPRSType\":2,\"gSoftwareType\":1}")));
+    QCOMPARE(m_doc->OpenPublicINIFile(), 1);
+    QCOMPARE(gGPRSType, 2);
+    QCOMPARE(gSoftwareType, 1);
+    QCOMPARE(m_doc->m_strSoftVer, QStringLiteral("2.2.81101-ST"));
 }
 
 void TestSettingsFiles::publicIni_missing_returns1AndCreatesDataFolder()
