@@ -18,7 +18,15 @@ struct CScale
         : scale(decimals == 3 ? 1000 : 100), nudge(decimals == 3 ? 0.00052 : 0.0052)
     {
     }
-    int Q(float x) const { return (int)(((double)x + nudge) * scale); }
+    int Q(float x) const
+    {
+        const double v = ((double)x + nudge) * scale;
+        // A value no gauge can read (not finite, beyond any travel) must not
+        // reach the integer conversion, which is undefined for it.
+        if (!(v > -2.0e9 && v < 2.0e9))
+            return 0;
+        return (int)v;
+    }
     int scale;
     double nudge;
 };

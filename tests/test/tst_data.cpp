@@ -7,6 +7,9 @@
 
 #include <QtTest>
 
+#include <cmath>
+#include <limits>
+
 using ExpFixture::Reading;
 using ExpFixture::Same;
 using ExpFixture::SetGauges;
@@ -328,6 +331,19 @@ private slots:
         exp.m_Data.ExtractData(&exp);
         QVERIFY2(Same(exp.m_Data.m_vecBenCi[1], step), qPrintable(QString::number(exp.m_Data.m_vecBenCi[1], 'g', 9)));
         QCOMPARE(exp.m_Data.m_vecBenJi[1], first + step);
+    }
+
+    void extract_nonFiniteGauge_incrementsStayFinite()
+    {
+        CZEVExp exp(0);
+        PlainTest(exp);
+        exp.m_Data.m_vecData = {Reading(100, kT0, {1.0f}), Reading(100, kT0, {std::numeric_limits<float>::infinity()}),
+                                Reading(100, kT0, {std::numeric_limits<float>::quiet_NaN()}),
+                                Reading(100, kT0, {1.5f})};
+        QCOMPARE(exp.m_Data.ExtractData(&exp), 1);
+        for (int i = 1; i < 4; ++i)
+            QVERIFY(std::isfinite(exp.m_Data.m_vecBenCi[i]));
+        QCOMPARE(exp.m_Data.m_vecXtable.size(), 4);
     }
 
     void extract_hideZero_newStageRepeatsPreviousSettlement()
