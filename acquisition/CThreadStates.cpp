@@ -1,7 +1,6 @@
 #include "CThreadStates.h"
 
-CThreadStates::CThreadStates(QObject* parent)
-    : QThread(parent)
+CThreadStates::CThreadStates(QObject* parent) : QThread(parent)
 {
     SetDefault();
 }

@@ -17,14 +17,15 @@ class CThreadStates : public QThread
     Q_OBJECT
 
 public:
-    enum {
-        KIND_EXP = 0,     // test progress
-        KIND_LINK = 1,    // data box networked
-        KIND_RUN = 2,     // acquisition running or paused
+    enum
+    {
+        KIND_EXP = 0,  // test progress
+        KIND_LINK = 1, // data box networked
+        KIND_RUN = 2,  // acquisition running or paused
         KIND_SPARE = 3,
-        KIND_GPRS = 4,    // live upload
-        KIND_GPS = 5,     // GPS position
-        KIND_SENSE = 6,   // sensor detection, file opening
+        KIND_GPRS = 4,  // live upload
+        KIND_GPS = 5,   // GPS position
+        KIND_SENSE = 6, // sensor detection, file opening
         KINDS = 7
     };
 

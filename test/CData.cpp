@@ -14,8 +14,7 @@ namespace {
 // Fixed-point view of a settlement at the shown decimals.
 struct CScale
 {
-    explicit CScale(int decimals)
-        : scale(decimals == 3 ? 1000 : 100), nudge(decimals == 3 ? 0.00052 : 0.0052)
+    explicit CScale(int decimals) : scale(decimals == 3 ? 1000 : 100), nudge(decimals == 3 ? 0.00052 : 0.0052)
     {
     }
     int Q(float x) const
@@ -60,8 +59,8 @@ int Digits(const QString& s, int pos, int count, bool& ok)
 // the text holds no complete, valid date and time.
 bool FullSeconds(const QString& s, qint64& secs)
 {
-    if (s.size() < 19 || s.at(4) != QLatin1Char('-') || s.at(7) != QLatin1Char('-') || s.at(10) != QLatin1Char(' ')
-        || s.at(13) != QLatin1Char(':') || s.at(16) != QLatin1Char(':'))
+    if (s.size() < 19 || s.at(4) != QLatin1Char('-') || s.at(7) != QLatin1Char('-') ||
+        s.at(10) != QLatin1Char(' ') || s.at(13) != QLatin1Char(':') || s.at(16) != QLatin1Char(':'))
         return false;
     bool ok = true;
     const int y = Digits(s, 0, 4, ok);
@@ -87,11 +86,12 @@ CData::~CData() = default;
 
 bool CData::CSettings::operator==(const CSettings& o) const
 {
-    return nKind == o.nKind && nSensorNum == o.nSensorNum && nDecimals == o.nDecimals && nCycleMode == o.nCycleMode
-        && bView == o.bView && nHide == o.nHide && nUp == o.nUp && nTop == o.nTop && nCyc == o.nCyc
-        && std::memcmp(nJiaZaiTime, o.nJiaZaiTime, sizeof(nJiaZaiTime)) == 0
-        && std::memcmp(nXieZaiTime, o.nXieZaiTime, sizeof(nXieZaiTime)) == 0 && vecMain == o.vecMain
-        && vecSecond == o.vecSecond && vecTop == o.vecTop;
+    return nKind == o.nKind && nSensorNum == o.nSensorNum && nDecimals == o.nDecimals &&
+           nCycleMode == o.nCycleMode && bView == o.bView && nHide == o.nHide && nUp == o.nUp &&
+           nTop == o.nTop && nCyc == o.nCyc &&
+           std::memcmp(nJiaZaiTime, o.nJiaZaiTime, sizeof(nJiaZaiTime)) == 0 &&
+           std::memcmp(nXieZaiTime, o.nXieZaiTime, sizeof(nXieZaiTime)) == 0 && vecMain == o.vecMain &&
+           vecSecond == o.vecSecond && vecTop == o.vecTop;
 }
 
 int CData::fnAdddata(bool* bExist, Data_Struct reading, CZEVExp* test, bool record)
@@ -100,7 +100,8 @@ int CData::fnAdddata(bool* bExist, Data_Struct reading, CZEVExp* test, bool reco
     const int n = m_vecData.size();
     // Readings before the live row stay as they are; the rebuild may start
     // from them when nothing else changed since the last one.
-    const bool unchanged = m_bCacheValid && n == m_nCacheCount && (n < 2 || SameReading(m_vecData[n - 2], m_cacheGuard));
+    const bool unchanged =
+        m_bCacheValid && n == m_nCacheCount && (n < 2 || SameReading(m_vecData[n - 2], m_cacheGuard));
     if (record) {
         if (n > 1) {
             m_vecData.removeLast();
@@ -315,8 +316,8 @@ void CData::Rebuild(const CSettings& set, int keep)
         m_vecBenJi3.resize(keep);
         m_vecXtable3.resize(keep);
     }
-    auto series = [&](int i, float leiJi, QVector<float>& vLeiJi, QVector<float>& vBenCi, QVector<float>& vBenJi,
-                      QVector<Xtable_Struct>& table) {
+    auto series = [&](int i, float leiJi, QVector<float>& vLeiJi, QVector<float>& vBenCi,
+                      QVector<float>& vBenJi, QVector<Xtable_Struct>& table) {
         vLeiJi.append(leiJi);
         float benCi;
         float benJi;

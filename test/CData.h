@@ -73,7 +73,7 @@ private:
         int nSensorNum = 0;
         int nDecimals = 0;
         int nCycleMode = 0;
-        bool bView = false;  // opened for viewing: stage times from the schedule
+        bool bView = false; // opened for viewing: stage times from the schedule
         int nHide = 0;
         int nUp = 0;
         int nTop = 0;
@@ -90,7 +90,7 @@ private:
     {
         int nStart;
         int nEnd;
-        float fTime;  // duration from the reading times (min)
+        float fTime; // duration from the reading times (min)
     };
 
     static CSettings ReadSettings(CZEVExp* test);
@@ -106,7 +106,7 @@ private:
 
     CSettings m_cacheSettings;
     bool m_bCacheValid;
-    int m_nCacheCount;           // raw readings at the last rebuild
-    Data_Struct m_cacheGuard;    // copy of reading m_nCacheCount - 2 at the last rebuild
+    int m_nCacheCount;        // raw readings at the last rebuild
+    Data_Struct m_cacheGuard; // copy of reading m_nCacheCount - 2 at the last rebuild
     QVector<CStage> m_vecStage;
 };

@@ -17,10 +17,11 @@ CZEVExp* pZEVExp[3] = {nullptr, nullptr, nullptr};
 CZEVExp::CZEVExp(int slot)
     : m_nID(slot), m_byAddr(3), m_fYuYaLoad(0), m_nYuYaTime(0), m_nYuYaSpare(0), m_nYuYaBuZaiTime(0),
       m_ThreadStates(nullptr), m_pQueryThread(nullptr), m_pGPRSWorkThread(nullptr), m_nInspectionType(0),
-      m_nUpData(-1), m_nUpLog(-1), m_nGprsResume(0), m_nGprsEnd(0), m_bGprsEndDone(false), m_bGprsResumeUp(false),
-      m_nGprsMode(0), m_nGprsHeadMode(0), m_nP7Minutes(0), m_nP7Base(0), m_nP7Level(0), m_nP8Level(0),
-      m_byP8Built(0), m_byP8Sent(0), m_nTSAddress(-1), m_bRecover(false), m_bRecoverFirst(true), m_bUpOption(false),
-      m_bUseStore(false), m_nLastReply(0), m_bSimulate(false), m_nJiRecord(-1)
+      m_nUpData(-1), m_nUpLog(-1), m_nGprsResume(0), m_nGprsEnd(0), m_bGprsEndDone(false),
+      m_bGprsResumeUp(false), m_nGprsMode(0), m_nGprsHeadMode(0), m_nP7Minutes(0), m_nP7Base(0),
+      m_nP7Level(0), m_nP8Level(0), m_byP8Built(0), m_byP8Sent(0), m_nTSAddress(-1), m_bRecover(false),
+      m_bRecoverFirst(true), m_bUpOption(false), m_bUseStore(false), m_nLastReply(0), m_bSimulate(false),
+      m_nJiRecord(-1)
 {
     for (float& f : m_fStoreValue)
         f = 0;
@@ -228,7 +229,8 @@ int CZEVExp::fnEndDataBoth()
 
 int CZEVExp::DeleteBakFile()
 {
-    const QString name = QStringLiteral("Pile") + m_SetInit.m_strPile + QStringLiteral("_Bak") + QStringLiteral(".org");
+    const QString name =
+        QStringLiteral("Pile") + m_SetInit.m_strPile + QStringLiteral("_Bak") + QStringLiteral(".org");
     // The pile number is typed by the user: a name that would leave the
     // project folder removes nothing.
     if (!CPaths::IsSafeComponent(name))

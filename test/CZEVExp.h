@@ -3,6 +3,7 @@
 #include "CData.h"
 #include "CExpPara.h"
 #include "CExpParaTmp.h"
+#include "CInspection.h"
 #include "CSetBasic.h"
 #include "CSetBeep.h"
 #include "CSetData.h"
@@ -11,9 +12,8 @@
 #include "CSetInit.h"
 #include "CSetPeg.h"
 #include "CSetSensor.h"
-#include "Data_Struct.h"
-#include "CInspection.h"
 #include "CThreadStates.h"
+#include "Data_Struct.h"
 #include "sTSAddress.h"
 
 #include <QDateTime>
@@ -37,7 +37,10 @@ class QueryThread;
 class CZEVExp
 {
 public:
-    enum { CHANNELS = 16 };
+    enum
+    {
+        CHANNELS = 16
+    };
 
     explicit CZEVExp(int slot);
     ~CZEVExp();
@@ -76,8 +79,8 @@ public:
     void NextJiaHeZai();
 
 public:
-    int m_nID;                  // slot 0..2; the test number of signals, warnings and files
-    unsigned char m_byAddr;     // bus node address of the test's data box
+    int m_nID;              // slot 0..2; the test number of signals, warnings and files
+    unsigned char m_byAddr; // bus node address of the test's data box
     CSetBasic m_SetBasic;
     CSetInit m_SetInit;
     CSetPeg m_SetPeg;
@@ -102,21 +105,21 @@ public:
     QueryThread* m_pQueryThread;
     GPRSWorkThread* m_pGPRSWorkThread;
     CInspection m_Inspection;
-    int m_nInspectionType;      // 1 a road-section order is bound, else 0
+    int m_nInspectionType; // 1 a road-section order is bound, else 0
     CData m_Data;
 
     // Upload bookkeeping, owned by the upload subsystem.
-    int m_nUpData;              // last reading sent, -1 none
-    int m_nUpLog;               // last log entry sent, -1 none
+    int m_nUpData; // last reading sent, -1 none
+    int m_nUpLog;  // last log entry sent, -1 none
     int& m_nGprsRecord = m_nUpData;
     int& m_nGprsLog = m_nUpLog;
-    int m_nGprsResume;          // 0 not resumed, 1 resume decided, 2 resumed or started
-    int m_nGprsEnd;             // 0 no end packet, 1 send it, 2 waiting for the user
+    int m_nGprsResume; // 0 not resumed, 1 resume decided, 2 resumed or started
+    int m_nGprsEnd;    // 0 no end packet, 1 send it, 2 waiting for the user
     bool m_bGprsEndDone;
-    bool m_bGprsResumeUp;       // resume the upload (chosen, or the test was restored)
-    QString m_strGprsLastTime;  // time text of the reading last sent as an update
-    int m_nGprsMode;            // mode word of the upload dialogs
-    int m_nGprsHeadMode;        // mode word of the packet header
+    bool m_bGprsResumeUp;      // resume the upload (chosen, or the test was restored)
+    QString m_strGprsLastTime; // time text of the reading last sent as an update
+    int m_nGprsMode;           // mode word of the upload dialogs
+    int m_nGprsHeadMode;       // mode word of the packet header
     // Regional protocol state: platform 7 minute counters, platform 8 level and flags.
     int m_nP7Minutes;
     int m_nP7Base;
@@ -126,26 +129,57 @@ public:
     unsigned char m_byP8Sent;
 
     QVector<sTSAddress> m_vecTSAddress;
-    int m_nTSAddress;           // selected address-book entry, -1 none
-    QMutex m_DataMutex;         // guards m_Data; non-recursive
+    int m_nTSAddress;   // selected address-book entry, -1 none
+    QMutex m_DataMutex; // guards m_Data; non-recursive
     QString m_strExpState;
     QString m_strWarnState;
     QString m_strGPRSState;
     QString& m_strGprsInfo = m_strGPRSState;
-    std::atomic<bool> m_bRecover;       // the test is under recovery
-    std::atomic<bool> m_bRecoverFirst;  // the resume path has not yet rebuilt its position
+    std::atomic<bool> m_bRecover;      // the test is under recovery
+    std::atomic<bool> m_bRecoverFirst; // the resume path has not yet rebuilt its position
     bool m_bUpOption;
-    std::atomic<bool> m_bUseStore;      // next readings take their channels from m_fStoreValue
+    std::atomic<bool> m_bUseStore; // next readings take their channels from m_fStoreValue
     float m_fStoreValue[CHANNELS];
     unsigned char m_byLastReply[200];
     int m_nLastReply;
     bool m_bSimulate;
-    int m_nJiRecord;            // record index within the current loading level, -1 new level
+    int m_nJiRecord; // record index within the current loading level, -1 new level
     QString m_strCapture;
 
 private:
     CZEVExp(const CZEVExp&) = delete;
     CZEVExp& operator=(const CZEVExp&) = delete;
+
+    // ---- settings and test files ----
+public:
+    // Per-test settings file "ZEVSetU" + slot + ".ini" beside the executable,
+    // replaced as a whole. SaveINIFile: 1 written, 0 it could not be written
+    // (the address book is saved either way). OpenINIFile(n) reads slot n, or
+    // the test's own slot when n is negative: 1 read or no file, -1 another
+    // settings version (the file is deleted), 0 a damaged file (nothing taken
+    // from it; the file stays).
+    int SaveINIFile();
+    int OpenINIFile(int n);
+    // Upload-server address book "TSAdress.ini" beside the executable.
+    // Save: 1 written, 0 not. Load: 1 when the format tag was right, else 0
+    // (the built-in default entry is then in place).
+    int SaveTSAdressINI();
+    int LoadTSAdressINI();
+
+    // Test file "Pile" + pile + ".org" (or its "_Bak" copy) in the project
+    // folder of the data directory; the folders are created when create is
+    // set. Empty when the project or pile name is not a single path component.
+    QString GetFilePath(bool bak, bool create);
+    // Writes the test file; the old file is replaced only once the new one is
+    // complete on disk. 0 written, -1 refused name or write failure.
+    int SaveFile(QString path);
+    int SaveFile(bool bak);
+    // The complete file content as written by SaveFile.
+    QByteArray GetFileBytes();
+    // 0 read, -1 unreadable / not ours / damaged or short, -2 an unfinished
+    // write ("BAD"), -3 refused header. bMain false reads the "_Bak" copy.
+    int OpenFile(QString path, bool bMain);
+    // ---- end settings and test files ----
 };
 
 // The three test slots; a null entry is a free slot.

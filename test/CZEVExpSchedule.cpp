@@ -11,8 +11,8 @@ namespace {
 // Positions of the singled-out standards in their kind's list.
 const int kKindCompressive = 0;
 const int kKindSelfBalanced = 3;
-const int kGuiFanDbj15Quick = 2;      // "DBJ15-60-2008快速"
-const int kGuiFanDgj32 = 3;           // "DGJ32-2012收敛"
+const int kGuiFanDbj15Quick = 2; // "DBJ15-60-2008快速"
+const int kGuiFanDgj32 = 3;      // "DGJ32-2012收敛"
 const int kGuiFanSelfBalanced4 = 4;
 } // namespace
 
@@ -96,8 +96,8 @@ float CZEVExp::GetNextUnLoad(float cur, float step, int nSteps, int counter)
 
 float CZEVExp::GetNextUnLoad()
 {
-    return GetNextUnLoad((float)m_ExpParaTmp.m_nCurXie, (float)m_ExpParaTmp.m_nXieStep, m_ExpParaTmp.m_nXieNum,
-                         m_ExpParaTmp.m_nXieCount);
+    return GetNextUnLoad((float)m_ExpParaTmp.m_nCurXie, (float)m_ExpParaTmp.m_nXieStep,
+                         m_ExpParaTmp.m_nXieNum, m_ExpParaTmp.m_nXieCount);
 }
 
 void CZEVExp::NextJi(bool advance)

@@ -11,7 +11,7 @@ struct Log_Struct
 
     int nType;
     QString strText;
-    QString strTime;  // "yyyy-MM-dd hh:mm:ss"
+    QString strTime; // "yyyy-MM-dd hh:mm:ss"
     float fOld;
     float fNew;
 };

@@ -6,7 +6,7 @@
 struct sTSAddress
 {
     QString strName;
-    int nIP[4] = {0, 0, 0, 0};   // dotted IPv4 address, first part first
+    int nIP[4] = {0, 0, 0, 0}; // dotted IPv4 address, first part first
     int nPort = 0;
-    int nProtocol = 0;           // upload platform protocol 0-10
+    int nProtocol = 0; // upload platform protocol 0-10
 };

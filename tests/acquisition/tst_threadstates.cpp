@@ -39,7 +39,7 @@ private slots:
     {
         // Readers that take a word directly rely on the stored order.
         CThreadStates hub;
-        const void* words[] = {&hub.m_nExpState, &hub.m_nLinkState, &hub.m_nRunState, &hub.m_nSpareState,
+        const void* words[] = {&hub.m_nExpState, &hub.m_nLinkState, &hub.m_nRunState,  &hub.m_nSpareState,
                                &hub.m_nGPSState, &hub.m_nGPRSState, &hub.m_nSenseState};
         for (int k = 1; k < 7; ++k)
             QVERIFY(words[k - 1] < words[k]);

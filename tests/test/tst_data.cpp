@@ -78,11 +78,11 @@ private slots:
     {
         CZEVExp exp(0);
         PlainTest(exp);
-        exp.fnAddDataBoth(nullptr, Reading(1, kT0, {}), true);   // A
-        exp.fnAddDataBoth(nullptr, Reading(2, kT0, {}), true);   // B
-        exp.fnAddDataBoth(nullptr, Reading(3, kT0, {}), true);   // C
+        exp.fnAddDataBoth(nullptr, Reading(1, kT0, {}), true); // A
+        exp.fnAddDataBoth(nullptr, Reading(2, kT0, {}), true); // B
+        exp.fnAddDataBoth(nullptr, Reading(3, kT0, {}), true); // C
         QCOMPARE(Loads(exp.m_Data), (QList<float>{1, 3, 3}));
-        exp.fnAddDataBoth(nullptr, Reading(4, kT0, {}), false);  // D
+        exp.fnAddDataBoth(nullptr, Reading(4, kT0, {}), false); // D
         QCOMPARE(Loads(exp.m_Data), (QList<float>{1, 3, 4}));
     }
 
@@ -329,7 +329,8 @@ private slots:
         exp.m_SetData.m_nDecimals = decimals;
         exp.m_Data.m_vecData = {Reading(100, kT0, {first}), Reading(100, kT0, {second})};
         exp.m_Data.ExtractData(&exp);
-        QVERIFY2(Same(exp.m_Data.m_vecBenCi[1], step), qPrintable(QString::number(exp.m_Data.m_vecBenCi[1], 'g', 9)));
+        QVERIFY2(Same(exp.m_Data.m_vecBenCi[1], step),
+                 qPrintable(QString::number(exp.m_Data.m_vecBenCi[1], 'g', 9)));
         QCOMPARE(exp.m_Data.m_vecBenJi[1], first + step);
     }
 
@@ -337,9 +338,9 @@ private slots:
     {
         CZEVExp exp(0);
         PlainTest(exp);
-        exp.m_Data.m_vecData = {Reading(100, kT0, {1.0f}), Reading(100, kT0, {std::numeric_limits<float>::infinity()}),
-                                Reading(100, kT0, {std::numeric_limits<float>::quiet_NaN()}),
-                                Reading(100, kT0, {1.5f})};
+        exp.m_Data.m_vecData = {
+            Reading(100, kT0, {1.0f}), Reading(100, kT0, {std::numeric_limits<float>::infinity()}),
+            Reading(100, kT0, {std::numeric_limits<float>::quiet_NaN()}), Reading(100, kT0, {1.5f})};
         QCOMPARE(exp.m_Data.ExtractData(&exp), 1);
         for (int i = 1; i < 4; ++i)
             QVERIFY(std::isfinite(exp.m_Data.m_vecBenCi[i]));
@@ -355,8 +356,8 @@ private slots:
         QVERIFY(dbj >= 0);
         exp.m_SetData.m_nGuiFan = dbj;
         QCOMPARE(exp.IsHideZero(), 1);
-        exp.m_Data.m_vecData = {Reading(100, kT0, {1.0f}), Reading(100, kT0, {1.5f}), Reading(200, kT0, {2.5f}),
-                                Reading(200, kT0, {3.0f})};
+        exp.m_Data.m_vecData = {Reading(100, kT0, {1.0f}), Reading(100, kT0, {1.5f}),
+                                Reading(200, kT0, {2.5f}), Reading(200, kT0, {3.0f})};
         exp.m_Data.ExtractData(&exp);
         const QVector<Xtable_Struct>& x = exp.m_Data.m_vecXtable;
         QCOMPARE(x.size(), 4);
@@ -375,8 +376,8 @@ private slots:
     {
         CZEVExp exp(0);
         PlainTest(exp);
-        exp.m_Data.m_vecData = {Reading(100, kT0, {1.0f}), Reading(100, kT0, {1.5f}), Reading(200, kT0, {2.5f}),
-                                Reading(200, kT0, {3.0f})};
+        exp.m_Data.m_vecData = {Reading(100, kT0, {1.0f}), Reading(100, kT0, {1.5f}),
+                                Reading(200, kT0, {2.5f}), Reading(200, kT0, {3.0f})};
         exp.m_Data.ExtractData(&exp);
         const QVector<Xtable_Struct>& x = exp.m_Data.m_vecXtable;
         CheckRow(x[2], 1.0f, 2.5f, 1.0f);
@@ -387,9 +388,10 @@ private slots:
     {
         CZEVExp exp(0);
         PlainTest(exp);
-        exp.m_Data.m_vecData = {Reading(100, "2026-01-05 10:00:00", {0.5f}), Reading(100, "2026-01-05 10:30:00", {0.7f}),
-                                Reading(200, "2026-01-05 10:30:00", {1.0f}), Reading(200, "2026-01-05 11:00:00", {1.2f}),
-                                Reading(200, "2026-01-05 11:30:00", {1.3f}), Reading(100, "2026-01-05 11:30:00", {1.1f})};
+        exp.m_Data.m_vecData = {
+            Reading(100, "2026-01-05 10:00:00", {0.5f}), Reading(100, "2026-01-05 10:30:00", {0.7f}),
+            Reading(200, "2026-01-05 10:30:00", {1.0f}), Reading(200, "2026-01-05 11:00:00", {1.2f}),
+            Reading(200, "2026-01-05 11:30:00", {1.3f}), Reading(100, "2026-01-05 11:30:00", {1.1f})};
         exp.m_Data.ExtractData(&exp);
         const QVector<Ztable_Struct>& z = exp.m_Data.m_vecZtable;
         QCOMPARE(z.size(), 3);
@@ -401,7 +403,7 @@ private slots:
         QCOMPARE(z[1].fKongZai, 200.f);
         QCOMPARE(z[1].nBenJiTime, 60);
         QCOMPARE(z[1].nLeiJiTime, 90);
-        QCOMPARE(z[1].fBenJi, 0.6f);   // 0.3 + 0.2 + 0.1
+        QCOMPARE(z[1].fBenJi, 0.6f); // 0.3 + 0.2 + 0.1
         QCOMPARE(z[1].fLeiJi, 1.3f);
         QCOMPARE(z[2].fKongZai, 100.f);
         QCOMPARE(z[2].nBenJiTime, 0);
@@ -416,18 +418,27 @@ private slots:
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("end");
         QTest::addColumn<int>("minutes");
-        QTest::newRow("acrossMidnight_roundsUp") << "2026-01-05 23:50:10" << "2026-01-06 00:10:40" << 21;
-        QTest::newRow("29seconds_roundsDown") << "2026-01-05 10:00:00" << "2026-01-05 10:00:29" << 0;
-        QTest::newRow("30seconds_roundsUp") << "2026-01-05 10:00:00" << "2026-01-05 10:00:30" << 1;
+        QTest::newRow("acrossMidnight_roundsUp") << "2026-01-05 23:50:10"
+                                                 << "2026-01-06 00:10:40" << 21;
+        QTest::newRow("29seconds_roundsDown") << "2026-01-05 10:00:00"
+                                              << "2026-01-05 10:00:29" << 0;
+        QTest::newRow("30seconds_roundsUp") << "2026-01-05 10:00:00"
+                                            << "2026-01-05 10:00:30" << 1;
         // A test runs for days: a stage over 24 hours keeps its whole length.
-        QTest::newRow("over24Hours") << "2026-01-05 10:00:00" << "2026-01-06 11:00:00" << 1500;
-        QTest::newRow("overTwoNights") << "2026-01-05 23:00:00" << "2026-01-07 01:00:00" << 1560;
-        QTest::newRow("acrossMonthEnd") << "2026-01-31 23:59:00" << "2026-02-01 00:01:00" << 2;
+        QTest::newRow("over24Hours") << "2026-01-05 10:00:00"
+                                     << "2026-01-06 11:00:00" << 1500;
+        QTest::newRow("overTwoNights") << "2026-01-05 23:00:00"
+                                       << "2026-01-07 01:00:00" << 1560;
+        QTest::newRow("acrossMonthEnd") << "2026-01-31 23:59:00"
+                                        << "2026-02-01 00:01:00" << 2;
         // Texts holding only the time of day wrap at midnight.
-        QTest::newRow("timeOnly_acrossMidnight") << "23:50:10" << "00:10:40" << 21;
-        QTest::newRow("timeOnly_29seconds") << "10:00:00" << "10:00:29" << 0;
+        QTest::newRow("timeOnly_acrossMidnight") << "23:50:10"
+                                                 << "00:10:40" << 21;
+        QTest::newRow("timeOnly_29seconds") << "10:00:00"
+                                            << "10:00:29" << 0;
         // One text without a date: the time of day is all both have in common.
-        QTest::newRow("mixed_timeOfDayRule") << "2026-01-05 23:50:10" << "00:10:40" << 21;
+        QTest::newRow("mixed_timeOfDayRule") << "2026-01-05 23:50:10"
+                                             << "00:10:40" << 21;
     }
 
     void extract_stageTime()
@@ -449,8 +460,9 @@ private slots:
     {
         CZEVExp exp(0);
         PlainTest(exp);
-        exp.m_Data.m_vecData = {Reading(100, "2026-01-05 10:30:00", {}), Reading(100, "2026-01-05 10:20:00", {}),
-                                Reading(200, "2026-01-05 10:20:00", {}), Reading(200, "2026-01-05 10:15:00", {})};
+        exp.m_Data.m_vecData = {
+            Reading(100, "2026-01-05 10:30:00", {}), Reading(100, "2026-01-05 10:20:00", {}),
+            Reading(200, "2026-01-05 10:20:00", {}), Reading(200, "2026-01-05 10:15:00", {})};
         exp.m_Data.ExtractData(&exp);
         QCOMPARE(exp.m_Data.m_vecZTime, (QVector<float>{10, -5}));
         QCOMPARE(exp.m_Data.m_vecZLeiJiTime, (QVector<float>{10, 5}));
@@ -512,7 +524,8 @@ private slots:
         // Upward gauge, downward gauge, pile-top gauge not joining the mean.
         SetGauges(exp, {{0, 0, true}, {1, 1, true}, {2, 2, false}});
         QCOMPARE(exp.JudgeSensorUp(), 1);
-        exp.m_Data.m_vecData = {Reading(100, kT0, {1.0f, 2.0f, 3.0f}), Reading(100, kT0, {1.5f, 2.5f, 3.25f})};
+        exp.m_Data.m_vecData = {Reading(100, kT0, {1.0f, 2.0f, 3.0f}),
+                                Reading(100, kT0, {1.5f, 2.5f, 3.25f})};
         exp.m_Data.ExtractData(&exp);
         const CData& d = exp.m_Data;
         CheckRow(d.m_vecXtable[1], 0.5f, 1.5f, 1.5f);

@@ -33,8 +33,8 @@ Data_Struct ReadingOf(int k)
 bool Whole(const Data_Struct& d)
 {
     const int k = (int)d.fHeZai;
-    if (d.fYouYa != d.fHeZai || d.fKongZai != (float)(k / 10 * 10)
-        || d.strTime != QString("2026-01-05 %1").arg(k, 8, 10, QLatin1Char('0')))
+    if (d.fYouYa != d.fHeZai || d.fKongZai != (float)(k / 10 * 10) ||
+        d.strTime != QString("2026-01-05 %1").arg(k, 8, 10, QLatin1Char('0')))
         return false;
     for (float f : d.fWeiYi) {
         if (f != d.fHeZai)

@@ -16,8 +16,8 @@ namespace {
 
 QString Diff(const CData& a, const CData& b)
 {
-#define ZEV_CHECK(member)                                                                                             \
-    if (!(a.member == b.member))                                                                                       \
+#define ZEV_CHECK(member)                                                                                    \
+    if (!(a.member == b.member))                                                                             \
         return QStringLiteral(#member);
     ZEV_CHECK(m_vecXtable)
     ZEV_CHECK(m_vecZtable)
@@ -58,7 +58,9 @@ QString DiffFromFull(CZEVExp& exp)
 class CDriver
 {
 public:
-    CDriver(CZEVExp& exp, quint32 seed) : m_exp(exp), m_rng(seed), m_time(QDate(2026, 1, 5), QTime(22, 0, 0)) {}
+    CDriver(CZEVExp& exp, quint32 seed) : m_exp(exp), m_rng(seed), m_time(QDate(2026, 1, 5), QTime(22, 0, 0))
+    {
+    }
 
     void Step()
     {
@@ -131,12 +133,14 @@ private slots:
                 exp.m_SetData.m_nXieZaiTime[k] = 10 + k;
             }
             exp.m_ThreadStates.SetState(0, progress, false);
-            SetGauges(exp, {{0, 0, true}, {1, 0, true}, {2, 1, true}, {3, 1, false}, {4, 2, true}, {5, 2, false}});
+            SetGauges(exp,
+                      {{0, 0, true}, {1, 0, true}, {2, 1, true}, {3, 1, false}, {4, 2, true}, {5, 2, false}});
             CDriver driver(exp, seed);
             for (int step = 0; step < 300; ++step) {
                 driver.Step();
                 const QString diff = DiffFromFull(exp);
-                QVERIFY2(diff.isEmpty(), qPrintable(QString("seed %1 step %2: %3").arg(seed).arg(step).arg(diff)));
+                QVERIFY2(diff.isEmpty(),
+                         qPrintable(QString("seed %1 step %2: %3").arg(seed).arg(step).arg(diff)));
             }
             QVERIFY(exp.m_Data.m_vecData.size() > 50);
         }

@@ -47,28 +47,35 @@ private slots:
         QTest::newRow("plain_400_gives600") << 1 << 0 << 2000.f << 400.f << none << 600.f << 400.f;
         QTest::newRow("plain_1800_capsAt2000") << 1 << 0 << 2000.f << 1800.f << none << 2000.f << 1800.f;
         QTest::newRow("plain_1850_capsAt2000") << 1 << 0 << 2000.f << 1850.f << none << 2000.f << 1850.f;
-        QTest::newRow("plain_1799.5_nextWithin1OfMax") << 1 << 0 << 2000.f << 1799.5f << none << 2000.f << 1799.5f;
-        QTest::newRow("plain_smallLoad_keepsNudge") << 1 << 0 << 2000.f << -150.f << none << 50.0000114f << -150.f;
+        QTest::newRow("plain_1799.5_nextWithin1OfMax")
+            << 1 << 0 << 2000.f << 1799.5f << none << 2000.f << 1799.5f;
+        QTest::newRow("plain_smallLoad_keepsNudge")
+            << 1 << 0 << 2000.f << -150.f << none << 50.0000114f << -150.f;
         QTest::newRow("dbj15quick_400_doubleStep") << 0 << 2 << 2000.f << 400.f << none << 800.f << 400.f;
         QTest::newRow("dbj15quick_800_singleStep") << 0 << 2 << 2000.f << 800.f << none << 1000.f << 800.f;
-        QTest::newRow("dbj15quick_1799.5_aboveMaxLess1") << 0 << 2 << 2000.f << 1799.5f << none << 2000.f << 1799.5f;
+        QTest::newRow("dbj15quick_1799.5_aboveMaxLess1")
+            << 0 << 2 << 2000.f << 1799.5f << none << 2000.f << 1799.5f;
         QTest::newRow("dgj32_400_doubleStep") << 0 << 3 << 2000.f << 400.f << none << 800.f << 400.f;
         QTest::newRow("dgj32_800_doubleStep") << 0 << 3 << 2000.f << 800.f << none << 1200.f << 800.f;
         QTest::newRow("dgj32_1200_singleStep") << 0 << 3 << 2000.f << 1200.f << none << 1400.f << 1200.f;
         QTest::newRow("dgj32_900_max1000_capped") << 0 << 3 << 1000.f << 900.f << none << 1000.f << 900.f;
-        QTest::newRow("dgj32_1799.5_notAboveMax") << 0 << 3 << 2000.f << 1799.5f << none << 1999.5f << 1799.5f;
+        QTest::newRow("dgj32_1799.5_notAboveMax")
+            << 0 << 3 << 2000.f << 1799.5f << none << 1999.5f << 1799.5f;
         // The special rules belong to the compressive kind only.
         QTest::newRow("uplift_guiFan3_noSpecialRule") << 1 << 3 << 2000.f << 400.f << none << 600.f << 400.f;
 
         const QVector<float> custom{300, 700, 1000};
         QTest::newRow("custom_from0_first") << 0 << 0 << 2000.f << 0.f << custom << 300.f << 0.f;
         QTest::newRow("custom_from700_next") << 0 << 0 << 2000.f << 700.f << custom << 1000.f << 700.f;
-        QTest::newRow("custom_from1000_unsetLevel") << 0 << 0 << 2000.f << 1000.f << custom << -0.99999f << 1000.f;
-        QTest::newRow("custom_from1200_beyondAll") << 0 << 0 << 2000.f << 1200.f << custom << 0.00001f << 1200.f;
+        QTest::newRow("custom_from1000_unsetLevel")
+            << 0 << 0 << 2000.f << 1000.f << custom << -0.99999f << 1000.f;
+        QTest::newRow("custom_from1200_beyondAll")
+            << 0 << 0 << 2000.f << 1200.f << custom << 0.00001f << 1200.f;
         QTest::newRow("custom_within1_ofLevel") << 0 << 0 << 2000.f << 699.5f << custom << 1000.f << 699.5f;
-        QTest::newRow("custom_truncatesLevel") << 0 << 0 << 2000.f << 0.f << QVector<float>{300.7f, 700}
-                                               << 300.f << 0.f;
-        QTest::newRow("custom_aboveMax_lowersCurrent") << 0 << 0 << 900.f << 700.f << custom << 1000.f << 900.f;
+        QTest::newRow("custom_truncatesLevel")
+            << 0 << 0 << 2000.f << 0.f << QVector<float>{300.7f, 700} << 300.f << 0.f;
+        QTest::newRow("custom_aboveMax_lowersCurrent")
+            << 0 << 0 << 900.f << 700.f << custom << 1000.f << 900.f;
     }
 
     void nextLoad()
@@ -123,11 +130,11 @@ private slots:
         QTest::newRow("custom_counterIgnored") << 0 << 0 << custom << 2000.f << 400.f << 5 << 5 << 1500.f;
         // Every level set and the current one below all: the target stays.
         QTest::newRow("custom_belowAll_staysAtCur")
-            << 0 << 0 << QVector<float>{1500, 1400, 1300, 1200, 1100, 1000, 900, 800, 700, 600} << 300.f << 400.f
-            << 5 << 2 << 300.f;
+            << 0 << 0 << QVector<float>{1500, 1400, 1300, 1200, 1100, 1000, 900, 800, 700, 600} << 300.f
+            << 400.f << 5 << 2 << 300.f;
         QTest::newRow("custom_atTenth_staysAtTenth")
-            << 0 << 0 << QVector<float>{1500, 1400, 1300, 1200, 1100, 1000, 900, 800, 700, 600} << 600.f << 400.f
-            << 5 << 2 << 600.f;
+            << 0 << 0 << QVector<float>{1500, 1400, 1300, 1200, 1100, 1000, 900, 800, 700, 600} << 600.f
+            << 400.f << 5 << 2 << 600.f;
     }
 
     void nextUnLoad()

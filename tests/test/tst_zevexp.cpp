@@ -159,7 +159,7 @@ private slots:
     void judgeSensorUp_data()
     {
         QTest::addColumn<int>("kind");
-        QTest::addColumn<QVector<int>>("groups");   // group per used channel 0..
+        QTest::addColumn<QVector<int>>("groups"); // group per used channel 0..
         QTest::addColumn<int>("result");
         QTest::addColumn<int>("groupOne");
         QTest::addColumn<int>("groupZero");
@@ -217,7 +217,7 @@ private slots:
         CZEVExp exp(0);
         exp.m_SetInit.m_nExpType = kind;
         SetGauges(exp, {{0, 0, true}, {1, 2, false}, {2, 2, true}});
-        exp.m_SetSensor.m_nYongTu[3] = 2;   // not used
+        exp.m_SetSensor.m_nYongTu[3] = 2; // not used
         int n = -5;
         QCOMPARE(exp.JudgeSenSorTop(n), result);
         QCOMPARE(n, count);
@@ -351,15 +351,15 @@ private slots:
         for (int i = 0; i < 16; ++i) {
             base[i] = 10;
             exp.m_fStoreValue[i] = 3;
-            exp.m_SetSensor.m_fOffset[i] = 1;   // d = 2
+            exp.m_SetSensor.m_fOffset[i] = 1; // d = 2
             exp.m_ExpPara.m_fRef[i] = -7;
             exp.m_ExpParaTmp.m_nFanXiang[i] = 0;
             exp.m_SetSensor.m_bFangXiang[i] = false;
         }
         enabled[0] = enabled[1] = enabled[2] = true;
-        exp.m_SetSensor.m_bFangXiang[1] = true;                       // one of the two: base + d
+        exp.m_SetSensor.m_bFangXiang[1] = true; // one of the two: base + d
         exp.m_SetSensor.m_bFangXiang[2] = true;
-        exp.m_ExpParaTmp.m_nFanXiang[2] = 6666;                       // both: base - d
+        exp.m_ExpParaTmp.m_nFanXiang[2] = 6666; // both: base - d
         exp.m_ExpParaTmp.m_bRecoverBase = false;
         QCOMPARE(exp.GetRecoverBasev(enabled, base), 1);
         QCOMPARE(exp.m_ExpPara.m_fRef[0], 8.f);
