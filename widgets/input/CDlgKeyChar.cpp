@@ -6,10 +6,8 @@
 #include "CInputServices.h"
 
 CDlgKeyChar::CDlgKeyChar(QString text, QString name, int maxLength, QWidget* parent)
-    : CModalDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_nMaxLen(maxLength),
-      ui(new Ui::CDlgKeyChar),
-      m_bPassword(false)
+    : CModalDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_nMaxLen(maxLength),
+      ui(new Ui::CDlgKeyChar), m_bPassword(false)
 {
     ui->setupUi(this);
     setFont(CInputServices::DisplayFont(1));
@@ -21,7 +19,13 @@ CDlgKeyChar::CDlgKeyChar(QString text, QString name, int maxLength, QWidget* par
     setWindowState(windowState() | Qt::WindowFullScreen);
 
     const QFont keyFont = CInputServices::DisplayFont(2);
-    for (QPushButton* key : {ui->BtnA, ui->BtnB, ui->BtnC, ui->BtnD, ui->BtnE, ui->BtnF, ui->BtnG, ui->BtnH, ui->BtnI, ui->BtnJ, ui->BtnK, ui->BtnL, ui->BtnM, ui->BtnN, ui->BtnO, ui->BtnP, ui->BtnQ, ui->BtnR, ui->BtnS, ui->BtnT, ui->BtnU, ui->BtnV, ui->BtnW, ui->BtnX, ui->BtnY, ui->BtnZ, ui->BtnChar, ui->BtnNull, ui->Btn0, ui->Btn1, ui->Btn2, ui->Btn3, ui->Btn4, ui->Btn5, ui->Btn6, ui->Btn7, ui->Btn8, ui->Btn9, ui->BtnS1, ui->BtnS2, ui->BtnS3, ui->BtnS4, ui->BtnS5, ui->BtnS6, ui->BtnS7, ui->BtnS8})
+    for (QPushButton* key :
+         {ui->BtnA,  ui->BtnB,  ui->BtnC,    ui->BtnD,    ui->BtnE,  ui->BtnF, ui->BtnG,  ui->BtnH,
+          ui->BtnI,  ui->BtnJ,  ui->BtnK,    ui->BtnL,    ui->BtnM,  ui->BtnN, ui->BtnO,  ui->BtnP,
+          ui->BtnQ,  ui->BtnR,  ui->BtnS,    ui->BtnT,    ui->BtnU,  ui->BtnV, ui->BtnW,  ui->BtnX,
+          ui->BtnY,  ui->BtnZ,  ui->BtnChar, ui->BtnNull, ui->Btn0,  ui->Btn1, ui->Btn2,  ui->Btn3,
+          ui->Btn4,  ui->Btn5,  ui->Btn6,    ui->Btn7,    ui->Btn8,  ui->Btn9, ui->BtnS1, ui->BtnS2,
+          ui->BtnS3, ui->BtnS4, ui->BtnS5,   ui->BtnS6,   ui->BtnS7, ui->BtnS8})
         key->setFont(keyFont);
     const QFont editFont = CInputServices::DisplayFont(3);
     for (QPushButton* key : {ui->BtnBack, ui->BtnClear, ui->BtnOK, ui->BtnCancle})
@@ -51,7 +55,10 @@ QString CDlgKeyChar::ModalText() const
 
 QPushButton* CDlgKeyChar::LetterKey(int index) const
 {
-    QPushButton* const keys[26] = {ui->BtnA, ui->BtnB, ui->BtnC, ui->BtnD, ui->BtnE, ui->BtnF, ui->BtnG, ui->BtnH, ui->BtnI, ui->BtnJ, ui->BtnK, ui->BtnL, ui->BtnM, ui->BtnN, ui->BtnO, ui->BtnP, ui->BtnQ, ui->BtnR, ui->BtnS, ui->BtnT, ui->BtnU, ui->BtnV, ui->BtnW, ui->BtnX, ui->BtnY, ui->BtnZ};
+    QPushButton* const keys[26] = {ui->BtnA, ui->BtnB, ui->BtnC, ui->BtnD, ui->BtnE, ui->BtnF, ui->BtnG,
+                                   ui->BtnH, ui->BtnI, ui->BtnJ, ui->BtnK, ui->BtnL, ui->BtnM, ui->BtnN,
+                                   ui->BtnO, ui->BtnP, ui->BtnQ, ui->BtnR, ui->BtnS, ui->BtnT, ui->BtnU,
+                                   ui->BtnV, ui->BtnW, ui->BtnX, ui->BtnY, ui->BtnZ};
     return (index >= 0 && index < 26) ? keys[index] : nullptr;
 }
 
@@ -69,50 +76,182 @@ void CDlgKeyChar::AppendCaption(QPushButton* key)
     Append(key->text());
 }
 
-void CDlgKeyChar::on_BtnA_clicked() { AppendCaption(ui->BtnA); }
-void CDlgKeyChar::on_BtnB_clicked() { AppendCaption(ui->BtnB); }
-void CDlgKeyChar::on_BtnC_clicked() { AppendCaption(ui->BtnC); }
-void CDlgKeyChar::on_BtnD_clicked() { AppendCaption(ui->BtnD); }
-void CDlgKeyChar::on_BtnE_clicked() { AppendCaption(ui->BtnE); }
-void CDlgKeyChar::on_BtnF_clicked() { AppendCaption(ui->BtnF); }
-void CDlgKeyChar::on_BtnG_clicked() { AppendCaption(ui->BtnG); }
-void CDlgKeyChar::on_BtnH_clicked() { AppendCaption(ui->BtnH); }
-void CDlgKeyChar::on_BtnI_clicked() { AppendCaption(ui->BtnI); }
-void CDlgKeyChar::on_BtnJ_clicked() { AppendCaption(ui->BtnJ); }
-void CDlgKeyChar::on_BtnK_clicked() { AppendCaption(ui->BtnK); }
-void CDlgKeyChar::on_BtnL_clicked() { AppendCaption(ui->BtnL); }
-void CDlgKeyChar::on_BtnM_clicked() { AppendCaption(ui->BtnM); }
-void CDlgKeyChar::on_BtnN_clicked() { AppendCaption(ui->BtnN); }
-void CDlgKeyChar::on_BtnO_clicked() { AppendCaption(ui->BtnO); }
-void CDlgKeyChar::on_BtnP_clicked() { AppendCaption(ui->BtnP); }
-void CDlgKeyChar::on_BtnQ_clicked() { AppendCaption(ui->BtnQ); }
-void CDlgKeyChar::on_BtnR_clicked() { AppendCaption(ui->BtnR); }
-void CDlgKeyChar::on_BtnS_clicked() { AppendCaption(ui->BtnS); }
-void CDlgKeyChar::on_BtnT_clicked() { AppendCaption(ui->BtnT); }
-void CDlgKeyChar::on_BtnU_clicked() { AppendCaption(ui->BtnU); }
-void CDlgKeyChar::on_BtnV_clicked() { AppendCaption(ui->BtnV); }
-void CDlgKeyChar::on_BtnW_clicked() { AppendCaption(ui->BtnW); }
-void CDlgKeyChar::on_BtnX_clicked() { AppendCaption(ui->BtnX); }
-void CDlgKeyChar::on_BtnY_clicked() { AppendCaption(ui->BtnY); }
-void CDlgKeyChar::on_BtnZ_clicked() { AppendCaption(ui->BtnZ); }
-void CDlgKeyChar::on_Btn0_clicked() { AppendCaption(ui->Btn0); }
-void CDlgKeyChar::on_Btn1_clicked() { AppendCaption(ui->Btn1); }
-void CDlgKeyChar::on_Btn2_clicked() { AppendCaption(ui->Btn2); }
-void CDlgKeyChar::on_Btn3_clicked() { AppendCaption(ui->Btn3); }
-void CDlgKeyChar::on_Btn4_clicked() { AppendCaption(ui->Btn4); }
-void CDlgKeyChar::on_Btn5_clicked() { AppendCaption(ui->Btn5); }
-void CDlgKeyChar::on_Btn6_clicked() { AppendCaption(ui->Btn6); }
-void CDlgKeyChar::on_Btn7_clicked() { AppendCaption(ui->Btn7); }
-void CDlgKeyChar::on_Btn8_clicked() { AppendCaption(ui->Btn8); }
-void CDlgKeyChar::on_Btn9_clicked() { AppendCaption(ui->Btn9); }
-void CDlgKeyChar::on_BtnS1_clicked() { AppendCaption(ui->BtnS1); }
-void CDlgKeyChar::on_BtnS2_clicked() { AppendCaption(ui->BtnS2); }
-void CDlgKeyChar::on_BtnS3_clicked() { AppendCaption(ui->BtnS3); }
-void CDlgKeyChar::on_BtnS4_clicked() { AppendCaption(ui->BtnS4); }
-void CDlgKeyChar::on_BtnS5_clicked() { AppendCaption(ui->BtnS5); }
-void CDlgKeyChar::on_BtnS6_clicked() { AppendCaption(ui->BtnS6); }
-void CDlgKeyChar::on_BtnS7_clicked() { AppendCaption(ui->BtnS7); }
-void CDlgKeyChar::on_BtnS8_clicked() { AppendCaption(ui->BtnS8); }
+void CDlgKeyChar::on_BtnA_clicked()
+{
+    AppendCaption(ui->BtnA);
+}
+void CDlgKeyChar::on_BtnB_clicked()
+{
+    AppendCaption(ui->BtnB);
+}
+void CDlgKeyChar::on_BtnC_clicked()
+{
+    AppendCaption(ui->BtnC);
+}
+void CDlgKeyChar::on_BtnD_clicked()
+{
+    AppendCaption(ui->BtnD);
+}
+void CDlgKeyChar::on_BtnE_clicked()
+{
+    AppendCaption(ui->BtnE);
+}
+void CDlgKeyChar::on_BtnF_clicked()
+{
+    AppendCaption(ui->BtnF);
+}
+void CDlgKeyChar::on_BtnG_clicked()
+{
+    AppendCaption(ui->BtnG);
+}
+void CDlgKeyChar::on_BtnH_clicked()
+{
+    AppendCaption(ui->BtnH);
+}
+void CDlgKeyChar::on_BtnI_clicked()
+{
+    AppendCaption(ui->BtnI);
+}
+void CDlgKeyChar::on_BtnJ_clicked()
+{
+    AppendCaption(ui->BtnJ);
+}
+void CDlgKeyChar::on_BtnK_clicked()
+{
+    AppendCaption(ui->BtnK);
+}
+void CDlgKeyChar::on_BtnL_clicked()
+{
+    AppendCaption(ui->BtnL);
+}
+void CDlgKeyChar::on_BtnM_clicked()
+{
+    AppendCaption(ui->BtnM);
+}
+void CDlgKeyChar::on_BtnN_clicked()
+{
+    AppendCaption(ui->BtnN);
+}
+void CDlgKeyChar::on_BtnO_clicked()
+{
+    AppendCaption(ui->BtnO);
+}
+void CDlgKeyChar::on_BtnP_clicked()
+{
+    AppendCaption(ui->BtnP);
+}
+void CDlgKeyChar::on_BtnQ_clicked()
+{
+    AppendCaption(ui->BtnQ);
+}
+void CDlgKeyChar::on_BtnR_clicked()
+{
+    AppendCaption(ui->BtnR);
+}
+void CDlgKeyChar::on_BtnS_clicked()
+{
+    AppendCaption(ui->BtnS);
+}
+void CDlgKeyChar::on_BtnT_clicked()
+{
+    AppendCaption(ui->BtnT);
+}
+void CDlgKeyChar::on_BtnU_clicked()
+{
+    AppendCaption(ui->BtnU);
+}
+void CDlgKeyChar::on_BtnV_clicked()
+{
+    AppendCaption(ui->BtnV);
+}
+void CDlgKeyChar::on_BtnW_clicked()
+{
+    AppendCaption(ui->BtnW);
+}
+void CDlgKeyChar::on_BtnX_clicked()
+{
+    AppendCaption(ui->BtnX);
+}
+void CDlgKeyChar::on_BtnY_clicked()
+{
+    AppendCaption(ui->BtnY);
+}
+void CDlgKeyChar::on_BtnZ_clicked()
+{
+    AppendCaption(ui->BtnZ);
+}
+void CDlgKeyChar::on_Btn0_clicked()
+{
+    AppendCaption(ui->Btn0);
+}
+void CDlgKeyChar::on_Btn1_clicked()
+{
+    AppendCaption(ui->Btn1);
+}
+void CDlgKeyChar::on_Btn2_clicked()
+{
+    AppendCaption(ui->Btn2);
+}
+void CDlgKeyChar::on_Btn3_clicked()
+{
+    AppendCaption(ui->Btn3);
+}
+void CDlgKeyChar::on_Btn4_clicked()
+{
+    AppendCaption(ui->Btn4);
+}
+void CDlgKeyChar::on_Btn5_clicked()
+{
+    AppendCaption(ui->Btn5);
+}
+void CDlgKeyChar::on_Btn6_clicked()
+{
+    AppendCaption(ui->Btn6);
+}
+void CDlgKeyChar::on_Btn7_clicked()
+{
+    AppendCaption(ui->Btn7);
+}
+void CDlgKeyChar::on_Btn8_clicked()
+{
+    AppendCaption(ui->Btn8);
+}
+void CDlgKeyChar::on_Btn9_clicked()
+{
+    AppendCaption(ui->Btn9);
+}
+void CDlgKeyChar::on_BtnS1_clicked()
+{
+    AppendCaption(ui->BtnS1);
+}
+void CDlgKeyChar::on_BtnS2_clicked()
+{
+    AppendCaption(ui->BtnS2);
+}
+void CDlgKeyChar::on_BtnS3_clicked()
+{
+    AppendCaption(ui->BtnS3);
+}
+void CDlgKeyChar::on_BtnS4_clicked()
+{
+    AppendCaption(ui->BtnS4);
+}
+void CDlgKeyChar::on_BtnS5_clicked()
+{
+    AppendCaption(ui->BtnS5);
+}
+void CDlgKeyChar::on_BtnS6_clicked()
+{
+    AppendCaption(ui->BtnS6);
+}
+void CDlgKeyChar::on_BtnS7_clicked()
+{
+    AppendCaption(ui->BtnS7);
+}
+void CDlgKeyChar::on_BtnS8_clicked()
+{
+    AppendCaption(ui->BtnS8);
+}
 
 void CDlgKeyChar::on_BtnNull_clicked()
 {

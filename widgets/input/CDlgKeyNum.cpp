@@ -11,14 +11,8 @@ const int kMaxChars = 8;
 }
 
 CDlgKeyNum::CDlgKeyNum(QString name, QString text, QPoint point, float min, float max, QWidget* parent)
-    : CModalDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_fValue(0.0f),
-      m_bNegative(false),
-      m_bFirstKey(false),
-      m_nDecimal(3),
-      ui(new Ui::CDlgKeyNum),
-      m_fMax(max),
-      m_fMin(min)
+    : CModalDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_fValue(0.0f),
+      m_bNegative(false), m_bFirstKey(false), m_nDecimal(3), ui(new Ui::CDlgKeyNum), m_fMax(max), m_fMin(min)
 {
     ui->setupUi(this);
     m_strName = name;
@@ -26,9 +20,9 @@ CDlgKeyNum::CDlgKeyNum(QString name, QString text, QPoint point, float min, floa
 
     setFont(CInputServices::DisplayFont(1));
     const QFont keyFont = CInputServices::DisplayFont(2);
-    for (QPushButton* key : {ui->Btn0, ui->Btn1, ui->Btn2, ui->Btn3, ui->Btn4, ui->Btn5, ui->Btn6, ui->Btn7,
-                             ui->Btn8, ui->Btn9, ui->BtnDot, ui->BtnSign, ui->BtnBack, ui->BtnClear,
-                             ui->BtnCancle, ui->BtnOK}) {
+    for (QPushButton* key :
+         {ui->Btn0, ui->Btn1, ui->Btn2, ui->Btn3, ui->Btn4, ui->Btn5, ui->Btn6, ui->Btn7, ui->Btn8, ui->Btn9,
+          ui->BtnDot, ui->BtnSign, ui->BtnBack, ui->BtnClear, ui->BtnCancle, ui->BtnOK}) {
         key->setFont(keyFont);
         // A touched key must not take the focus: the edit would drop the
         // selection that tells the first key to replace the initial text.
@@ -92,16 +86,46 @@ void CDlgKeyNum::InsertData(QString text)
     ui->EditValue->insert(text);
 }
 
-void CDlgKeyNum::on_Btn0_clicked() { InsertData(QStringLiteral("0")); }
-void CDlgKeyNum::on_Btn1_clicked() { InsertData(QStringLiteral("1")); }
-void CDlgKeyNum::on_Btn2_clicked() { InsertData(QStringLiteral("2")); }
-void CDlgKeyNum::on_Btn3_clicked() { InsertData(QStringLiteral("3")); }
-void CDlgKeyNum::on_Btn4_clicked() { InsertData(QStringLiteral("4")); }
-void CDlgKeyNum::on_Btn5_clicked() { InsertData(QStringLiteral("5")); }
-void CDlgKeyNum::on_Btn6_clicked() { InsertData(QStringLiteral("6")); }
-void CDlgKeyNum::on_Btn7_clicked() { InsertData(QStringLiteral("7")); }
-void CDlgKeyNum::on_Btn8_clicked() { InsertData(QStringLiteral("8")); }
-void CDlgKeyNum::on_Btn9_clicked() { InsertData(QStringLiteral("9")); }
+void CDlgKeyNum::on_Btn0_clicked()
+{
+    InsertData(QStringLiteral("0"));
+}
+void CDlgKeyNum::on_Btn1_clicked()
+{
+    InsertData(QStringLiteral("1"));
+}
+void CDlgKeyNum::on_Btn2_clicked()
+{
+    InsertData(QStringLiteral("2"));
+}
+void CDlgKeyNum::on_Btn3_clicked()
+{
+    InsertData(QStringLiteral("3"));
+}
+void CDlgKeyNum::on_Btn4_clicked()
+{
+    InsertData(QStringLiteral("4"));
+}
+void CDlgKeyNum::on_Btn5_clicked()
+{
+    InsertData(QStringLiteral("5"));
+}
+void CDlgKeyNum::on_Btn6_clicked()
+{
+    InsertData(QStringLiteral("6"));
+}
+void CDlgKeyNum::on_Btn7_clicked()
+{
+    InsertData(QStringLiteral("7"));
+}
+void CDlgKeyNum::on_Btn8_clicked()
+{
+    InsertData(QStringLiteral("8"));
+}
+void CDlgKeyNum::on_Btn9_clicked()
+{
+    InsertData(QStringLiteral("9"));
+}
 
 void CDlgKeyNum::on_BtnDot_clicked()
 {

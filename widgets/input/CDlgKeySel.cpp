@@ -15,11 +15,7 @@
 CDlgKeySel::CDlgKeySel(QPoint point, int largeFont, bool userText, QWidget* parent)
     : CModalDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::MSWindowsFixedSizeDialogHint),
-      ui(new Ui::CDlgKeySel),
-      m_nType(0),
-      m_nPressBtn(-1),
-      m_pTimer(nullptr),
-      m_bUserText(userText),
+      ui(new Ui::CDlgKeySel), m_nType(0), m_nPressBtn(-1), m_pTimer(nullptr), m_bUserText(userText),
       m_bHoldDone(false)
 {
     ui->setupUi(this);
@@ -39,7 +35,9 @@ CDlgKeySel::CDlgKeySel(QPoint point, int largeFont, bool userText, QWidget* pare
     }
     setFixedSize(padWidth, padHeight);
 
-    QPushButton* const keys[16] = {ui->Btn1, ui->Btn2, ui->Btn3, ui->Btn4, ui->Btn5, ui->Btn6, ui->Btn7, ui->Btn8, ui->Btn9, ui->Btn10, ui->Btn11, ui->Btn12, ui->Btn13, ui->Btn14, ui->Btn15, ui->Btn16};
+    QPushButton* const keys[16] = {ui->Btn1,  ui->Btn2,  ui->Btn3,  ui->Btn4,  ui->Btn5,  ui->Btn6,
+                                   ui->Btn7,  ui->Btn8,  ui->Btn9,  ui->Btn10, ui->Btn11, ui->Btn12,
+                                   ui->Btn13, ui->Btn14, ui->Btn15, ui->Btn16};
     m_pBtn[0] = nullptr;
     for (int i = 1; i <= 16; ++i) {
         m_pBtn[i] = keys[i - 1];
@@ -159,7 +157,8 @@ void CDlgKeySel::DeleteFileOfKey(int key)
     const QString name = m_pBtn[key]->text().trimmed();
     const QString fileName = name + (m_nType == 3 ? QStringLiteral(".lisen") : QStringLiteral(".qian"));
     bool removed = false;
-    if (CPaths::IsSafeComponent(name) && CPaths::IsSafeComponent(fileName) && !name.contains(QLatin1String(".."))) {
+    if (CPaths::IsSafeComponent(name) && CPaths::IsSafeComponent(fileName) &&
+        !name.contains(QLatin1String(".."))) {
         QDir folder(CInputServices::JackFolderPath());
         const QFileInfo info(folder.filePath(fileName));
         removed = info.exists() && info.isFile() && folder.remove(fileName);
@@ -173,51 +172,195 @@ void CDlgKeySel::DeleteFileOfKey(int key)
     m_pBtn[key]->setEnabled(false);
 }
 
-void CDlgKeySel::on_Btn1_clicked() { Choose(1); }
-void CDlgKeySel::on_Btn1_pressed() { Pressed(1); }
-void CDlgKeySel::on_Btn1_released() { Released(1); }
-void CDlgKeySel::on_Btn2_clicked() { Choose(2); }
-void CDlgKeySel::on_Btn2_pressed() { Pressed(2); }
-void CDlgKeySel::on_Btn2_released() { Released(2); }
-void CDlgKeySel::on_Btn3_clicked() { Choose(3); }
-void CDlgKeySel::on_Btn3_pressed() { Pressed(3); }
-void CDlgKeySel::on_Btn3_released() { Released(3); }
-void CDlgKeySel::on_Btn4_clicked() { Choose(4); }
-void CDlgKeySel::on_Btn4_pressed() { Pressed(4); }
-void CDlgKeySel::on_Btn4_released() { Released(4); }
-void CDlgKeySel::on_Btn5_clicked() { Choose(5); }
-void CDlgKeySel::on_Btn5_pressed() { Pressed(5); }
-void CDlgKeySel::on_Btn5_released() { Released(5); }
-void CDlgKeySel::on_Btn6_clicked() { Choose(6); }
-void CDlgKeySel::on_Btn6_pressed() { Pressed(6); }
-void CDlgKeySel::on_Btn6_released() { Released(6); }
-void CDlgKeySel::on_Btn7_clicked() { Choose(7); }
-void CDlgKeySel::on_Btn7_pressed() { Pressed(7); }
-void CDlgKeySel::on_Btn7_released() { Released(7); }
-void CDlgKeySel::on_Btn8_clicked() { Choose(8); }
-void CDlgKeySel::on_Btn8_pressed() { Pressed(8); }
-void CDlgKeySel::on_Btn8_released() { Released(8); }
-void CDlgKeySel::on_Btn9_clicked() { Choose(9); }
-void CDlgKeySel::on_Btn9_pressed() { Pressed(9); }
-void CDlgKeySel::on_Btn9_released() { Released(9); }
-void CDlgKeySel::on_Btn10_clicked() { Choose(10); }
-void CDlgKeySel::on_Btn10_pressed() { Pressed(10); }
-void CDlgKeySel::on_Btn10_released() { Released(10); }
-void CDlgKeySel::on_Btn11_clicked() { Choose(11); }
-void CDlgKeySel::on_Btn11_pressed() { Pressed(11); }
-void CDlgKeySel::on_Btn11_released() { Released(11); }
-void CDlgKeySel::on_Btn12_clicked() { Choose(12); }
-void CDlgKeySel::on_Btn12_pressed() { Pressed(12); }
-void CDlgKeySel::on_Btn12_released() { Released(12); }
-void CDlgKeySel::on_Btn13_clicked() { Choose(13); }
-void CDlgKeySel::on_Btn13_pressed() { Pressed(13); }
-void CDlgKeySel::on_Btn13_released() { Released(13); }
-void CDlgKeySel::on_Btn14_clicked() { Choose(14); }
-void CDlgKeySel::on_Btn14_pressed() { Pressed(14); }
-void CDlgKeySel::on_Btn14_released() { Released(14); }
-void CDlgKeySel::on_Btn15_clicked() { Choose(15); }
-void CDlgKeySel::on_Btn15_pressed() { Pressed(15); }
-void CDlgKeySel::on_Btn15_released() { Released(15); }
-void CDlgKeySel::on_Btn16_clicked() { Choose(16); }
-void CDlgKeySel::on_Btn16_pressed() { Pressed(16); }
-void CDlgKeySel::on_Btn16_released() { Released(16); }
+void CDlgKeySel::on_Btn1_clicked()
+{
+    Choose(1);
+}
+void CDlgKeySel::on_Btn1_pressed()
+{
+    Pressed(1);
+}
+void CDlgKeySel::on_Btn1_released()
+{
+    Released(1);
+}
+void CDlgKeySel::on_Btn2_clicked()
+{
+    Choose(2);
+}
+void CDlgKeySel::on_Btn2_pressed()
+{
+    Pressed(2);
+}
+void CDlgKeySel::on_Btn2_released()
+{
+    Released(2);
+}
+void CDlgKeySel::on_Btn3_clicked()
+{
+    Choose(3);
+}
+void CDlgKeySel::on_Btn3_pressed()
+{
+    Pressed(3);
+}
+void CDlgKeySel::on_Btn3_released()
+{
+    Released(3);
+}
+void CDlgKeySel::on_Btn4_clicked()
+{
+    Choose(4);
+}
+void CDlgKeySel::on_Btn4_pressed()
+{
+    Pressed(4);
+}
+void CDlgKeySel::on_Btn4_released()
+{
+    Released(4);
+}
+void CDlgKeySel::on_Btn5_clicked()
+{
+    Choose(5);
+}
+void CDlgKeySel::on_Btn5_pressed()
+{
+    Pressed(5);
+}
+void CDlgKeySel::on_Btn5_released()
+{
+    Released(5);
+}
+void CDlgKeySel::on_Btn6_clicked()
+{
+    Choose(6);
+}
+void CDlgKeySel::on_Btn6_pressed()
+{
+    Pressed(6);
+}
+void CDlgKeySel::on_Btn6_released()
+{
+    Released(6);
+}
+void CDlgKeySel::on_Btn7_clicked()
+{
+    Choose(7);
+}
+void CDlgKeySel::on_Btn7_pressed()
+{
+    Pressed(7);
+}
+void CDlgKeySel::on_Btn7_released()
+{
+    Released(7);
+}
+void CDlgKeySel::on_Btn8_clicked()
+{
+    Choose(8);
+}
+void CDlgKeySel::on_Btn8_pressed()
+{
+    Pressed(8);
+}
+void CDlgKeySel::on_Btn8_released()
+{
+    Released(8);
+}
+void CDlgKeySel::on_Btn9_clicked()
+{
+    Choose(9);
+}
+void CDlgKeySel::on_Btn9_pressed()
+{
+    Pressed(9);
+}
+void CDlgKeySel::on_Btn9_released()
+{
+    Released(9);
+}
+void CDlgKeySel::on_Btn10_clicked()
+{
+    Choose(10);
+}
+void CDlgKeySel::on_Btn10_pressed()
+{
+    Pressed(10);
+}
+void CDlgKeySel::on_Btn10_released()
+{
+    Released(10);
+}
+void CDlgKeySel::on_Btn11_clicked()
+{
+    Choose(11);
+}
+void CDlgKeySel::on_Btn11_pressed()
+{
+    Pressed(11);
+}
+void CDlgKeySel::on_Btn11_released()
+{
+    Released(11);
+}
+void CDlgKeySel::on_Btn12_clicked()
+{
+    Choose(12);
+}
+void CDlgKeySel::on_Btn12_pressed()
+{
+    Pressed(12);
+}
+void CDlgKeySel::on_Btn12_released()
+{
+    Released(12);
+}
+void CDlgKeySel::on_Btn13_clicked()
+{
+    Choose(13);
+}
+void CDlgKeySel::on_Btn13_pressed()
+{
+    Pressed(13);
+}
+void CDlgKeySel::on_Btn13_released()
+{
+    Released(13);
+}
+void CDlgKeySel::on_Btn14_clicked()
+{
+    Choose(14);
+}
+void CDlgKeySel::on_Btn14_pressed()
+{
+    Pressed(14);
+}
+void CDlgKeySel::on_Btn14_released()
+{
+    Released(14);
+}
+void CDlgKeySel::on_Btn15_clicked()
+{
+    Choose(15);
+}
+void CDlgKeySel::on_Btn15_pressed()
+{
+    Pressed(15);
+}
+void CDlgKeySel::on_Btn15_released()
+{
+    Released(15);
+}
+void CDlgKeySel::on_Btn16_clicked()
+{
+    Choose(16);
+}
+void CDlgKeySel::on_Btn16_pressed()
+{
+    Pressed(16);
+}
+void CDlgKeySel::on_Btn16_released()
+{
+    Released(16);
+}

@@ -97,9 +97,9 @@ private:
 public:
     QString m_strSel;
     QString m_strTitle;
-    QString m_strItem[17];    // 1 to 16
-    bool m_bEnable[16];       // 1 to 15
-    QPushButton* m_pBtn[17];  // 1 to 16
+    QString m_strItem[17];   // 1 to 16
+    bool m_bEnable[16];      // 1 to 15
+    QPushButton* m_pBtn[17]; // 1 to 16
     int m_nType;
     int m_nPressBtn;
     QTimer* m_pTimer;

@@ -9,10 +9,7 @@
 CDlgMsgBox::CDlgMsgBox(QString text, int slot, int mode, QWidget* parent)
     : CModalDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::MSWindowsFixedSizeDialogHint),
-      m_nExpIndex(slot),
-      m_nMode(mode),
-      m_pTimer(nullptr),
-      ui(new Ui::CDlgMsgBox)
+      m_nExpIndex(slot), m_nMode(mode), m_pTimer(nullptr), ui(new Ui::CDlgMsgBox)
 {
     ui->setupUi(this);
     // Notices carry names, numbers and texts from files and peers: never markup.

@@ -10,21 +10,13 @@
 namespace {
 // Upload word of a test whose upload thread is still sending.
 const int kUploadSending = 322;
-}
+} // namespace
 
 CDlgMsgQuestion::CDlgMsgQuestion(int slot, QString text, bool compact, QWidget* parent)
     : CModalDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::MSWindowsFixedSizeDialogHint),
-      m_nExpIndex(slot),
-      m_nResult(-1),
-      m_nType(0),
-      m_nTime(0),
-      m_bConfirm(false),
-      m_pTimer(nullptr),
-      ui(new Ui::CDlgMsgQuestion),
-      m_strText(text),
-      m_bCompact(compact),
-      m_bBuilt(false)
+      m_nExpIndex(slot), m_nResult(-1), m_nType(0), m_nTime(0), m_bConfirm(false), m_pTimer(nullptr),
+      ui(new Ui::CDlgMsgQuestion), m_strText(text), m_bCompact(compact), m_bBuilt(false)
 {
     ui->setupUi(this);
     // Questions carry names and texts from files and peers: never markup.
@@ -100,7 +92,8 @@ void CDlgMsgQuestion::SetType(int kind, QString title, QString text, QString okT
         ui->LBShow->setText(text);
         ui->LBShow->show();
     }
-    const struct {
+    const struct
+    {
         QPushButton* key;
         const QString& text;
     } keys[] = {{ui->BtnOK, okText}, {ui->BtnCancle, cancelText}, {ui->BtnOK2, ok2Text}};

@@ -6,10 +6,7 @@
 
 CDlgSelPageKey::CDlgSelPageKey(QVector<QString> items, QPoint point, bool keepOrder, QWidget* parent)
     : CModalDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      ui(new Ui::CDlgSelPageKey),
-      m_nPageSize(14),
-      m_nPageCount(0),
-      m_nCurPage(1)
+      ui(new Ui::CDlgSelPageKey), m_nPageSize(14), m_nPageCount(0), m_nCurPage(1)
 {
     ui->setupUi(this);
     setWindowTitle(QString());
@@ -20,7 +17,9 @@ CDlgSelPageKey::CDlgSelPageKey(QVector<QString> items, QPoint point, bool keepOr
             m_vecItem.append(items.at(i));
     }
 
-    QPushButton* const keys[14] = {ui->BtnSel1, ui->BtnSel2, ui->BtnSel3, ui->BtnSel4, ui->BtnSel5, ui->BtnSel6, ui->BtnSel7, ui->BtnSel8, ui->BtnSel9, ui->BtnSel10, ui->BtnSel11, ui->BtnSel12, ui->BtnSel13, ui->BtnSel14};
+    QPushButton* const keys[14] = {ui->BtnSel1,  ui->BtnSel2,  ui->BtnSel3,  ui->BtnSel4, ui->BtnSel5,
+                                   ui->BtnSel6,  ui->BtnSel7,  ui->BtnSel8,  ui->BtnSel9, ui->BtnSel10,
+                                   ui->BtnSel11, ui->BtnSel12, ui->BtnSel13, ui->BtnSel14};
     for (int i = 0; i < 14; ++i)
         m_pBtn[i] = keys[i];
     m_nPageCount = m_vecItem.size() / m_nPageSize + (m_vecItem.size() % m_nPageSize != 0 ? 1 : 0);
@@ -93,20 +92,62 @@ void CDlgSelPageKey::Choose(int key)
     accept();
 }
 
-void CDlgSelPageKey::on_BtnSel1_clicked() { Choose(1); }
-void CDlgSelPageKey::on_BtnSel2_clicked() { Choose(2); }
-void CDlgSelPageKey::on_BtnSel3_clicked() { Choose(3); }
-void CDlgSelPageKey::on_BtnSel4_clicked() { Choose(4); }
-void CDlgSelPageKey::on_BtnSel5_clicked() { Choose(5); }
-void CDlgSelPageKey::on_BtnSel6_clicked() { Choose(6); }
-void CDlgSelPageKey::on_BtnSel7_clicked() { Choose(7); }
-void CDlgSelPageKey::on_BtnSel8_clicked() { Choose(8); }
-void CDlgSelPageKey::on_BtnSel9_clicked() { Choose(9); }
-void CDlgSelPageKey::on_BtnSel10_clicked() { Choose(10); }
-void CDlgSelPageKey::on_BtnSel11_clicked() { Choose(11); }
-void CDlgSelPageKey::on_BtnSel12_clicked() { Choose(12); }
-void CDlgSelPageKey::on_BtnSel13_clicked() { Choose(13); }
-void CDlgSelPageKey::on_BtnSel14_clicked() { Choose(14); }
+void CDlgSelPageKey::on_BtnSel1_clicked()
+{
+    Choose(1);
+}
+void CDlgSelPageKey::on_BtnSel2_clicked()
+{
+    Choose(2);
+}
+void CDlgSelPageKey::on_BtnSel3_clicked()
+{
+    Choose(3);
+}
+void CDlgSelPageKey::on_BtnSel4_clicked()
+{
+    Choose(4);
+}
+void CDlgSelPageKey::on_BtnSel5_clicked()
+{
+    Choose(5);
+}
+void CDlgSelPageKey::on_BtnSel6_clicked()
+{
+    Choose(6);
+}
+void CDlgSelPageKey::on_BtnSel7_clicked()
+{
+    Choose(7);
+}
+void CDlgSelPageKey::on_BtnSel8_clicked()
+{
+    Choose(8);
+}
+void CDlgSelPageKey::on_BtnSel9_clicked()
+{
+    Choose(9);
+}
+void CDlgSelPageKey::on_BtnSel10_clicked()
+{
+    Choose(10);
+}
+void CDlgSelPageKey::on_BtnSel11_clicked()
+{
+    Choose(11);
+}
+void CDlgSelPageKey::on_BtnSel12_clicked()
+{
+    Choose(12);
+}
+void CDlgSelPageKey::on_BtnSel13_clicked()
+{
+    Choose(13);
+}
+void CDlgSelPageKey::on_BtnSel14_clicked()
+{
+    Choose(14);
+}
 
 void CDlgSelPageKey::on_BtnPre_clicked()
 {

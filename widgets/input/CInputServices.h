@@ -17,10 +17,10 @@ public:
     // What a slot of pZEVExp holds, as far as the dialogs care.
     struct SlotState
     {
-        bool bPresent = false;   // the slot holds a test
-        bool bSoundOn = true;    // the test's general alarm-sound switch
-        int nBattery = 2;        // data-box battery: 0 critical, 1 low, 2 and above sufficient
-        int nUploadWord = 0;     // upload word of the test's state hub (322 still sending)
+        bool bPresent = false; // the slot holds a test
+        bool bSoundOn = true;  // the test's general alarm-sound switch
+        int nBattery = 2;      // data-box battery: 0 critical, 1 low, 2 and above sufficient
+        int nUploadWord = 0;   // upload word of the test's state hub (322 still sending)
     };
     using SlotProvider = std::function<SlotState(int slot)>;
     using BeepHook = std::function<void(int tone, int ms)>;

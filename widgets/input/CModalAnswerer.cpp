@@ -46,7 +46,7 @@ QString NumberKey(QChar c)
 
 QString SymbolKey(QChar c)
 {
-    static const char kSymbols[] = "#,!^_%-+";   // BtnS1 .. BtnS8
+    static const char kSymbols[] = "#,!^_%-+"; // BtnS1 .. BtnS8
     for (int i = 0; kSymbols[i]; ++i) {
         if (c == QLatin1Char(kSymbols[i]))
             return QStringLiteral("BtnS%1").arg(i + 1);

@@ -12,12 +12,12 @@ class QDialog;
 // One modal dialog that opened while an answerer was installed.
 struct CModalRecord
 {
-    QString strClass;     // class name, e.g. "CDlgMsgBox"
-    QString strTitle;     // window title
-    QString strText;      // what the dialog says (notice or question text, keypad prompt)
-    int nResult = 0;      // what exec() returned
-    bool bAnswered = false;   // false: nothing was queued for it and it was rejected
-    bool bClosed = false;     // the answer closed it (otherwise it was rejected afterwards)
+    QString strClass;       // class name, e.g. "CDlgMsgBox"
+    QString strTitle;       // window title
+    QString strText;        // what the dialog says (notice or question text, keypad prompt)
+    int nResult = 0;        // what exec() returned
+    bool bAnswered = false; // false: nothing was queued for it and it was rejected
+    bool bClosed = false;   // the answer closed it (otherwise it was rejected afterwards)
 };
 
 // The test seam of every modal dialog (see CModalDialog): while an answerer

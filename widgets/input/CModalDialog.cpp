@@ -2,9 +2,7 @@
 
 #include "CModalAnswerer.h"
 
-CModalDialog::CModalDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
-{
-}
+CModalDialog::CModalDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags) {}
 
 int CModalDialog::exec()
 {

@@ -1,8 +1,6 @@
 #include "TDLineEdit.h"
 
-TDLineEdit::TDLineEdit(QWidget* parent) : QLineEdit(parent)
-{
-}
+TDLineEdit::TDLineEdit(QWidget* parent) : QLineEdit(parent) {}
 
 void TDLineEdit::mouseReleaseEvent(QMouseEvent* event)
 {

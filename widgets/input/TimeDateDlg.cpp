@@ -12,9 +12,7 @@
 TimeDateDlg::TimeDateDlg(QWidget* parent, int mode)
     : CModalDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::MSWindowsFixedSizeDialogHint),
-      m_nMode(mode),
-      m_dateTime(ZevNow()),
-      ui(new Ui::TimeDateDlg)
+      m_nMode(mode), m_dateTime(ZevNow()), ui(new Ui::TimeDateDlg)
 {
     ui->setupUi(this);
     const QRect screen = CPadPlacement::Screen();
@@ -100,8 +98,8 @@ void TimeDateDlg::OnInsertData()
             field->setSelectedSection(field->currentSection());
         }
         const QChar digit(char('0' + n));
-        QCoreApplication::postEvent(field,
-                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_0 + n, Qt::NoModifier, QString(digit)));
+        QCoreApplication::postEvent(
+            field, new QKeyEvent(QEvent::KeyPress, Qt::Key_0 + n, Qt::NoModifier, QString(digit)));
         return;
     }
 }

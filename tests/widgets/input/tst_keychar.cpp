@@ -18,17 +18,28 @@ QString KeyName(QChar c)
     if (c.isLetter())
         return QStringLiteral("Btn") + c.toUpper();
     switch (c.toLatin1()) {
-    case '^': return QStringLiteral("BtnChar");
-    case '<': return QStringLiteral("BtnBack");
-    case '~': return QStringLiteral("BtnClear");
-    case '_': return QStringLiteral("BtnNull");
-    case '#': return QStringLiteral("BtnS1");
-    case ',': return QStringLiteral("BtnS2");
-    case '!': return QStringLiteral("BtnS3");
-    case '%': return QStringLiteral("BtnS6");
-    case '-': return QStringLiteral("BtnS7");
-    case '+': return QStringLiteral("BtnS8");
-    default: return QString();
+    case '^':
+        return QStringLiteral("BtnChar");
+    case '<':
+        return QStringLiteral("BtnBack");
+    case '~':
+        return QStringLiteral("BtnClear");
+    case '_':
+        return QStringLiteral("BtnNull");
+    case '#':
+        return QStringLiteral("BtnS1");
+    case ',':
+        return QStringLiteral("BtnS2");
+    case '!':
+        return QStringLiteral("BtnS3");
+    case '%':
+        return QStringLiteral("BtnS6");
+    case '-':
+        return QStringLiteral("BtnS7");
+    case '+':
+        return QStringLiteral("BtnS8");
+    default:
+        return QString();
     }
 }
 
@@ -63,16 +74,26 @@ void TestKeyChar::keys_buildTheText_data()
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("appends to the initial text") << "J2" << 15 << "00" << "J200";
-    QTest::newRow("full text takes no more") << "" << 15 << "ABCDEFGHIJKLMNOPQ" << "ABCDEFGHIJKLMNO";
-    QTest::newRow("back then Z replaces the last") << "" << 15 << "ABCDEFGHIJKLMNOP<Z" << "ABCDEFGHIJKLMNZ";
-    QTest::newRow("keys append after leading and trailing spaces") << " A " << 15 << "B" << " A B";
-    QTest::newRow("lower case after the case key") << "" << 15 << "A^B" << "Ab";
-    QTest::newRow("case key twice gives upper again, typed letters stay") << "" << 15 << "^a^b" << "aB";
-    QTest::newRow("space key") << "" << 15 << "A_B" << "A B";
-    QTest::newRow("clear empties") << "XYZ" << 15 << "~1" << "1";
-    QTest::newRow("back on empty stays empty") << "" << 15 << "<<" << "";
-    QTest::newRow("short maximum") << "" << 8 << "123456789" << "12345678";
+    QTest::newRow("appends to the initial text") << "J2" << 15 << "00"
+                                                 << "J200";
+    QTest::newRow("full text takes no more") << "" << 15 << "ABCDEFGHIJKLMNOPQ"
+                                             << "ABCDEFGHIJKLMNO";
+    QTest::newRow("back then Z replaces the last") << "" << 15 << "ABCDEFGHIJKLMNOP<Z"
+                                                   << "ABCDEFGHIJKLMNZ";
+    QTest::newRow("keys append after leading and trailing spaces") << " A " << 15 << "B"
+                                                                   << " A B";
+    QTest::newRow("lower case after the case key") << "" << 15 << "A^B"
+                                                   << "Ab";
+    QTest::newRow("case key twice gives upper again, typed letters stay") << "" << 15 << "^a^b"
+                                                                          << "aB";
+    QTest::newRow("space key") << "" << 15 << "A_B"
+                               << "A B";
+    QTest::newRow("clear empties") << "XYZ" << 15 << "~1"
+                                   << "1";
+    QTest::newRow("back on empty stays empty") << "" << 15 << "<<"
+                                               << "";
+    QTest::newRow("short maximum") << "" << 8 << "123456789"
+                                   << "12345678";
     QTest::newRow("over-long initial text takes no key") << "ABCDEFGHIJKLMNOPQRST" << 15 << "Z"
                                                          << "ABCDEFGHIJKLMNOPQRST";
 }
@@ -100,14 +121,19 @@ void TestKeyChar::ok_trimsOrRefuses_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("notice");
 
-    QTest::newRow("trimmed on OK") << "  J200 " << "" << true << "J200" << QString();
-    QTest::newRow("spaces only are blank") << "   " << "" << false << "" << "输入为空，请重新输入！";
-    QTest::newRow("empty is blank") << "" << "" << false << "" << "输入为空，请重新输入！";
-    QTest::newRow("over the maximum names it") << "ABCDEFGHIJKLMNOPQRST" << "" << false
-                                               << "ABCDEFGHIJKLMNOPQRST"
+    QTest::newRow("trimmed on OK") << "  J200 "
+                                   << "" << true << "J200" << QString();
+    QTest::newRow("spaces only are blank") << "   "
+                                           << "" << false << ""
+                                           << "输入为空，请重新输入！";
+    QTest::newRow("empty is blank") << ""
+                                    << "" << false << ""
+                                    << "输入为空，请重新输入！";
+    QTest::newRow("over the maximum names it") << "ABCDEFGHIJKLMNOPQRST"
+                                               << "" << false << "ABCDEFGHIJKLMNOPQRST"
                                                << "输入字符超过最大字符个数15，请重新输入！";
-    QTest::newRow("back five times fits again") << "ABCDEFGHIJKLMNOPQRST" << "<<<<<" << true << "ABCDEFGHIJKLMNO"
-                                                << QString();
+    QTest::newRow("back five times fits again") << "ABCDEFGHIJKLMNOPQRST"
+                                                << "<<<<<" << true << "ABCDEFGHIJKLMNO" << QString();
 }
 
 void TestKeyChar::ok_trimsOrRefuses()

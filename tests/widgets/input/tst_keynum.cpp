@@ -15,25 +15,47 @@ QString KeyName(QChar c)
     if (c.isDigit())
         return QStringLiteral("Btn") + c;
     switch (c.toLatin1()) {
-    case '.': return QStringLiteral("BtnDot");
-    case '-': return QStringLiteral("BtnSign");
-    case '<': return QStringLiteral("BtnBack");
-    case 'c': return QStringLiteral("BtnClear");
-    case 'K': return QStringLiteral("BtnOK");
-    default: return QString();
+    case '.':
+        return QStringLiteral("BtnDot");
+    case '-':
+        return QStringLiteral("BtnSign");
+    case '<':
+        return QStringLiteral("BtnBack");
+    case 'c':
+        return QStringLiteral("BtnClear");
+    case 'K':
+        return QStringLiteral("BtnOK");
+    default:
+        return QString();
     }
 }
 
-enum Limit { NoLimit, Int, Dec2, Signed2, Signed0 };
+enum Limit
+{
+    NoLimit,
+    Int,
+    Dec2,
+    Signed2,
+    Signed0
+};
 
 void ApplyLimit(CDlgKeyNum& pad, int limit)
 {
     switch (limit) {
-    case Int: pad.SetLimit(false, 0); break;
-    case Dec2: pad.SetLimit(false, 2); break;
-    case Signed2: pad.SetLimit(true, 2); break;
-    case Signed0: pad.SetLimit(true, 0); break;
-    default: break;
+    case Int:
+        pad.SetLimit(false, 0);
+        break;
+    case Dec2:
+        pad.SetLimit(false, 2);
+        break;
+    case Signed2:
+        pad.SetLimit(true, 2);
+        break;
+    case Signed0:
+        pad.SetLimit(true, 0);
+        break;
+    default:
+        break;
     }
 }
 
@@ -64,23 +86,36 @@ void TestKeyNum::keys_changeTheEdit_data()
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("first digit replaces the preselected text") << "12.5" << int(NoLimit) << "7" << "7";
-    QTest::newRow("first back keeps the point") << "12.5" << int(NoLimit) << "<" << "12.";
-    QTest::newRow("first sign gives a lone minus") << "12.5" << int(NoLimit) << "-" << "-";
+    QTest::newRow("first digit replaces the preselected text") << "12.5" << int(NoLimit) << "7"
+                                                               << "7";
+    QTest::newRow("first back keeps the point") << "12.5" << int(NoLimit) << "<"
+                                                << "12.";
+    QTest::newRow("first sign gives a lone minus") << "12.5" << int(NoLimit) << "-"
+                                                   << "-";
     QTest::newRow("first point keeps the selection, next digit replaces") << "12.5" << int(NoLimit) << ".7"
-                                                                         << "7";
-    QTest::newRow("first point appends to a whole number") << "12" << int(NoLimit) << ".34" << "12.34";
-    QTest::newRow("three decimals take no fourth") << "" << int(NoLimit) << "1.2345" << "1.234";
-    QTest::newRow("two decimals take no third") << "" << int(Dec2) << "1.234" << "1.23";
-    QTest::newRow("integer field takes no digit after a point") << "1.5" << int(Int) << "<7" << "1.";
-    QTest::newRow("sign twice removes it") << "" << int(Signed2) << "5--" << "5";
+                                                                          << "7";
+    QTest::newRow("first point appends to a whole number") << "12" << int(NoLimit) << ".34"
+                                                           << "12.34";
+    QTest::newRow("three decimals take no fourth") << "" << int(NoLimit) << "1.2345"
+                                                   << "1.234";
+    QTest::newRow("two decimals take no third") << "" << int(Dec2) << "1.234"
+                                                << "1.23";
+    QTest::newRow("integer field takes no digit after a point") << "1.5" << int(Int) << "<7"
+                                                                << "1.";
+    QTest::newRow("sign twice removes it") << "" << int(Signed2) << "5--"
+                                           << "5";
     QTest::newRow("sign on eight digits pushes the last out") << "" << int(Signed0) << "12345678-"
                                                               << "-1234567";
-    QTest::newRow("point on eight digits changes nothing") << "" << int(NoLimit) << "12345678." << "12345678";
-    QTest::newRow("ninth digit is dropped") << "" << int(NoLimit) << "123456789" << "12345678";
-    QTest::newRow("initial text is cut to eight") << "123456789" << int(NoLimit) << "" << "12345678";
-    QTest::newRow("back on empty stays empty") << "" << int(NoLimit) << "<<" << "";
-    QTest::newRow("clear empties") << "12.5" << int(NoLimit) << "c3" << "3";
+    QTest::newRow("point on eight digits changes nothing") << "" << int(NoLimit) << "12345678."
+                                                           << "12345678";
+    QTest::newRow("ninth digit is dropped") << "" << int(NoLimit) << "123456789"
+                                            << "12345678";
+    QTest::newRow("initial text is cut to eight") << "123456789" << int(NoLimit) << ""
+                                                  << "12345678";
+    QTest::newRow("back on empty stays empty") << "" << int(NoLimit) << "<<"
+                                               << "";
+    QTest::newRow("clear empties") << "12.5" << int(NoLimit) << "c3"
+                                   << "3";
 }
 
 void TestKeyNum::keys_changeTheEdit()
@@ -112,35 +147,39 @@ void TestKeyNum::ok_acceptsOrRefuses_data()
 
     const QString none;
     const QString range = QStringLiteral("荷载的数值范围有误，请输入1到200之间的数!");
-    QTest::newRow("leading point gets a zero") << int(NoLimit) << 0.f << 0.f << "c.5" << true << 0.5f << "0.5"
-                                               << none;
-    QTest::newRow("minus point gets a zero") << int(Signed2) << 0.f << 0.f << "-.5" << true << -0.5f << "-0.5"
-                                             << none;
-    QTest::newRow("lone minus reads as zero") << int(Signed2) << 0.f << 0.f << "-" << true << 0.f << "-" << none;
+    QTest::newRow("leading point gets a zero")
+        << int(NoLimit) << 0.f << 0.f << "c.5" << true << 0.5f << "0.5" << none;
+    QTest::newRow("minus point gets a zero")
+        << int(Signed2) << 0.f << 0.f << "-.5" << true << -0.5f << "-0.5" << none;
+    QTest::newRow("lone minus reads as zero")
+        << int(Signed2) << 0.f << 0.f << "-" << true << 0.f << "-" << none;
     QTest::newRow("below the range") << int(NoLimit) << 1.f << 200.f << "0" << false << 0.f << "" << range;
-    QTest::newRow("above the range") << int(NoLimit) << 1.f << 200.f << "200.5" << false << 0.f << "" << range;
-    QTest::newRow("lower bound inclusive") << int(NoLimit) << 1.f << 200.f << "1" << true << 1.f << "1" << none;
-    QTest::newRow("upper bound inclusive") << int(NoLimit) << 1.f << 200.f << "200" << true << 200.f << "200"
-                                           << none;
+    QTest::newRow("above the range") << int(NoLimit) << 1.f << 200.f << "200.5" << false << 0.f << ""
+                                     << range;
+    QTest::newRow("lower bound inclusive")
+        << int(NoLimit) << 1.f << 200.f << "1" << true << 1.f << "1" << none;
+    QTest::newRow("upper bound inclusive")
+        << int(NoLimit) << 1.f << 200.f << "200" << true << 200.f << "200" << none;
     QTest::newRow("negative inside a range is refused by the sign rule")
-        << int(NoLimit) << -10.f << 10.f << "-5" << false << 0.f << "" << "不能输入负数，请重新输入！";
+        << int(NoLimit) << -10.f << 10.f << "-5" << false << 0.f << ""
+        << "不能输入负数，请重新输入！";
     QTest::newRow("negative without permission") << int(NoLimit) << 0.f << 0.f << "-5" << false << 0.f << ""
                                                  << "不能输入负数，请重新输入！";
-    QTest::newRow("no range: 99999 accepted") << int(NoLimit) << 0.f << 0.f << "99999" << true << 99999.f
-                                              << "99999" << none;
+    QTest::newRow("no range: 99999 accepted")
+        << int(NoLimit) << 0.f << 0.f << "99999" << true << 99999.f << "99999" << none;
     QTest::newRow("no range: 100000 refused") << int(NoLimit) << 0.f << 0.f << "100000" << false << 0.f << ""
                                               << "输入的数值范围有误，请重新输入！";
-    QTest::newRow("no range: large negative allowed") << int(Signed0) << 0.f << 0.f << "-5000000" << true
-                                                      << -5000000.f << "-5000000" << none;
+    QTest::newRow("no range: large negative allowed")
+        << int(Signed0) << 0.f << 0.f << "-5000000" << true << -5000000.f << "-5000000" << none;
     QTest::newRow("range bounds in six significant digits")
         << int(NoLimit) << 0.f << 9999999.f << "10000000" << false << 0.f << ""
         << "荷载的数值范围有误，请输入0到1e+07之间的数!";
     QTest::newRow("empty is refused") << int(NoLimit) << 0.f << 0.f << "c" << false << 0.f << ""
                                       << "输入为空，请重新输入！";
-    QTest::newRow("point first appends to the initial text") << int(NoLimit) << 0.f << 0.f << ".5" << true
-                                                             << 55.5f << "55.5" << none;
-    QTest::newRow("trailing point reads as the whole number") << int(NoLimit) << 0.f << 0.f << "12." << true
-                                                              << 12.f << "12." << none;
+    QTest::newRow("point first appends to the initial text")
+        << int(NoLimit) << 0.f << 0.f << ".5" << true << 55.5f << "55.5" << none;
+    QTest::newRow("trailing point reads as the whole number")
+        << int(NoLimit) << 0.f << 0.f << "12." << true << 12.f << "12." << none;
 }
 
 void TestKeyNum::ok_acceptsOrRefuses()
@@ -200,8 +239,8 @@ void TestKeyNum::refusedOk_thenCancel_closesRejected()
 {
     CModalAnswerer answers;
     CDlgKeyNum pad(QStringLiteral("桩号"), QString(), QPoint(10, 10), 0, 0);
-    answers.PushKeys({"BtnOK", "BtnCancle"});   // the pad: OK on an empty edit, then Cancel
-    answers.PushAccept();                       // the blank notice its OK opens
+    answers.PushKeys({"BtnOK", "BtnCancle"}); // the pad: OK on an empty edit, then Cancel
+    answers.PushAccept();                     // the blank notice its OK opens
     QCOMPARE(pad.exec(), int(QDialog::Rejected));
     QCOMPARE(answers.Seen().size(), 2);
     QCOMPARE(answers.Seen().at(0).strClass, QStringLiteral("CDlgKeyNum"));
@@ -213,7 +252,8 @@ void TestKeyNum::refusedOk_thenCancel_closesRejected()
 void TestKeyNum::longFieldName_doesNotWidenThePad()
 {
     CDlgKeyNum shortName(QStringLiteral("A"), QString(), QPoint(), 0, 0);
-    CDlgKeyNum longName(QStringLiteral("一个非常非常非常长的字段名称用来检查键盘宽度"), QString(), QPoint(), 0, 0);
+    CDlgKeyNum longName(QStringLiteral("一个非常非常非常长的字段名称用来检查键盘宽度"), QString(), QPoint(),
+                        0, 0);
     QCOMPARE(longName.size(), shortName.size());
     QCOMPARE(longName.minimumSize(), longName.maximumSize());
     QCOMPARE(longName.windowTitle(), QStringLiteral("一个非常非常非常长的字段名称用来检查键盘宽度"));

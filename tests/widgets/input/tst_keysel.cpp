@@ -64,9 +64,9 @@ void TestKeySel::init_labelsAndDisablesKeys()
     pad.init();
     QCOMPARE(pad.windowTitle(), QStringLiteral("选择千斤顶"));
     QVERIFY(pad.m_pBtn[1]->isEnabled());
-    QVERIFY(!pad.m_pBtn[2]->isEnabled());   // flag off
-    QVERIFY(pad.m_pBtn[3]->isEnabled());    // a space is a name
-    QVERIFY(!pad.m_pBtn[4]->isEnabled());   // empty
+    QVERIFY(!pad.m_pBtn[2]->isEnabled()); // flag off
+    QVERIFY(pad.m_pBtn[3]->isEnabled());  // a space is a name
+    QVERIFY(!pad.m_pBtn[4]->isEnabled()); // empty
     QVERIFY(!pad.m_pBtn[11]->isEnabled());
     QVERIFY(pad.m_pBtn[16]->isEnabled());
     QCOMPARE(pad.m_pBtn[16]->text(), QStringLiteral("取消"));
@@ -129,7 +129,7 @@ void TestKeySel::userText_leavesTheKeysAsTheCallerSetThem()
     pad.init();
     QCOMPARE(pad.windowTitle(), QStringLiteral("标题"));
     QCOMPARE(pad.m_pBtn[1]->text(), QStringLiteral("自定"));
-    QVERIFY(pad.m_pBtn[5]->isEnabled());   // not disabled for its empty name
+    QVERIFY(pad.m_pBtn[5]->isEnabled()); // not disabled for its empty name
 }
 
 void TestKeySel::size_andPlacementOnTheTouchedSide()
@@ -167,8 +167,10 @@ void TestKeySel::hold_deletesTheJackFile_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("removed");
     QTest::addColumn<QString>("kept");
-    QTest::newRow("jack file") << 1 << "J200.qian" << "J200.lisen";
-    QTest::newRow("force-sensor file") << 3 << "J200.lisen" << "J200.qian";
+    QTest::newRow("jack file") << 1 << "J200.qian"
+                               << "J200.lisen";
+    QTest::newRow("force-sensor file") << 3 << "J200.lisen"
+                                       << "J200.qian";
 }
 
 void TestKeySel::hold_deletesTheJackFile()
@@ -184,7 +186,7 @@ void TestKeySel::hold_deletesTheJackFile()
     QVERIFY(MakeFile(folder + QStringLiteral("/J200.lisen")));
 
     CModalAnswerer answers;
-    answers.PushAccept();   // "确定要删除吗？"
+    answers.PushAccept(); // "确定要删除吗？"
     CDlgKeySel pad(QPoint(), 1, false);
     Label(pad, {QStringLiteral("J100"), QStringLiteral(" J200 ")});
     pad.SetType(kind);
@@ -195,7 +197,7 @@ void TestKeySel::hold_deletesTheJackFile()
     QTest::mousePress(pad.m_pBtn[2], Qt::LeftButton);
     QVERIFY(pad.m_pTimer->isActive());
     QCOMPARE(pad.m_pTimer->interval(), 3000);
-    pad.UpdateTime();   // the 3000 ms timeout
+    pad.UpdateTime(); // the 3000 ms timeout
     QVERIFY(!pad.m_pTimer->isActive());
     QCOMPARE(answers.Seen().size(), 1);
     QCOMPARE(answers.Seen().at(0).strText, QStringLiteral("确定要删除吗？"));
@@ -259,8 +261,8 @@ void TestKeySel::hold_unsafeName_isRefusedWithANotice()
     const QStringList before = root.Listing();
 
     CModalAnswerer answers;
-    answers.PushAccept();   // the delete question
-    answers.PushAccept();   // the notice that nothing was deleted
+    answers.PushAccept(); // the delete question
+    answers.PushAccept(); // the notice that nothing was deleted
     CDlgKeySel pad(QPoint(), 1, false);
     Label(pad, {name});
     pad.SetType(1);
@@ -313,7 +315,7 @@ void TestKeySel::clickEndingAHold_choosesNothing()
     TestRoot root;
     QVERIFY(QDir().mkpath(root.AppDir() + QStringLiteral("/QianPara")));
     CModalAnswerer answers;
-    answers.PushReject();   // keep the file after all
+    answers.PushReject(); // keep the file after all
     CDlgKeySel pad(QPoint(), 1, false);
     Label(pad, {QStringLiteral("J200")});
     pad.SetType(1);

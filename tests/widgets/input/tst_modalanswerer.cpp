@@ -51,11 +51,12 @@ void TestModalAnswerer::nestedDialogs_takeTheAnswersInOpeningOrder()
     CModalAnswerer answers;
     // The pad: 9999 is out of range, its notice is answered, then 50 and OK.
     answers.Push([](QDialog* dialog) {
-        for (const char* key : {"Btn9", "Btn9", "Btn9", "Btn9", "Btn9", "BtnOK", "BtnClear", "Btn5", "Btn0", "BtnOK"})
+        for (const char* key :
+             {"Btn9", "Btn9", "Btn9", "Btn9", "Btn9", "BtnOK", "BtnClear", "Btn5", "Btn0", "BtnOK"})
             KeyOf(dialog, key)->click();
     });
-    answers.PushAccept();   // the range notice
-    answers.PushReject();   // the question
+    answers.PushAccept(); // the range notice
+    answers.PushReject(); // the question
     float load = 0;
     QCOMPARE(AskLoadAndConfirm(load), 0);
     QCOMPARE(answers.Seen().size(), 3);
@@ -80,7 +81,7 @@ void TestModalAnswerer::nothingQueued_rejectsAndRecordsUnanswered()
 void TestModalAnswerer::answerLeavingTheDialogOpen_isFollowedByAReject()
 {
     CModalAnswerer answers;
-    answers.PushKeys({"Btn5"});   // typed, never confirmed
+    answers.PushKeys({"Btn5"}); // typed, never confirmed
     CDlgKeyNum pad(QStringLiteral("x"), QString(), QPoint(), 0, 0);
     QCOMPARE(pad.exec(), 0);
     QVERIFY(answers.Seen().at(0).bAnswered);

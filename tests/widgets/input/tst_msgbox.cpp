@@ -63,7 +63,7 @@ void TestMsgBox::batteryModes_closeWhenTheLevelChanges_data()
     QTest::addColumn<bool>("present");
     QTest::addColumn<int>("levelAtOpen");
     QTest::addColumn<int>("levelLater");
-    QTest::addColumn<int>("openTicks");   // ticks the box stays open at the first level
+    QTest::addColumn<int>("openTicks"); // ticks the box stays open at the first level
 
     QTest::newRow("low stays while low, closes when it falls") << 2 << true << 1 << 0 << 3;
     QTest::newRow("low stays while low, closes when charged") << 2 << true << 1 << 2 << 3;

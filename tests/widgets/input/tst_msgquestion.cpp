@@ -79,7 +79,8 @@ void TestMsgQuestion::keys_giveTheirResults()
     CModalAnswerer answers;
     answers.PushKeys({key});
     CDlgMsgQuestion box(0, QStringLiteral("x"), false);
-    box.SetType(0, QString(), QStringLiteral("x"), QStringLiteral("是"), QStringLiteral("否"), QStringLiteral("再"));
+    box.SetType(0, QString(), QStringLiteral("x"), QStringLiteral("是"), QStringLiteral("否"),
+                QStringLiteral("再"));
     QCOMPARE(box.exec(), exec);
     QCOMPARE(box.m_nResult, result);
 }
@@ -111,14 +112,15 @@ void TestMsgQuestion::countDown_answersByItselfAtTheLastTick()
     QCOMPARE(captions.size(), 300);
     QCOMPARE(captions.at(0), QStringLiteral("确定(299)"));
     QCOMPARE(captions.at(298), QStringLiteral("确定(1)"));
-    QCOMPARE(box.m_nResult, -1);   // no key closed it
+    QCOMPARE(box.m_nResult, -1); // no key closed it
     QVERIFY(answers.Seen().at(0).bClosed);
 }
 
 void TestMsgQuestion::countDown_cutsAnOldCountFromTheCaption()
 {
     CDlgMsgQuestion box(0, QStringLiteral("x"), false);
-    box.SetType(0, QString(), QStringLiteral("x"), QStringLiteral("确定(12)"), QStringLiteral("取消"), QString());
+    box.SetType(0, QString(), QStringLiteral("x"), QStringLiteral("确定(12)"), QStringLiteral("取消"),
+                QString());
     box.SetStartTimer(60, true, false);
     box.UpdateTime();
     QCOMPARE(Key(&box, "BtnOK")->text(), QStringLiteral("确定(59)"));
@@ -131,7 +133,8 @@ void TestMsgQuestion::countDown_cutsAnOldCountFromTheCaption()
 
     // With OK hidden the count goes on the second OK.
     CDlgMsgQuestion second(0, QStringLiteral("x"), false);
-    second.SetType(0, QString(), QStringLiteral("x"), QString(), QStringLiteral("取消"), QStringLiteral("继续"));
+    second.SetType(0, QString(), QStringLiteral("x"), QString(), QStringLiteral("取消"),
+                   QStringLiteral("继续"));
     second.SetStartTimer(10, true, false);
     second.UpdateTime();
     QCOMPARE(Key(&second, "BtnOK2")->text(), QStringLiteral("继续(9)"));
@@ -154,11 +157,11 @@ void TestMsgQuestion::confirmedCountDown_secondCancelResumes()
         auto* box = static_cast<CDlgMsgQuestion*>(dialog);
         for (int i = 0; i < 10; ++i)
             box->UpdateTime();
-        Key(box, "BtnOK")->click();   // early OK: asks first (answered below: its 取消)
+        Key(box, "BtnOK")->click(); // early OK: asks first (answered below: its 取消)
         timeAfterResume = box->m_nTime;
         activeAfterResume = box->m_pTimer->isActive();
         box->UpdateTime();
-        Key(box, "BtnOK")->click();   // asks again (answered below: its 确定)
+        Key(box, "BtnOK")->click(); // asks again (answered below: its 确定)
     });
     answers.PushSecondOk();
     answers.PushAccept();
@@ -173,7 +176,7 @@ void TestMsgQuestion::confirmedCountDown_secondCancelResumes()
     const QString warning =
         QStringLiteral("警告：本次预热未达到指定的时间！如若取消会影响到数据的准确性，确定要取消本次预热吗?");
     QCOMPARE(answers.Seen().at(1).strText, warning);
-    QCOMPARE(answers.Seen().at(1).nResult, 1);   // its 取消 is the second OK: accepted, result 2
+    QCOMPARE(answers.Seen().at(1).nResult, 1); // its 取消 is the second OK: accepted, result 2
     QCOMPARE(answers.Seen().at(2).strText, warning);
     QVERIFY(answers.Seen().at(0).bClosed);
 }
@@ -235,7 +238,7 @@ void TestMsgQuestion::kind3_countDownOver_reenablesKeys()
     QVERIFY(Key(&box, "BtnCancle")->isEnabled());
     QCOMPARE(Key(&box, "BtnOK")->text(), QStringLiteral("确定"));
     QVERIFY(box.m_pTimer->isActive());
-    box.UpdateTime();   // later ticks restore the same state
+    box.UpdateTime(); // later ticks restore the same state
     QCOMPARE(box.m_nTime, 0);
     QCOMPARE(Key(&box, "BtnOK")->text(), QStringLiteral("确定"));
     QVERIFY(box.result() != QDialog::Accepted);
@@ -254,9 +257,9 @@ void TestMsgQuestion::kind3_earlyOk_asksBeforeLeaving()
             box->UpdateTime();
         bool closed = false;
         connect(box, &QDialog::finished, [&closed](int) { closed = true; });
-        Key(box, "BtnOK")->click();   // asks; its Cancel keeps waiting
+        Key(box, "BtnOK")->click(); // asks; its Cancel keeps waiting
         stillOpen = !closed;
-        Key(box, "BtnOK")->click();   // asks again; its OK leaves
+        Key(box, "BtnOK")->click(); // asks again; its OK leaves
     });
     answers.PushReject();
     answers.PushAccept();
@@ -282,13 +285,13 @@ void TestMsgQuestion::setType_threeKeysCollapseTheSpacers()
         }
         return width;
     };
-    QCOMPARE(spacerWidth(), 80);   // two keys stay centred
+    QCOMPARE(spacerWidth(), 80); // two keys stay centred
     box.SetType(0, QStringLiteral("选择"), QStringLiteral("y"), QStringLiteral("A"), QStringLiteral("B"),
                 QStringLiteral("C"));
     QCOMPARE(spacerWidth(), 0);
     QCOMPARE(box.windowTitle(), QStringLiteral("选择"));
     box.SetType(0, QStringLiteral("  "), QStringLiteral("  "), QStringLiteral("A"), QString(), QString());
-    QCOMPARE(box.windowTitle(), QStringLiteral("选择"));   // a blank title keeps the old one
+    QCOMPARE(box.windowTitle(), QStringLiteral("选择")); // a blank title keeps the old one
     QVERIFY(box.findChild<QLabel*>(QStringLiteral("LBShow"))->isHidden());
     QVERIFY(Key(&box, "BtnCancle")->isHidden());
 }

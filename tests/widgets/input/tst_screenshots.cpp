@@ -55,7 +55,7 @@ void TestScreenshots::chineseFont_isTheInstalledOne()
     QLabel* label = box.findChild<QLabel*>(QStringLiteral("labelMsg"));
     QCOMPARE(label->font().family(), QStringLiteral("yaheikr"));
     QCOMPARE(QFontInfo(label->font()).family(), QStringLiteral("WenQuanYi Micro Hei"));
-    QVERIFY(QFontMetrics(label->font()).inFont(QChar(0x4FDD)));   // 保
+    QVERIFY(QFontMetrics(label->font()).inFont(QChar(0x4FDD))); // 保
 }
 
 void TestScreenshots::keyNum()
@@ -106,12 +106,11 @@ void TestScreenshots::keySel()
 {
     CDlgKeySel pad(QPoint(10, 10), 1, false);
     pad.m_strTitle = QStringLiteral("试验类型");
-    const QStringList names = {QStringLiteral("单桩竖向抗压"), QStringLiteral("单桩竖向抗拔"),
-                               QStringLiteral("岩石锚杆抗拔"), QStringLiteral("自平衡"),
-                               QStringLiteral("复合地基"),     QStringLiteral("浅层平板"),
-                               QStringLiteral("深层平板"),     QStringLiteral("原位试验-土层"),
-                               QStringLiteral("原位试验-岩基"), QStringLiteral("岩基荷载"),
-                               QStringLiteral("水平静载")};
+    const QStringList names = {
+        QStringLiteral("单桩竖向抗压"), QStringLiteral("单桩竖向抗拔"),  QStringLiteral("岩石锚杆抗拔"),
+        QStringLiteral("自平衡"),       QStringLiteral("复合地基"),      QStringLiteral("浅层平板"),
+        QStringLiteral("深层平板"),     QStringLiteral("原位试验-土层"), QStringLiteral("原位试验-岩基"),
+        QStringLiteral("岩基荷载"),     QStringLiteral("水平静载")};
     for (int i = 0; i < names.size(); ++i)
         pad.m_strItem[i + 1] = names.at(i);
     pad.init();
@@ -121,9 +120,10 @@ void TestScreenshots::keySel()
 void TestScreenshots::selPageKey()
 {
     QVector<QString> items;
-    for (const char* code : {"JGJ106-2014", "GB50007-2011", "DBJ15-60-2008", "JGJ340-2015", "JGJ94-2008",
-                             "GB50202-2018", "DGJ08-218-2017", "JTG 3363-2019", "TB10218-2019", "DB32/T 3916-2020",
-                             "JGJ79-2012", "GB50021-2001", "DBJ/T15-38-2019", "自定义规范", "YS5219-2000"})
+    for (const char* code :
+         {"JGJ106-2014", "GB50007-2011", "DBJ15-60-2008", "JGJ340-2015", "JGJ94-2008", "GB50202-2018",
+          "DGJ08-218-2017", "JTG 3363-2019", "TB10218-2019", "DB32/T 3916-2020", "JGJ79-2012", "GB50021-2001",
+          "DBJ/T15-38-2019", "自定义规范", "YS5219-2000"})
         items << QString::fromUtf8(code);
     CDlgSelPageKey list(items, QPoint(0, 0), true);
     Shoot(&list, QStringLiteral("CDlgSelPageKey.png"));

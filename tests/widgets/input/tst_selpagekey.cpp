@@ -95,7 +95,7 @@ void TestSelPageKey::nextAndPrevious_walkThePages()
     QCOMPARE(EnabledKeys(list), 1);
     QCOMPARE(list.m_pBtn[0]->text(), QStringLiteral("GB29"));
     QVERIFY(!KeyOf(&list, "BtnNext")->isEnabled());
-    QVERIFY(Touch(&list, "BtnNext"));   // disabled: stays
+    QVERIFY(Touch(&list, "BtnNext")); // disabled: stays
     QCOMPARE(list.m_nCurPage, 3);
     QVERIFY(Touch(&list, "BtnPre"));
     QVERIFY(Touch(&list, "BtnPre"));

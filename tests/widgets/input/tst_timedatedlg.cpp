@@ -81,9 +81,12 @@ void TestTimeDateDlg::mode_choosesFormatAndTitle_data()
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("title");
     QTest::addColumn<int>("sections");
-    QTest::newRow("date") << 1 << "yyyy-MM-dd" << "设置日期" << 3;
-    QTest::newRow("date and time") << 0 << "yyyy-MM-dd hh:mm:ss" << "设置时间" << 6;
-    QTest::newRow("any other mode") << 7 << "yyyy-MM-dd hh:mm:ss" << "设置时间" << 6;
+    QTest::newRow("date") << 1 << "yyyy-MM-dd"
+                          << "设置日期" << 3;
+    QTest::newRow("date and time") << 0 << "yyyy-MM-dd hh:mm:ss"
+                                   << "设置时间" << 6;
+    QTest::newRow("any other mode") << 7 << "yyyy-MM-dd hh:mm:ss"
+                                    << "设置时间" << 6;
 }
 
 void TestTimeDateDlg::mode_choosesFormatAndTitle()
@@ -169,10 +172,10 @@ void TestTimeDateDlg::ok_storesTheTypedValue()
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     MyTDEdit* field = dialog.Field();
-    field->setCurrentSectionIndex(3);   // hours
+    field->setCurrentSectionIndex(3); // hours
     field->setSelectedSection(QDateTimeEdit::HourSection);
     TypeDigits(dialog, QStringLiteral("08"));
-    QCOMPARE(dialog.getDateTime(), kPreset);   // nothing stored before OK
+    QCOMPARE(dialog.getDateTime(), kPreset); // nothing stored before OK
     QVERIFY(Touch(&dialog, "BtnOK"));
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(dialog.getDateTime(), QDateTime(QDate(2024, 5, 6), QTime(8, 34, 56)));
