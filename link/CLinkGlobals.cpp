@@ -1,0 +1,27 @@
+#include "CLinkGlobals.h"
+
+#include "QCom.h"
+
+// Constant-initialised: valid before any static constructor of the program.
+int fdgpmc = -1;
+QCom* myDataCom = nullptr;
+QCom* myGpsCom = nullptr;
+QCom* myInistCom = nullptr;
+int TOTALCOLS = 15;
+GPSWorkThread* m_pGPSWorkThread = nullptr;
+WarnThread* m_pWarnThread = nullptr;
+ConnectThread* m_pConnectThread = nullptr;
+SenseThread* m_pSenseThread = nullptr;
+YuYaThread* m_pYuYaThread = nullptr;
+
+// Built by the static initialiser in this order: the codec, the upload
+// selector (no transport chosen yet), the cached firmware date.
+#if __has_include("CMyPack.h")
+#include "CMyPack.h"
+CMyPack m_myPack;
+#endif
+#if __has_include("CMyGPRS.h")
+#include "CMyGPRS.h"
+CMyGPRS* myGprsCom = new CMyGPRS;
+#endif
+QString m_strHardVar;
