@@ -2,6 +2,7 @@
 
 #include "CDoc.h"
 #include "CGlobals.h"
+#include "CHardware.h"
 #include "CThreadStates.h"
 #include "CZEVExp.h"
 
@@ -54,6 +55,7 @@ void CInputServices::Beep(int tone, int ms)
         Hook()(tone, ms);
         return;
     }
+    SetBeep(tone, ms);
 }
 
 CInputServices::SlotState CInputServices::Slot(int slot)

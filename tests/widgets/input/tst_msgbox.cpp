@@ -1,5 +1,9 @@
+#include "CClock.h"
 #include "CDlgMsgBox.h"
+#include "CFpgaDevice.h"
+#include "CLinkGlobals.h"
 #include "CModalAnswerer.h"
+#include "CRecordingFpga.h"
 #include "InputTestSupport.h"
 
 #include <QLabel>
@@ -13,6 +17,8 @@ class TestMsgBox : public QObject
 private slots:
     void beep_followsTheSlotsSoundSwitch_data();
     void beep_followsTheSlotsSoundSwitch();
+    void beep_goesToTheInstrumentsBeeper();
+    void beep_withoutTheDevice_isSilentAndHarmless();
     void batteryModes_closeWhenTheLevelChanges_data();
     void batteryModes_closeWhenTheLevelChanges();
     void modeZero_hasNoPoll();
@@ -55,6 +61,35 @@ void TestMsgBox::beep_followsTheSlotsSoundSwitch()
     } else {
         QCOMPARE(beeper.beeps.size(), 0);
     }
+}
+
+void TestMsgBox::beep_goesToTheInstrumentsBeeper()
+{
+    CManualClock clock;
+    CClock::Set(&clock);
+    CRecordingFpga fpga;
+    fdgpmc = 3;
+    const qint64 before = clock.Msecs();
+    {
+        CDlgMsgBox box(QStringLiteral("请确认"), -1, 0);
+    }
+    const qint64 slept = clock.Msecs() - before;
+    fdgpmc = -1;
+    CClock::Set(nullptr);
+    const QVector<QPair<int, int>> expected = {{CFpgaDevice::ReqBeep1, 3000},
+                                               {CFpgaDevice::ReqBeep2, 0},
+                                               {CFpgaDevice::ReqBeep1, 0},
+                                               {CFpgaDevice::ReqBeep2, 0}};
+    QCOMPARE(fpga.Writes(), expected);
+    QCOMPARE(slept, qint64(100));
+}
+
+void TestMsgBox::beep_withoutTheDevice_isSilentAndHarmless()
+{
+    CRecordingFpga fpga;
+    fdgpmc = -1;
+    CDlgMsgBox box(QStringLiteral("请确认"), -1, 0);
+    QVERIFY(fpga.Writes().isEmpty());
 }
 
 void TestMsgBox::batteryModes_closeWhenTheLevelChanges_data()
