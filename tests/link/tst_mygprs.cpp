@@ -2,7 +2,7 @@
 #include "CMySock.h"
 #include "QCom.h"
 #include "TestRoot.h"
-#include "tst_gps_pty.h"
+#include "CPtyPeer.h"
 #include "tst_mysock_clock.h"
 #include "tst_mysock_server.h"
 
@@ -178,9 +178,11 @@ void TestMyGPRS::tcp_setPrint_setsTraceOfSelected()
 void TestMyGPRS::serial_setTime_changesNextExchange()
 {
     TestRoot root;
-    QVERIFY(QDir().mkpath(root.Root() + "/dev"));
-    TestPty pty(root.Root() + "/dev/ttyS2");
-    QVERIFY(pty.IsValid());
+    CPtyPeer peer;
+    QVERIFY(peer.IsValid());
+    QVERIFY(peer.LinkAs("/dev/ttyS2"));
+    peer.SetFramer([](const QByteArray& b) { return b.size() >= 6 ? 6 : 0; });
+    peer.Start();
     CMyGPRS g;
     QCOMPARE(g.SetMyGPRSType(0), 1);
     QCOMPARE(g.SetTime(3500, 1200, 0), 1);
@@ -197,22 +199,25 @@ void TestMyGPRS::serial_setTime_changesNextExchange()
     // Three tries, each sleeping the wait after sending and the pause after
     // the silent attempt (the attempts' own polling comes on top).
     QVERIFY(m_clock->Slept() - sleptBefore >= 3 * (3500 + 1200));
-    QCOMPARE(pty.Read(200).size(), 18);
+    QVERIFY(peer.WaitForRequests(3, 2000));
+    QCOMPARE(peer.Received().size(), 18);
 }
 
 void TestMyGPRS::serial_openPort_opensDevice()
 {
     TestRoot root;
-    QVERIFY(QDir().mkpath(root.Root() + "/dev"));
-    TestPty pty(root.Root() + "/dev/ttyS2");
-    QVERIFY(pty.IsValid());
+    CPtyPeer peer;
+    QVERIFY(peer.IsValid());
+    QVERIFY(peer.LinkAs("/dev/ttyS2"));
+    peer.Start();
     CMyGPRS g;
     QCOMPARE(g.OpenPort("/dev/ttyS2", 9600), 1);
     QVERIFY(g.m_pQCom);
     QVERIFY(g.IsOpen());
     unsigned char tx[3] = {'V', 'K', 'T'};
     QCOMPARE(g.SendData(tx, 3), 1);
-    QCOMPARE(pty.Read(500), QByteArray("VKT"));
+    QVERIFY(peer.WaitForRequests(1, 2000));
+    QCOMPARE(peer.Received(), QByteArray("VKT"));
     QCOMPARE(g.ClosePort(), 1);
     QVERIFY(!g.IsOpen());
 }
