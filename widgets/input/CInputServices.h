@@ -6,11 +6,12 @@
 #include <functional>
 
 // What the keypads and message dialogs take from the rest of the instrument: the
-// document's fonts and sizes, the beeper, and a few live words of the test in a
-// slot (its alarm-sound switch, the data box's battery level, the upload word).
-// The dialogs reach those only through here, so the dependency stays one narrow
-// surface, and a test can stand a test of its own behind a slot (or count the
-// beeps) without building the whole test model.
+// document's fonts and sizes (gCtrlInfo), the beeper (SetBeep), and a few live
+// words of the test in a slot of pZEVExp (its general alarm-sound switch, the data
+// box's battery level, the upload word of its state hub). The dialogs reach those
+// only through here, so the dependency stays one narrow surface, and a test can
+// stand a test of its own behind a slot (or count the beeps) without building
+// the whole test model.
 class CInputServices
 {
 public:

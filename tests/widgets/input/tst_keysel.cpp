@@ -1,4 +1,6 @@
 #include "CDlgKeySel.h"
+#include "CDoc.h"
+#include "CGlobals.h"
 #include "CModalAnswerer.h"
 #include "CPadPlacement.h"
 #include "InputTestSupport.h"
@@ -39,6 +41,7 @@ private slots:
     void twelveNames_twelfthOnlyOnKey16();
     void userText_leavesTheKeysAsTheCallerSetThem();
     void size_andPlacementOnTheTouchedSide();
+    void largeLayout_takesTheAlternativeSize();
     void hold_onAPlainPad_doesNothing();
     void hold_deletesTheJackFile_data();
     void hold_deletesTheJackFile();
@@ -146,6 +149,18 @@ void TestKeySel::size_andPlacementOnTheTouchedSide()
     // Exactly on the threshold: centred.
     CDlgKeySel middle(QPoint(int(0.8 * (W / 2)), H / 2), 1, false);
     QCOMPARE(middle.pos().x(), (W - middle.width()) / 2);
+}
+
+void TestKeySel::largeLayout_takesTheAlternativeSize()
+{
+    const QRect screen = CPadPlacement::Screen();
+    const int W = screen.width();
+    const int H = screen.height();
+    gCtrlInfo.m_bBigLayout = 1;
+    CDlgKeySel pad(QPoint(), 1, false);
+    gCtrlInfo.m_bBigLayout = 0;
+    QCOMPARE(pad.size(), QSize(W / 2, H / 3 + 10));
+    QCOMPARE(pad.m_pBtn[1]->minimumWidth(), (W / 2 - 5) / 3);
 }
 
 void TestKeySel::hold_onAPlainPad_doesNothing()
