@@ -136,6 +136,49 @@ public:
     // ---- end sensor, jack and calibration files ----
 
     // ---- recover files and debug log ----
+    // Recover file "Recover" + slot + ".ini" beside the executable: the path of
+    // the test file of the test recorded in that slot. SaveRecoverFile: 1
+    // written, 0 no test in the slot, a project or pile name that is not a
+    // single path component, or a write failure; sync runs sync(2) afterwards.
+    int SaveRecoverFile(int slot, bool sync);
+    // Appends {path, slot} to m_vecRecover when the recorded test file exists.
+    bool OpenRecoverFile(int slot);
+    void InitRecoverFile();
+    // Rebuilds m_vecRecover (slots 0-2 for the three-test edition, else slot
+    // 0), renumbers the files to match when asked; the number of entries.
+    int OpenAllRecoverFile(bool renumber);
+    // Renames recover file from over to (replacing it in one step): 0 when
+    // the numbers are equal, else 1.
+    int ChangeRecoverFile(int from, int to);
+    int ChangeAllRecoverFile();
+    int ClearRecoverFile(int slot);
+    int ClearAllRecoverFile(int firstSlot);
+    int ClearAllRecoverFile();
+    // Per-test settings files "ZEVSetU" + slot + ".ini".
+    int ClearIniFile(int slot);
+    int ClearAllIniFile();
+    // 3 when slot 1's settings file exists (a three-test installation), else 1.
+    int Get1Or3();
+    QString GetRecoverFilePath(int slot);
+
+    // One line "[yyyy/MM/dd hh:mm:ss] " + text in GB2312 appended to the debug
+    // log of a pile in "/opt/ZEV-FILE/[VKT-BREVANTO]" ("_R" for a recovered
+    // test). Takes only m_mutexLog; a name that is not a single path
+    // component or an unwritable folder loses the line.
+    void SaveDebugInfo(QString text, QString name, bool recovered);
+    QString GetDebugFilePath(QString name, bool recovered);
+    // Edition probe on the newest test file of the newest project folder: 1
+    // when a channel code was found, else -1 (outputs as far as found).
+    int GetSoftwareVer(int& channels, int& terminalKind, int& projectKind);
+    // The same on a header text (the first 40 bytes up to the first zero).
+    static int GetSoftwareVerFromHeader(const QString& header, int& channels, int& terminalKind, int& projectKind);
+    // The two service access codes of the current hour (see CServiceCode):
+    // empty when no service key is configured. Use CheckPassword to compare.
+    QString GetPasswordSet1();
+    QString GetPasswordSet2();
+    // true when the trimmed entry equals one of the two current codes
+    // (constant-time compare); never true without a service key.
+    bool CheckPassword(QString entry);
     // ---- end recover files and debug log ----
 
     // ---- upload exchanges ----

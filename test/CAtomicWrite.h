@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Replaces a file as a whole. The new content goes into a temporary file in the
+// same folder, is flushed and synced to disk and only then renamed over the old
+// file, so a power cut or a killed program at any moment leaves either the old
+// or the new file complete; the folder is synced after the rename.
+//
+// With a marker, the body is written first and the marker is then written over
+// its first bytes, the last write before the file is closed (the test file
+// carries "BAD" until it is complete and "VKT" afterwards).
+class CAtomicWrite
+{
+public:
+    // The steps of one write, in order; a fault can be injected at each.
+    enum Step
+    {
+        StepOpen,
+        StepBody,
+        StepMarker,
+        StepFlush,
+        StepSync,
+        StepClose,
+        StepRename,
+        StepCount
+    };
+
+    // true when the file now holds body (with marker over its start).
+    static bool Write(const QString& path, const QByteArray& body, const QByteArray& marker = QByteArray());
+
+    // Benchmarks only: skip the fsync of file and folder (the rename stays).
+    static void SetSync(bool on);
+    static bool Sync();
+
+    // Tests only: the next writes fail at step (-1: no fault) as a full disk
+    // would; with leaveTemp the partly written temporary file stays behind as
+    // it would after the program was killed at that step.
+    static void SetFault(int step, bool leaveTemp = false);
+};

@@ -1,0 +1,814 @@
+#include "CZEVExp.h"
+
+#include "CAtomicWrite.h"
+#include "CClock.h"
+#include "CDoc.h"
+#include "CGlobals.h"
+#include "CPaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMutexLocker>
+#include <QTextCodec>
+#include <QtEndian>
+
+#include <cmath>
+#include <cstring>
+
+// The binary test file: a 40-byte header, the settings a later reader needs,
+// the raw readings column by column and the log. Numbers are little-endian,
+// texts GB2312 of fixed width. Files of earlier program versions are read by
+// the same reader, so every offset stays where it is.
+
+namespace {
+
+const int kHeaderLen = 40;
+const int kFixedLen = 1774;      // header and settings, up to and including the reading count
+const int kReadingLen = 84;      // 4 + 8 + 4 + 4 + 16 * 4 bytes per reading
+const int kLogLen = 47;          // 1 + 30 + 8 + 4 + 4 bytes per log entry
+const int kMaxReadings = 1000000;
+const int kMaxLogs = 10000;
+const int kKinds = 11;           // kinds of test the file can name (0-10)
+const float kNoValue = -6666.0f;
+
+QTextCodec* gb2312()
+{
+    static QTextCodec* codec = [] {
+        QTextCodec* c = QTextCodec::codecForName("GB2312");
+        return c ? c : QTextCodec::codecForLocale();
+    }();
+    return codec;
+}
+
+// The GB2312 bytes of text, at most width bytes. A cut never splits a
+// two-byte character: its first half alone would read back as garbage.
+QByteArray encodeCut(const QString& text, int width)
+{
+    const QByteArray bytes = gb2312()->fromUnicode(text);
+    if (bytes.size() <= width)
+        return bytes;
+    int end = 0;
+    while (end < bytes.size()) {
+        const int step = (uchar)bytes.at(end) >= 0x81 ? 2 : 1;
+        if (end + step > width)
+            break;
+        end += step;
+    }
+    return bytes.left(end);
+}
+
+QString lastEight(const QString& text)
+{
+    const QString t = text.trimmed();
+    return t.size() > 8 ? t.right(8) : t;
+}
+
+// Builds the file in memory; the fields are appended in file order.
+class CFileWriter
+{
+public:
+    explicit CFileWriter(int reserve) { m_buf.reserve(reserve); }
+
+    void Int(int v)
+    {
+        const qint32 le = qToLittleEndian<qint32>(v);
+        m_buf.append(reinterpret_cast<const char*>(&le), 4);
+    }
+    void Float(float v)
+    {
+        quint32 bits;
+        std::memcpy(&bits, &v, 4);
+        const quint32 le = qToLittleEndian<quint32>(bits);
+        m_buf.append(reinterpret_cast<const char*>(&le), 4);
+    }
+    void Word(int v)
+    {
+        const quint16 le = qToLittleEndian<quint16>(quint16(v & 0xFFFF));
+        m_buf.append(reinterpret_cast<const char*>(&le), 2);
+    }
+    void Byte(int v) { m_buf.append(char(v & 0xFF)); }
+    void Zeros(int n) { m_buf.append(n, '\0'); }
+    // Space-padded text field.
+    void Text(const QString& text, int width)
+    {
+        const QByteArray b = encodeCut(text, width);
+        m_buf.append(b);
+        m_buf.append(width - b.size(), ' ');
+    }
+    // Zero-padded raw text field.
+    void Raw(const QString& text, int width)
+    {
+        const QByteArray b = encodeCut(text, width);
+        m_buf.append(b);
+        m_buf.append(width - b.size(), '\0');
+    }
+    int Size() const { return m_buf.size(); }
+    QByteArray& Bytes() { return m_buf; }
+
+private:
+    QByteArray m_buf;
+};
+
+// Reads fields in file order; a field beyond the end reads as zero and marks
+// the reader failed, so nothing is ever read outside the buffer.
+class CFileReader
+{
+public:
+    explicit CFileReader(const QByteArray& data) : m_data(data) {}
+
+    bool Ok() const { return m_ok; }
+    int Pos() const { return m_pos; }
+    int Left() const { return m_data.size() - m_pos; }
+    void Seek(int pos)
+    {
+        if (pos < 0 || pos > m_data.size()) {
+            m_ok = false;
+            return;
+        }
+        m_pos = pos;
+    }
+    const char* Take(int n)
+    {
+        if (!m_ok || n < 0 || n > Left()) {
+            m_ok = false;
+            return nullptr;
+        }
+        const char* p = m_data.constData() + m_pos;
+        m_pos += n;
+        return p;
+    }
+    void Skip(int n) { Take(n); }
+    int Int()
+    {
+        const char* p = Take(4);
+        return p ? qFromLittleEndian<qint32>(p) : 0;
+    }
+    float Float()
+    {
+        const char* p = Take(4);
+        if (!p)
+            return 0;
+        const quint32 bits = qFromLittleEndian<quint32>(p);
+        float v;
+        std::memcpy(&v, &bits, 4);
+        return v;
+    }
+    int Word()
+    {
+        const char* p = Take(2);
+        return p ? int(qFromLittleEndian<quint16>(p)) : 0;
+    }
+    int Byte()
+    {
+        const char* p = Take(1);
+        return p ? int(uchar(*p)) : 0;
+    }
+    QByteArray Bytes(int n)
+    {
+        const char* p = Take(n);
+        return p ? QByteArray(p, n) : QByteArray();
+    }
+    // A text field: its bytes trimmed, cut at the first zero byte, decoded.
+    QString Text(int n)
+    {
+        QByteArray b = Bytes(n).trimmed();
+        const int zero = b.indexOf('\0');
+        if (zero >= 0)
+            b.truncate(zero);
+        return gb2312()->toUnicode(b);
+    }
+
+private:
+    const QByteArray& m_data;
+    int m_pos = 0;
+    bool m_ok = true;
+};
+
+float round2(float v)
+{
+    return float(std::round(double(v) * 100.0) / 100.0);
+}
+
+// Dates for stored "hh:mm:ss" times, counted back from now: the last entry is
+// of today (or yesterday when its time is still to come today), and each
+// midnight between two entries moves one day further back.
+void dateBackFromNow(QVector<QString>& times)
+{
+    const int n = times.size();
+    if (n == 0)
+        return;
+    QDateTime now = ZevNow();
+    if (lastEight(times[n - 1]) > now.toString(QStringLiteral("hh:mm:ss")))
+        now = now.addDays(-1);
+    QVector<QString> last(n);
+    for (int i = 0; i < n; ++i)
+        last[i] = lastEight(times[i]);
+    times[n - 1] = now.toString(QStringLiteral("yyyy-MM-dd ")) + last[n - 1];
+    for (int i = n - 2; i >= 0; --i) {
+        if (last[i + 1] < last[i])
+            now = now.addDays(-1);
+        times[i] = now.toString(QStringLiteral("yyyy-MM-dd ")) + last[i];
+    }
+}
+
+// Dates counted forward from the test date: each midnight between two
+// readings moves one day on.
+void dateForwardFromTestDate(QVector<QString>& times, const QString& testDate)
+{
+    const int n = times.size();
+    if (n == 0)
+        return;
+    if (times[0].size() <= 8)
+        times[0] = testDate + QLatin1Char(' ') + times[0];
+    QDateTime base = QDateTime::fromString(times[0], QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    if (!base.isValid()) {
+        // A test date that is no date would give every reading an empty date.
+        for (int i = 0; i < n; ++i)
+            times[i] = lastEight(times[i]);
+        dateBackFromNow(times);
+        return;
+    }
+    QString prev = lastEight(times[0]);
+    for (int i = 1; i < n; ++i) {
+        const QString cur = lastEight(times[i]);
+        if (cur < prev)
+            base = base.addDays(1);
+        times[i] = base.toString(QStringLiteral("yyyy-MM-dd ")) + cur;
+        prev = cur;
+    }
+}
+
+} // namespace
+
+QString CZEVExp::GetFilePath(bool bak, bool create)
+{
+    const QString project = m_SetInit.m_strProject;
+    const QString name = QStringLiteral("Pile") + m_SetInit.m_strPile + (bak ? QStringLiteral("_Bak") : QString()) +
+                         gCtrlInfo.m_strFileExt;
+    // Both names are typed on the keypad or come from files and peers; they
+    // may only ever name one folder and one file inside the data directory.
+    if (project.trimmed().isEmpty() || !CPaths::IsSafeComponent(project) || m_SetInit.m_strPile.isEmpty() ||
+        !CPaths::IsSafeComponent(name))
+        return QString();
+    const QString dataDir = gCtrlInfo.GetExePath() + QLatin1Char('/') + gCtrlInfo.m_strDataFolder;
+    const QString dir = dataDir + QLatin1Char('/') + project;
+    if (create) {
+        QDir().mkdir(dataDir);
+        QDir().mkdir(dir);
+    }
+    return dir + QLatin1Char('/') + name;
+}
+
+int CZEVExp::SaveFile(bool bak)
+{
+    const QString path = GetFilePath(bak, true);
+    if (path.isEmpty())
+        return -1;
+    return SaveFile(path);
+}
+
+int CZEVExp::SaveFile(QString path)
+{
+    if (path.isEmpty())
+        return -1;
+    QByteArray bytes = GetFileBytes();
+    // "BAD" until the whole file is written; with the atomic replacement the
+    // marker is the last write into the new file before it replaces the old.
+    return CAtomicWrite::Write(path, bytes, QByteArrayLiteral("VKT")) ? 0 : -1;
+}
+
+QByteArray CZEVExp::GetFileBytes()
+{
+    CSetInit& in = m_SetInit;
+    CSetData& d = m_SetData;
+    CSetConversion& c = m_SetData.m_conv;
+    CSetSensor& s = m_SetSensor;
+    CExpPara& p = m_ExpPara;
+    CSetGPRS& g = m_SetGPRS;
+
+    if (std::fabs(in.m_fArea) < 1e-5f)
+        in.m_fArea = 1.0f;
+
+    // A copy under the data lock: the acquisition thread appends while the
+    // main window's tick saves.
+    QVector<Data_Struct> data;
+    QVector<Log_Struct> log;
+    {
+        QMutexLocker lock(&m_DataMutex);
+        data = m_Data.m_vecData;
+        log = m_Data.m_vecLog;
+    }
+    const int n = data.size();
+    const int m = log.size();
+
+    CFileWriter w(kFixedLen + kReadingLen * n + 4 + kLogLen * m);
+    const QString ver = gCtrlInfo.m_strSoftVer.left(16).trimmed();
+    w.Text(QStringLiteral("BAD-") + gCtrlInfo.m_strModel + QStringLiteral("-2.1.0-20130618-") + ver, kHeaderLen);
+    w.Int(in.m_nExpType);
+    w.Text(in.m_strProject, 80);
+    w.Text(in.m_strPile, 80);
+    w.Float(in.m_fLongitude);
+    w.Float(in.m_fLatitude);
+    w.Float(in.m_fDesignLoad);
+    w.Float(in.m_fPileLen);
+    w.Float(in.m_fPileD);
+    w.Int(in.m_nPlateShape);
+    w.Float(in.m_fArea);
+    w.Text(in.m_strQianNo, 80);
+    w.Text(in.m_strWeiYiNo, 80);
+    w.Text(in.m_strYaLiNo, 80);
+    w.Text(in.m_strUnit, 80);
+    w.Text(in.m_strUnit, 80);
+    QString date = in.m_strDate;
+    if (date.size() > 8)
+        date = date.mid(0, 4) + date.mid(5, 2) + date.mid(8, 2);
+    w.Text(date, 8);
+    w.Text(in.m_strTime, 8);
+    w.Int(m_ExpParaTmp.m_nYaLiZero);
+    w.Text(g.m_strGprsExtra, 16);
+    w.Float(m_SetPeg.m_fUpLen);
+    w.Float(m_SetPeg.m_fModulus);
+    w.Float(m_SetPeg.m_fDensity);
+    w.Float(m_SetPeg.m_fRatio);
+    w.Float(m_SetPeg.m_fMidLen);
+    w.Zeros(10);
+    w.Float(d.m_fJiJianBeiShu);
+    w.Float(d.m_fBuJunBeiShu);
+    w.Int(d.m_nMaxJiaTime);
+    w.Float(d.m_fMaxChenJiang);
+    w.Float(d.m_fMaxLoad);
+    w.Float(d.m_fFirstLoad);
+    w.Float(d.m_fAllowDown);
+    w.Int(d.m_nJiNum);
+    w.Int(d.m_nXieJiNum);
+    w.Int(d.m_nGuiFan);
+    for (int t : d.m_nJiaZaiTime)
+        w.Int(t);
+    w.Zeros(4);
+    for (int t : d.m_nXieZaiTime)
+        w.Int(t);
+    w.Zeros(4);
+    w.Int(d.m_nXieTime);
+    w.Int(d.m_nXieLastTime);
+    w.Int(d.m_nWenCiShu);
+    w.Int(d.m_nWenTime);
+    w.Float(d.m_fWenDown);
+    w.Byte(d.m_nQuick);
+    w.Int(d.m_nJiTime);
+    w.Byte(d.m_nYaPing);
+    w.Float(d.m_fYaPing);
+    w.Byte(d.m_bZiDingJia ? 1 : 0);
+    for (float f : d.m_fZiDingJia)
+        w.Float(f);
+    for (int k = 0; k < 10; ++k)
+        w.Float(d.m_fZiDingXie[k]);
+    for (int k = 0; k < 10; ++k)
+        w.Float(d.m_fZiDingXie[k]);
+    w.Float(d.m_fYaLiXiShu);
+    w.Int(int(c.m_fADH));
+    w.Int(int(c.m_fADL));
+    w.Float(c.m_fChuanQiang);
+    w.Float(c.m_fMaxYouYa);
+    w.Float(c.m_fQianLi);
+    w.Int(c.m_nQianNum);
+    w.Float(c.m_fA);
+    w.Float(c.m_fB);
+    for (int col = 0; col < 2; ++col)
+        for (int row = 0; row < 10; ++row)
+            w.Float(c.m_fTable[col][row]);
+    for (int col = 2; col < 7; ++col) {
+        for (int row = 0; row < 5; ++row)
+            w.Float(c.m_fTable[col][row]);
+        w.Zeros(20);
+    }
+    w.Int(c.m_nMethod);
+    // A kind or standard the catalogue does not hold gives an empty code.
+    w.Text(gCtrlInfo.GetGuiFanCode(in.m_nExpType, d.m_nGuiFan), 40);
+    w.Zeros(1);
+    w.Byte(d.m_nMode2);
+    w.Byte(d.m_nMode1 == 0 ? 1 : 0);
+    w.Zeros(1);
+    w.Byte(d.m_bKPa ? 2 : 1);
+    w.Byte(d.m_nDecimals);
+    w.Byte(d.m_nCycleMode);
+    w.Byte(d.m_nCycleNum);
+    w.Zeros(52);
+    for (bool b : p.m_bSwitch2)
+        w.Byte(b ? 1 : 0);
+    for (bool b : s.m_bFangXiang)
+        w.Byte(b ? 1 : 0);
+    for (bool b : s.m_bChannel)
+        w.Byte(b ? 1 : 0);
+    for (float f : s.m_fOffset)
+        w.Float(f);
+    w.Float(s.m_fRange);
+    int low = 0;
+    int high = 0;
+    for (int k = 0; k < 8; ++k) {
+        if (s.m_bExist[k])
+            low |= 1 << k;
+        if (s.m_bExist[8 + k])
+            high |= 1 << k;
+    }
+    w.Byte(low);
+    w.Byte(high);
+    for (int u : s.m_nYongTu)
+        w.Byte(u);
+    w.Float(s.m_fGaugeGap);
+    w.Zeros(78);
+    w.Byte(p.m_nControlMode);
+    for (float f : p.m_fRef)
+        w.Float(f);
+    w.Byte(p.m_bProtect ? 1 : 0);
+    w.Byte(p.m_nLoadMode);
+    w.Float(p.m_fJiaSpeed);
+    w.Float(p.m_fBuSpeed);
+    w.Byte(p.m_nLinkType);
+    w.Byte(gbJiLiang ? 1 : 0);
+    w.Byte(g.m_nProtocol);
+    w.Text(g.m_strDeviceNo, 20);
+    w.Text(g.m_strSerialNo, 20);
+    w.Word(m_nUpData);
+    w.Word(m_nUpLog);
+    w.Byte(g.m_nGprsWork);
+    w.Zeros(2);
+    w.Int(n);
+
+    for (const Data_Struct& r : data)
+        w.Float(r.fKongZai);
+    for (const Data_Struct& r : data)
+        w.Raw(r.strTime.size() <= 8 ? r.strTime : r.strTime.right(8), 8);
+    for (const Data_Struct& r : data)
+        w.Float(r.fHeZai);
+    for (const Data_Struct& r : data)
+        w.Float(r.fYouYa);
+    for (int ch = 0; ch < CHANNELS; ++ch) {
+        const bool used = s.m_bUsed[ch];
+        for (const Data_Struct& r : data) {
+            const float v = r.fWeiYi[ch];
+            w.Float(!used && std::fabs(v) < 0.01f ? kNoValue : v);
+        }
+    }
+
+    w.Int(m);
+    for (const Log_Struct& e : log)
+        w.Byte(e.nType);
+    for (const Log_Struct& e : log)
+        w.Raw(e.strText, 30);
+    for (const Log_Struct& e : log)
+        w.Raw(e.strTime.right(8), 8);
+    for (const Log_Struct& e : log)
+        w.Float(e.fOld);
+    for (const Log_Struct& e : log)
+        w.Float(e.fNew);
+    return w.Bytes();
+}
+
+int CZEVExp::OpenFile(QString path, bool bMain)
+{
+    if (!bMain)
+        path = path.left(path.size() - 4) + QStringLiteral("_Bak") + path.right(4);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    // A test file of a million readings is about 84 MB; anything larger is not one.
+    if (file.size() > qint64(kFixedLen) + qint64(kReadingLen) * kMaxReadings + 4 + qint64(kLogLen) * kMaxLogs)
+        return -1;
+    const QByteArray data = file.readAll();
+    file.close();
+
+    QByteArray head = data.left(kHeaderLen);
+    const int zero = head.indexOf('\0');
+    if (zero >= 0)
+        head.truncate(zero);
+    const QString header = gb2312()->toUnicode(head);
+    if (!header.startsWith(QLatin1String("VKT")) && !header.startsWith(QLatin1String("vkt")))
+        return header.startsWith(QLatin1String("BAD")) ? -2 : -1;
+
+    const QString body = header.trimmed().mid(4);
+    const int dash1 = body.indexOf(QLatin1Char('-'));
+    const QString model = (dash1 < 0 ? body : body.left(dash1)).trimmed();
+    QString version;
+    QString rest;
+    if (dash1 >= 0) {
+        const QString after = body.mid(dash1 + 1);
+        const int dash2 = after.indexOf(QLatin1Char('-'));
+        version = (dash2 < 0 ? after : after.left(dash2)).trimmed();
+        rest = dash2 < 0 ? QString() : after.mid(dash2 + 1).trimmed();
+    }
+    if (model == QLatin1String("DW") || model.isEmpty() || version.isEmpty() || rest.isEmpty())
+        return -3;
+    const QChar v0 = version.at(0);
+    if (v0 != QLatin1Char('1') && v0 != QLatin1Char('2') && v0 != QLatin1Char('4'))
+        return -3;
+    const bool intAD = !(rest < QLatin1String("20130618"));
+    const bool oldLog = rest < QLatin1String("20140929");
+
+    // Everything up to the reading count must be there, and the kind must be
+    // one the catalogue can be asked about, before the test is touched.
+    if (data.size() < kFixedLen)
+        return -1;
+    CFileReader r(data);
+    r.Seek(kHeaderLen);
+    const int kind = r.Int();
+    if (kind < 0 || kind >= kKinds)
+        return -1;
+
+    CSetInit& in = m_SetInit;
+    CSetData& d = m_SetData;
+    CSetConversion& c = m_SetData.m_conv;
+    CSetSensor& s = m_SetSensor;
+    CExpPara& p = m_ExpPara;
+    CSetGPRS& g = m_SetGPRS;
+
+    in.m_nExpType = kind;
+    in.m_strProject = r.Text(80);
+    in.m_strPile = r.Text(80);
+    in.m_fLongitude = r.Float();
+    in.m_fLatitude = r.Float();
+    in.m_fDesignLoad = r.Float();
+    in.m_fPileLen = r.Float();
+    in.m_fPileD = r.Float();
+    in.m_nPlateShape = r.Int();
+    in.m_fArea = r.Float();
+    if (std::fabs(in.m_fArea) < 1e-5f)
+        in.m_fArea = 1.0f;
+    in.m_strQianNo = r.Text(80);
+    in.m_strWeiYiNo = r.Text(80);
+    in.m_strYaLiNo = r.Text(80);
+    in.m_strUnit = r.Text(80);
+    r.Skip(80);
+    const QString date = r.Text(8);
+    if (!date.contains(QLatin1Char('-')))
+        in.m_strDate = date.mid(0, 4) + QLatin1Char('-') + date.mid(4, 2) + QLatin1Char('-') + date.mid(6, 2);
+    else
+        in.m_strDate = date.left(7);
+    r.Skip(8);
+    m_ExpParaTmp.m_nYaLiZero = r.Int();
+    g.m_strGprsExtra = r.Text(16);
+
+    CSetPeg& peg = m_SetPeg;
+    peg.m_fUpLen = round2(r.Float());
+    peg.m_fModulus = round2(r.Float());
+    peg.m_fDensity = round2(r.Float());
+    peg.m_fRatio = round2(r.Float());
+    peg.m_fMidLen = round2(r.Float());
+    if (peg.m_fUpLen > in.m_fPileLen || peg.m_fUpLen <= 0)
+        peg.m_fUpLen = in.m_fPileLen;
+    if (peg.m_fModulus <= 0 || peg.m_fModulus > 1e8f)
+        peg.m_fModulus = 30;
+    if (peg.m_fDensity > 1e8f || peg.m_fDensity <= 1000)
+        peg.m_fDensity = 2500;
+    if (peg.m_fRatio > 10 || peg.m_fRatio <= 0)
+        peg.m_fRatio = 0.8f;
+    if (peg.m_fMidLen > in.m_fPileLen || peg.m_fMidLen <= 0)
+        peg.m_fMidLen = in.m_fPileLen;
+    r.Skip(10);
+
+    d.m_fJiJianBeiShu = r.Float();
+    d.m_fBuJunBeiShu = r.Float();
+    d.m_nMaxJiaTime = r.Int();
+    d.m_fMaxChenJiang = r.Float();
+    d.m_fMaxLoad = r.Float();
+    d.m_fFirstLoad = r.Float();
+    d.m_fAllowDown = r.Float();
+    d.m_nJiNum = r.Int();
+    if (d.m_nJiNum < 1 || d.m_nJiNum > 9999) {
+        d.m_nJiNum = 10;
+        d.m_fStep = d.m_fMaxLoad / 10;
+    } else {
+        d.m_fStep = d.m_fMaxLoad / d.m_nJiNum;
+    }
+    d.m_nXieJiNum = r.Int();
+    if (d.m_nXieJiNum < 1 || d.m_nXieJiNum > 9999)
+        d.m_nXieJiNum = 5;
+    m_ExpParaTmp.m_nXieStep = int(d.m_fMaxLoad / d.m_nXieJiNum);
+    d.m_nGuiFan = r.Int();
+    if (d.m_nGuiFan < 0 || d.m_nGuiFan > 10)
+        d.m_nGuiFan = 0;
+
+    for (int& t : d.m_nJiaZaiTime)
+        t = r.Int();
+    r.Skip(4);
+    for (int& t : d.m_nXieZaiTime)
+        t = r.Int();
+    r.Skip(4);
+    d.m_nXieTime = r.Int();
+    d.m_nXieLastTime = r.Int();
+    d.m_nWenCiShu = r.Int();
+    d.m_nWenTime = r.Int();
+    d.m_fWenDown = r.Float();
+    d.m_nQuick = r.Byte();
+    d.m_nJiTime = r.Int();
+    d.m_nYaPing = r.Byte();
+    d.m_fYaPing = r.Float();
+    d.m_bZiDingJia = r.Byte() != 0;
+    for (float& f : d.m_fZiDingJia)
+        f = r.Float();
+    for (int k = 0; k < 10; ++k)
+        d.m_fZiDingXie[k] = r.Float();
+    r.Skip(40);
+    d.m_fYaLiXiShu = r.Float();
+
+    // Older files kept the AD values as floats, later ones as integers; a
+    // float below 0.1 is an integer's bit pattern.
+    auto readAD = [&r, intAD]() {
+        const char* raw = r.Take(4);
+        if (!raw)
+            return 0.0f;
+        const quint32 bits = qFromLittleEndian<quint32>(raw);
+        float f;
+        std::memcpy(&f, &bits, 4);
+        if (intAD || f < 0.1f)
+            return float(qint32(bits));
+        return f;
+    };
+    const float adH = readAD();
+    c.m_fADH = adH;
+    d.m_convYaLi.m_fADH = adH;
+    const float adL = readAD();
+    c.m_fADL = adL;
+    d.m_convYaLi.m_fADL = adL;
+
+    c.m_fChuanQiang = r.Float();
+    c.m_fMaxYouYa = r.Float();
+    c.m_fQianLi = r.Float();
+    c.m_nQianNum = r.Int();
+    c.m_fA = r.Float();
+    c.m_fB = r.Float();
+    for (int col = 0; col < 2; ++col)
+        for (int row = 0; row < 10; ++row)
+            c.m_fTable[col][row] = r.Float();
+    for (int col = 2; col < 7; ++col) {
+        for (int row = 0; row < 5; ++row)
+            c.m_fTable[col][row] = r.Float();
+        r.Skip(20);
+    }
+    c.m_nMethod = r.Int();
+
+    const QString code = r.Text(40);
+    const int standards = gCtrlInfo.GetGuiFanNum(kind);
+    if (standards > 0) {
+        if (!code.isEmpty()) {
+            const int found = gCtrlInfo.FindGuiFan(kind, code);
+            if (found >= 0) {
+                d.m_nGuiFan = found;
+                d.m_bCustomGuiFan = found == standards - 1;
+            }
+        }
+        if (d.m_nGuiFan >= standards)
+            d.m_nGuiFan = standards - 1;
+        if (d.m_nGuiFan == standards - 1)
+            gCtrlInfo.WriteCustomGuiFan(kind, d);
+        else
+            d.m_bCustomGuiFan = false;
+    } else {
+        d.m_bCustomGuiFan = false;
+    }
+
+    r.Skip(1);
+    d.m_nMode2 = r.Byte();
+    if (d.m_nMode2 > 1)
+        d.m_nMode2 = 0;
+    d.m_nMode1 = r.Byte() == 1 ? 0 : 1;
+    r.Skip(1);
+    d.m_bKPa = r.Byte() != 1;
+    d.m_nDecimals = r.Byte();
+    if (d.m_nDecimals == 0)
+        d.m_nDecimals = 2;
+    d.m_nCycleMode = r.Byte();
+    d.m_nCycleNum = r.Byte();
+    if (d.m_nCycleNum < 1 || d.m_nCycleNum > 5)
+        d.m_nCycleNum = 5;
+    r.Skip(52);
+
+    const int sensors = qBound(0, SENSORNUM, (int)CHANNELS);
+    for (int k = 0; k < CHANNELS; ++k) {
+        s.m_bUsed[k] = r.Byte() != 0 && k < sensors;
+        p.m_bSwitch[k] = s.m_bUsed[k];
+        p.m_bSwitch2[k] = s.m_bUsed[k];
+    }
+    for (bool& b : s.m_bFangXiang)
+        b = r.Byte() != 0;
+    for (int k = 0; k < CHANNELS; ++k)
+        s.m_bChannel[k] = r.Byte() != 0 && k < sensors;
+    for (float& f : s.m_fOffset)
+        f = r.Float();
+    s.m_fRange = r.Float();
+    const int low = r.Byte();
+    const int high = r.Byte();
+    for (int k = 0; k < 8; ++k) {
+        s.m_bExist[k] = (low >> k) & 1;
+        s.m_bExist[8 + k] = (high >> k) & 1;
+    }
+    for (int k = 0; k < CHANNELS; ++k)
+        s.m_bExist[k] = (low == 0 && high == 0) ? true : (s.m_bExist[k] && k < sensors);
+    for (int& u : s.m_nYongTu)
+        u = r.Byte();
+    s.m_fGaugeGap = r.Float();
+    r.Skip(78);
+
+    p.m_nControlMode = r.Byte();
+    for (int k = 0; k < CHANNELS; ++k) {
+        p.m_fRef[k] = r.Float();
+        m_ExpParaTmp.m_fRefRun[k] = p.m_fRef[k];
+    }
+    p.m_bProtect = r.Byte() != 0;
+    p.m_nLoadMode = r.Byte();
+    p.m_fJiaSpeed = r.Float();
+    p.m_fBuSpeed = r.Float();
+    p.m_nLinkType = r.Byte();
+    gbJiLiang = r.Byte() != 0;
+    g.m_nProtocol = r.Byte();
+    const int deviceAt = r.Pos();
+    const QByteArray device = r.Bytes(20);
+    if (device.size() == 20 && device.at(0) && device.at(1) && device.at(2)) {
+        r.Seek(deviceAt);
+        g.m_strDeviceNo = r.Text(20);
+    }
+    const int serialAt = r.Pos();
+    const QByteArray serial = r.Bytes(20);
+    if (serial.size() == 20 && serial.at(0) && serial.at(1) && serial.at(2)) {
+        r.Seek(serialAt);
+        g.m_strSerialNo = r.Text(20);
+    }
+    m_nUpData = r.Word();
+    m_nUpLog = r.Word();
+    g.m_nGprsWork = r.Byte();
+    r.Skip(2);
+    if (m_nUpData == 0xFFFF) {
+        m_nUpData = -1;
+        m_nUpLog = 0;
+    }
+
+    const int n = r.Int();
+    if (!r.Ok() || n < 0 || n > kMaxReadings || qint64(n) * kReadingLen + 4 > r.Left())
+        return -1;
+    QVector<float> kongZai(n);
+    QVector<QString> times(n);
+    for (float& f : kongZai)
+        f = r.Float();
+    for (QString& t : times)
+        t = r.Text(8);
+    if (in.m_strDate.size() < 8)
+        dateBackFromNow(times);
+    else
+        dateForwardFromTestDate(times, in.m_strDate);
+    QVector<Data_Struct> readings(n);
+    for (Data_Struct& x : readings)
+        x.fHeZai = r.Float();
+    for (Data_Struct& x : readings)
+        x.fYouYa = r.Float();
+    for (int ch = 0; ch < CHANNELS; ++ch)
+        for (Data_Struct& x : readings)
+            x.fWeiYi[ch] = r.Float();
+    const float perLoad = float(c.m_nQianNum) * c.m_fQianLi;
+    for (int i = 0; i < n; ++i) {
+        Data_Struct& x = readings[i];
+        x.fKongZai = kongZai[i];
+        x.strTime = times[i];
+        // No jack data (count or force 0) would make every pressure infinite.
+        if (x.fYouYa <= 0 && perLoad != 0)
+            x.fYouYa = x.fHeZai * c.m_fMaxYouYa / perLoad;
+    }
+    {
+        QMutexLocker lock(&m_DataMutex);
+        m_Data.ClearAll();
+        m_Data.m_vecData = readings;
+    }
+
+    const int m = r.Int();
+    if (!r.Ok() || m < 0 || m > kMaxLogs || qint64(m) * kLogLen > r.Left())
+        return -1;
+    QVector<Log_Struct> log(m);
+    for (Log_Struct& e : log)
+        e.nType = r.Byte();
+    for (Log_Struct& e : log) {
+        e.strText = r.Text(30);
+        if (oldLog)
+            e.strText.truncate(30);
+    }
+    QVector<QString> logTimes(m);
+    for (QString& t : logTimes)
+        t = r.Text(8);
+    dateBackFromNow(logTimes);
+    for (int i = 0; i < m; ++i)
+        log[i].strTime = logTimes[i];
+    for (Log_Struct& e : log)
+        e.fOld = r.Float();
+    for (Log_Struct& e : log)
+        e.fNew = r.Float();
+    if (!r.Ok())
+        return -1;
+    {
+        QMutexLocker lock(&m_DataMutex);
+        m_Data.m_vecLog = log;
+    }
+
+    if (n > 0) {
+        for (int k = 0; k < CHANNELS; ++k)
+            m_fStoreValue[k] = readings[n - 1].fWeiYi[k];
+        m_bUseStore = true;
+    }
+    return 0;
+}

@@ -1,0 +1,242 @@
+#include "CZEVExp.h"
+
+#include "CDoc.h"
+#include "CGlobals.h"
+
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+// The per-test settings file "ZEVSetU" + slot + ".ini" and the upload-server
+// address book "TSAdress.ini", both beside the executable. Both are replaced
+// as a whole (written aside, synced, renamed over), so a power cut leaves the
+// old or the new file, never a mixture.
+
+namespace {
+
+const int kStreamVersion = 7;   // QDataStream::Qt_4_3
+const int kEntryMinBytes = 28;  // an address-book entry with an empty name
+
+QString iniPath(int slot)
+{
+    return gCtrlInfo.GetExePath() + QStringLiteral("/ZEVSetU") + QString::number(slot) + QStringLiteral(".ini");
+}
+
+QString addressPath()
+{
+    return gCtrlInfo.GetExePath() + QStringLiteral("/TSAdress.ini");
+}
+
+bool replaceFile(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+// Items 2-13 of the settings file, after the version text.
+struct CIniItems
+{
+    CSetBasic basic;
+    CSetInit init;
+    CSetData data;
+    CSetSensor sensor;
+    CSetBeep beep;
+    CSetDisplay display;
+    CSetGPRS gprs;
+    CExpPara para;
+    QString serverIP;
+    QString serverPort;
+    qint8 addr = 0;
+    bool simulate = false;
+};
+
+void readItems(QDataStream& in, CSetBasic& basic, CSetInit& init, CSetData& data, CSetSensor& sensor, CSetBeep& beep,
+               CSetDisplay& display, CSetGPRS& gprs, CExpPara& para, QString& serverIP, QString& serverPort,
+               qint8& addr, bool& simulate)
+{
+    basic.Open(in);
+    init.Open(in);
+    data.Open(in);
+    sensor.Open(in);
+    beep.Open(in);
+    display.Open(in);
+    gprs.Open(in);
+    para.Open(in);
+    in >> serverIP >> serverPort >> addr >> simulate;
+}
+
+void setAdressDefault(CZEVExp& exp)
+{
+    sTSAddress entry;
+    entry.strName = QStringLiteral("TEST");
+    entry.nIP[0] = 127;
+    entry.nIP[1] = 0;
+    entry.nIP[2] = 0;
+    entry.nIP[3] = 1;
+    entry.nPort = 5005;
+    entry.nProtocol = 0;
+    exp.m_vecTSAddress.clear();
+    exp.m_vecTSAddress.append(entry);
+    exp.m_nTSAddress = 0;
+}
+
+} // namespace
+
+int CZEVExp::SaveINIFile()
+{
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setVersion(kStreamVersion);
+        out << gCtrlInfo.m_strIniVer;
+        m_SetBasic.Save(out);
+        m_SetInit.Save(out);
+        m_SetData.Save(out);
+        m_SetSensor.Save(out);
+        m_SetBeep.Save(out);
+        m_SetDisplay.Save(out);
+        m_SetGPRS.Save(out);
+        m_ExpPara.Save(out);
+        out << gCtrlInfo.m_strServerIP << gCtrlInfo.m_strServerPort;
+        out << qint8(m_byAddr) << m_bSimulate;
+    }
+    const bool ok = replaceFile(iniPath(m_nID), bytes);
+    SaveTSAdressINI();
+    return ok ? 1 : 0;
+}
+
+int CZEVExp::OpenINIFile(int n)
+{
+    gCtrlInfo.m_strDataPath = gCtrlInfo.GetExePath() + QLatin1Char('/') + gCtrlInfo.m_strDataFolder;
+    QDir().mkdir(gCtrlInfo.m_strDataPath);
+
+    const QString path = iniPath(n >= 0 ? n : m_nID);
+    int result = 1;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        SetDefault();
+    } else {
+        const QByteArray bytes = file.readAll();
+        file.close();
+        QDataStream in(bytes);
+        in.setVersion(kStreamVersion);
+        QString ver;
+        in >> ver;
+        if (in.status() != QDataStream::Ok || ver != gCtrlInfo.m_strIniVer) {
+            QFile::remove(path);
+            SetDefault();
+            LoadTSAdressINI();
+            return -1;
+        }
+        // A file cut short or garbled would hand the records whatever the
+        // stream delivers; read it aside first and take it only when whole.
+        const int itemsAt = int(in.device()->pos());
+        CIniItems probe;
+        readItems(in, probe.basic, probe.init, probe.data, probe.sensor, probe.beep, probe.display, probe.gprs,
+                  probe.para, probe.serverIP, probe.serverPort, probe.addr, probe.simulate);
+        if (in.status() != QDataStream::Ok) {
+            SetDefault();
+            result = 0;
+        } else {
+            in.device()->seek(itemsAt);
+            qint8 addr = 0;
+            readItems(in, m_SetBasic, m_SetInit, m_SetData, m_SetSensor, m_SetBeep, m_SetDisplay, m_SetGPRS,
+                      m_ExpPara, gCtrlInfo.m_strServerIP, gCtrlInfo.m_strServerPort, addr, m_bSimulate);
+            for (float& f : m_SetSensor.m_fOffset)
+                f = 0;
+            m_byAddr = (unsigned char)addr;
+            if (gSoftwareType != 1)
+                m_byAddr = 3;
+        }
+    }
+
+    const int kind = m_SetInit.m_nExpType;
+    const int standards = gCtrlInfo.GetGuiFanNum(kind);
+    if (standards > 0) {
+        if (m_SetData.m_nGuiFan >= standards) {
+            m_SetData.m_nGuiFan = standards - 1;
+            m_SetData.m_bCustomGuiFan = true;
+        }
+        if (m_SetData.m_nGuiFan == standards - 1)
+            gCtrlInfo.WriteCustomGuiFan(kind, m_SetData);
+        else
+            m_SetData.m_bCustomGuiFan = false;
+    }
+    if (m_SetData.m_nYaLiType == 1)
+        gCtrlInfo.m_bColShow[5] = false;
+
+    LoadTSAdressINI();
+    return result;
+}
+
+int CZEVExp::SaveTSAdressINI()
+{
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setVersion(kStreamVersion);
+        out << QStringLiteral("1.2") << qint32(m_vecTSAddress.size()) << qint32(m_nTSAddress);
+        for (const sTSAddress& e : m_vecTSAddress) {
+            out << e.strName;
+            for (int ip : e.nIP)
+                out << qint32(ip);
+            out << qint32(e.nPort) << qint32(e.nProtocol);
+        }
+    }
+    return replaceFile(addressPath(), bytes) ? 1 : 0;
+}
+
+int CZEVExp::LoadTSAdressINI()
+{
+    QFile file(addressPath());
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly)) {
+        bytes = file.readAll();
+        file.close();
+    }
+    QDataStream in(bytes);
+    in.setVersion(kStreamVersion);
+    QString tag;
+    in >> tag;
+    if (in.status() != QDataStream::Ok || tag != QLatin1String("1.2")) {
+        setAdressDefault(*this);
+        return 0;
+    }
+    qint32 count = 0;
+    qint32 selected = -1;
+    in >> count >> selected;
+    QVector<sTSAddress> list;
+    // The count comes from the file: no more entries than its bytes can hold.
+    const qint64 left = bytes.size() - in.device()->pos();
+    if (in.status() == QDataStream::Ok && count > 0 && qint64(count) * kEntryMinBytes <= left) {
+        for (qint32 i = 0; i < count; ++i) {
+            sTSAddress e;
+            qint32 v[6] = {0, 0, 0, 0, 0, 0};
+            in >> e.strName;
+            for (qint32& x : v)
+                in >> x;
+            if (in.status() != QDataStream::Ok)
+                break;
+            for (int k = 0; k < 4; ++k)
+                e.nIP[k] = v[k];
+            e.nPort = v[4];
+            e.nProtocol = v[5];
+            list.append(e);
+        }
+    }
+    if (list.isEmpty() || selected < 0) {
+        setAdressDefault(*this);
+        return 1;
+    }
+    m_vecTSAddress = list;
+    m_nTSAddress = qMin(int(selected), list.size() - 1);
+    m_SetGPRS.m_nProtocol = m_vecTSAddress.at(m_nTSAddress).nProtocol;
+    return 1;
+}
