@@ -569,7 +569,7 @@ void CMyTable::paintEvent(QPaintEvent* event)
     QWidget::paintEvent(event);
     QPainter painter(this);
 
-    if (width() != m_rcWidget.width()) {
+    if (m_rcWidget.isNull() || width() != m_rcWidget.width()) {
         m_rcWidget = QRect(QPoint(0, 0), QPoint(width() - 1, height() - 1));
         m_rcTable = QRect(QPoint(1, 1), QPoint(width() - 2, height() - 2));
         SetAutoNumRowAndCol(true);

@@ -126,6 +126,9 @@ private slots:
     void horizontal_maintained_gradientTop024();
     void combined_qs_convertsWorkedExample();
     void combined_slgt_convertsDisplacementOnly();
+    void combined_bothGroups_convertsSecondSummary();
+    void combined_upliftTestWithGroupOneGauge_usesOrdinaryLayout();
+    void pressureUnit_pointsAndLoadTicksInKPa();
     void combined_noGroupOneGauge_showsBackgroundOnly_data();
     void combined_noGroupOneGauge_showsBackgroundOnly();
     void drawingOff_paintsNothingOwn();
@@ -405,6 +408,47 @@ void TestGraph::combined_slgt_convertsDisplacementOnly()
     // x = 50 + lg(t) * 360 / lg(210), y = 40 + 300 * s' / 20.5.
     QVERIFY(Near(img, 158, 327, kBlue));
     QVERIFY(Near(img, 232, 334, kBlue));
+}
+
+void TestGraph::combined_bothGroups_convertsSecondSummary()
+{
+    m_exp->m_SetInit.m_nExpType = 3;
+    SetGroups(*m_exp, {{0, 0}, {1, 1}});
+    SetSummary(m_exp->m_Data.m_vecZtable, {{20, 9.0f}});
+    SetSummary(m_exp->m_Data.m_vecZtable2, {{20, 0.5f}});
+    CGraph graph;
+    graph.SetType(3);
+    Paint(graph);
+    QCOMPARE(graph.DotsComb().size(), 1);
+    // 0.5 mm of the downward gauges plus the elastic term of 20 kN (0.1887 mm).
+    QCOMPARE(QString::number(graph.DotsComb()[0].y, 'f', 3), QStringLiteral("0.689"));
+}
+
+void TestGraph::combined_upliftTestWithGroupOneGauge_usesOrdinaryLayout()
+{
+    m_exp->m_SetInit.m_nExpType = 1;
+    SetGroups(*m_exp, {{0, 1}});
+    SetSummary(m_exp->m_Data.m_vecZtable, {{20, 0.5f}, {1000, 5.0f}});
+    CGraph graph;
+    graph.SetType(3);
+    const QImage img = Paint(graph, QStringLiteral("graph_kind3_uplift_ordinary.png"));
+    QVERIFY(Near(img, 409, 334, kBlue)); // downward from the top axis, as for a compressive test
+    QCOMPARE(img.pixelColor(100, 40), kBlack); // the X axis along the top
+}
+
+void TestGraph::pressureUnit_pointsAndLoadTicksInKPa()
+{
+    m_exp->m_SetData.m_bKPa = true;
+    m_exp->m_SetInit.m_fArea = 2.0f;
+    SetSummary(m_exp->m_Data.m_vecZtable, {{200, 1.0f}, {400, 2.0f}});
+    CGraph graph;
+    const QImage img = Paint(graph, QStringLiteral("graph_kind0_kpa.png"));
+    QCOMPARE(graph.TopX(), 200.0f); // 400 kN on 2 m^2
+    // 100 kPa: x = 50 + 360 * 100 / 200 = 230, y = 40 + 300 * 1.0 / 2.0 = 190.
+    QVERIFY(Near(img, 230, 190, kBlue));
+    // Its load tick stands over the point (3 pixels above the top axis).
+    QCOMPARE(img.pixelColor(230, 38), kBlack);
+    QCOMPARE(img.pixelColor(410, 38), kBlack);
 }
 
 void TestGraph::combined_noGroupOneGauge_showsBackgroundOnly_data()
