@@ -14,6 +14,7 @@
 #include <cstring>
 #include <cstdio>
 #include <fcntl.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -54,64 +55,9 @@ int ApplyParity(int fd, int dataBits, int stopBits, int parity)
         perror("SetupSerial 1");
         return 0;
     }
-    options.c_cflag &= ~CSIZE;
-    options.c_cflag |= CLOCAL | CREAD;
-    switch (dataBits) {
-    case 7:
-        options.c_cflag |= CS7;
-        break;
-    case 8:
-        options.c_cflag |= CS8;
-        break;
-    default:
-        fprintf(stderr, "Unsupported data size\n");
+    if (SerialLineOptions(&options, dataBits, stopBits, parity) != 1)
         return 0;
-    }
-    switch (parity) {
-    case 'n':
-    case 'N':
-        options.c_cflag &= ~PARENB;
-        options.c_iflag &= ~INPCK;
-        break;
-    case 'o':
-    case 'O':
-        options.c_cflag |= (PARODD | PARENB);
-        options.c_iflag |= INPCK;
-        break;
-    case 'e':
-    case 'E':
-        options.c_cflag |= PARENB;
-        options.c_cflag &= ~PARODD;
-        options.c_iflag |= INPCK;
-        break;
-    case 's':
-    case 'S':
-        options.c_cflag &= ~PARENB;
-        options.c_cflag &= ~CSTOPB;
-        options.c_iflag |= INPCK;
-        break;
-    default:
-        fprintf(stderr, "Unsupported parity\n");
-        return 0;
-    }
-    switch (stopBits) {
-    case 1:
-        options.c_cflag &= ~CSTOPB;
-        break;
-    case 2:
-        options.c_cflag |= CSTOPB;
-        break;
-    default:
-        fprintf(stderr, "Unsupported stop bits\n");
-        return 0;
-    }
-    options.c_cflag |= CLOCAL | CREAD;
-    options.c_lflag &= ~(ICANON | ECHO | ECHOE | ISIG);
-    options.c_oflag &= ~(OPOST | ONLCR | OCRNL);
-    options.c_iflag &= ~(INLCR | ICRNL | IXON | IXOFF | IXANY);
     tcflush(fd, TCIFLUSH);
-    options.c_cc[VTIME] = 0;
-    options.c_cc[VMIN] = 0;
     if (tcsetattr(fd, TCSANOW, &options) != 0) {
         perror("SetupSerial 3");
         return 0;
@@ -128,8 +74,17 @@ ReadResult ReadOneByte(int fd, unsigned char* byte)
         const ssize_t n = read(fd, byte, 1);
         if (n == 1)
             return GotByte;
-        if (n == 0)
-            return NoByte;      // VMIN 0 / VTIME 0: nothing there yet
+        if (n == 0) {
+            // VMIN 0 / VTIME 0: nothing there yet, or end of file on a line
+            // that was hung up (peer gone, adapter removed): poll tells.
+            struct pollfd pfd;
+            pfd.fd = fd;
+            pfd.events = POLLIN;
+            pfd.revents = 0;
+            if (::poll(&pfd, 1, 0) > 0 && (pfd.revents & (POLLHUP | POLLERR | POLLNVAL)))
+                return ReadFailed;
+            return NoByte;
+        }
         if (errno == EINTR)
             continue;
         if (errno == EAGAIN || errno == EWOULDBLOCK)
@@ -141,6 +96,70 @@ ReadResult ReadOneByte(int fd, unsigned char* byte)
 }
 
 } // namespace
+
+int SerialLineOptions(struct termios* options, int dataBits, int stopBits, int parity)
+{
+    if (!options)
+        return 0;
+    options->c_cflag &= ~CSIZE;
+    options->c_cflag |= CLOCAL | CREAD;
+    switch (dataBits) {
+    case 7:
+        options->c_cflag |= CS7;
+        break;
+    case 8:
+        options->c_cflag |= CS8;
+        break;
+    default:
+        fprintf(stderr, "Unsupported data size\n");
+        return 0;
+    }
+    switch (parity) {
+    case 'n':
+    case 'N':
+        options->c_cflag &= ~PARENB;
+        options->c_iflag &= ~INPCK;
+        break;
+    case 'o':
+    case 'O':
+        options->c_cflag |= (PARODD | PARENB);
+        options->c_iflag |= INPCK;
+        break;
+    case 'e':
+    case 'E':
+        options->c_cflag |= PARENB;
+        options->c_cflag &= ~PARODD;
+        options->c_iflag |= INPCK;
+        break;
+    case 's':
+    case 'S':
+        options->c_cflag &= ~PARENB;
+        options->c_cflag &= ~CSTOPB;
+        options->c_iflag |= INPCK;
+        break;
+    default:
+        fprintf(stderr, "Unsupported parity\n");
+        return 0;
+    }
+    switch (stopBits) {
+    case 1:
+        options->c_cflag &= ~CSTOPB;
+        break;
+    case 2:
+        options->c_cflag |= CSTOPB;
+        break;
+    default:
+        fprintf(stderr, "Unsupported stop bits\n");
+        return 0;
+    }
+    options->c_cflag |= CLOCAL | CREAD;
+    options->c_lflag &= ~(ICANON | ECHO | ECHOE | ISIG);
+    options->c_oflag &= ~(OPOST | ONLCR | OCRNL);
+    options->c_iflag &= ~(INLCR | ICRNL | IXON | IXOFF | IXANY);
+    options->c_cc[VTIME] = 0;
+    options->c_cc[VMIN] = 0;
+    return 1;
+}
 
 void set_speed(int fd, int speed)
 {

@@ -4,6 +4,8 @@
 #include "RX_DATA_POOL.h"
 #include "Time_Struct.h"
 
+struct termios;
+
 // Line settings on any open serial descriptor, exactly as QLinuxCom applies
 // them; the Bluetooth set-up uses them on a descriptor of its own.
 // set_speed: speeds 300-115200; any other speed leaves the device unchanged.
@@ -12,6 +14,9 @@ void set_speed(int fd, int speed);
 // raw input and output, no software flow control, VMIN 0 / VTIME 0.
 // 1 applied, 0 refused or failed.
 int set_Parity(int fd, int dataBits, int stopBits, int parity);
+// The attribute changes set_Parity makes, on a termios record only (pseudo-
+// terminals keep no data-size or parity bits, so tests look at the record).
+int SerialLineOptions(struct termios* options, int dataBits, int stopBits, int parity);
 
 // A Linux serial port in raw 8N1 mode. It has no thread of its own: every
 // operation runs in the caller. Replies are read one byte at a time without

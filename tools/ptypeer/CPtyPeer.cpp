@@ -77,6 +77,23 @@ void CPtyPeer::SetFramer(Framer framer)
     m_framer = std::move(framer);
 }
 
+CPtyPeer::Framer CPtyPeer::DataBoxFramer()
+{
+    return [](const QByteArray& b) -> int {
+        const unsigned char first = (unsigned char)b.at(0);
+        if (first == 0x10)
+            return b.size() >= 6 ? 6 : 0;
+        if (first != 0x68)
+            return -1;
+        if (b.size() < 4)
+            return 0;
+        if ((unsigned char)b.at(3) != 0x68)
+            return -1;
+        const int whole = (unsigned char)b.at(1) + 6;
+        return b.size() >= whole ? whole : 0;
+    };
+}
+
 void CPtyPeer::SetResponder(Responder responder)
 {
     QMutexLocker lock(&m_mutex);
@@ -250,9 +267,13 @@ void CPtyPeer::Run()
         {
             QMutexLocker lock(&m_mutex);
             if (m_framer) {
-                for (;;) {
+                while (!m_pending.isEmpty()) {
                     const int len = m_framer(m_pending);
-                    if (len <= 0 || len > m_pending.size())
+                    if (len < 0) {
+                        m_pending.remove(0, qMin(-len, m_pending.size()));
+                        continue;
+                    }
+                    if (len == 0 || len > m_pending.size())
                         break;
                     requests.append(m_pending.left(len));
                     m_pending.remove(0, len);

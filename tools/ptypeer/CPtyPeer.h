@@ -30,7 +30,9 @@
 //
 // Requests are cut from the received stream by the framer: by default a request
 // ends when the line has been quiet for QuietMs() milliseconds (every write of
-// the program arrives in one piece); SetFramer installs a shape rule instead.
+// the program arrives in one piece); SetFramer installs a shape rule instead
+// (DataBoxFramer for the data-box line). A program on a virtual clock sends its
+// retries faster than any quiet gap, so such tests need a shape rule.
 // Each request is answered by the next scripted reply (AddReply) or, once the
 // script is used up, by the responder (SetResponder); with neither the peer
 // stays silent. Replies may be delayed and may be sent in pieces.
@@ -39,8 +41,8 @@
 class CPtyPeer
 {
 public:
-    // Length of a whole request at the start of buffered bytes, or 0 when
-    // more bytes are needed. Bytes the framer never accepts stay buffered.
+    // Length of a whole request at the start of buffered bytes, 0 when more
+    // bytes are needed, or -n to throw away n leading bytes (line noise).
     using Framer = std::function<int(const QByteArray& buffered)>;
     // Answer to one request (empty: stay silent).
     using Responder = std::function<QByteArray(const QByteArray& request)>;
@@ -68,6 +70,9 @@ public:
     bool LinkAs(const QString& absolutePath);
 
     void SetFramer(Framer framer);
+    // Cuts data-box frames: short 10 C A D CS 16 (six bytes) and long
+    // 68 L L 68 ... CS 16 (L + 6 bytes); anything else is thrown away byte by byte.
+    static Framer DataBoxFramer();
     void SetResponder(Responder responder);
     void AddReply(const QByteArray& bytes, int delayMs = 0);
     void AddReply(const Reply& reply);
