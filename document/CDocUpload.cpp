@@ -1,0 +1,351 @@
+// The document's upload exchanges: upload packets, terminal commands and the
+// inspection-order request, each under the upload lock; the server check of
+// tests that upload at once; the byte-order helpers of the packet builders; the
+// GPS position request.
+
+#include "CDoc.h"
+
+#include "CClock.h"
+#include "CGlobals.h"
+#include "CLinkGlobals.h"
+#include "CMyGPRS.h"
+#include "CMyPack.h"
+#include "CMySock.h"
+#include "CPaths.h"
+#include "CThreadStates.h"
+#include "CWifiReLink.h"
+#include "CZEVExp.h"
+#include "QCom.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFile>
+#include <QMutexLocker>
+#include <QThread>
+
+#include <cjson/cJSON.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+const int kReplySize = CMySock::MaxReply;
+const int kUploadWaitMs = 5000;
+const int kInspectionWaitMs = 1000;
+const int kInspectionBuffer = 5000;
+const int kInspectionText = 4095;
+
+// The peer the Wi-Fi re-join found: the gateway of the remembered network and
+// the Wi-Fi upload port. An empty address when no link came up.
+struct WifiPeer
+{
+    QString ip;
+    int port = 0;
+};
+
+WifiPeer ReLinkWifi()
+{
+    std::unique_ptr<CWifiReLink> wifi(CWifiReLink::Create());
+    wifi->ReLink();
+    WifiPeer peer;
+    peer.ip = wifi->GateWay();
+    peer.port = wifi->Port();
+    return peer;
+}
+
+// Pending GUI events are handled only with the upload lock free: a slot run
+// from here may start another exchange in this same thread, and the lock is
+// not recursive.
+void ProcessEventsUnlocked()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread())
+        QCoreApplication::processEvents();
+}
+
+int ClampLength(int len, int size)
+{
+    return std::max(0, std::min(len, size));
+}
+
+// Verdict of a command or inspection reply: the relay status when the upload
+// transport collects relay frames (link types 1 and 4), else 1.
+int CommandVerdict(const unsigned char* reply, int len)
+{
+    const int linkType = myGprsCom ? myGprsCom->GetType() : 0;
+    int verdict = 1;
+    if ((linkType == 1 || linkType == 4) && m_myPack.UnPackRelayState(reply, len, false, verdict))
+        return verdict;
+    return 1;
+}
+
+bool AppendToStick(const unsigned char* packet, int length)
+{
+    QFile file(CPaths::Fixed("/mnt/ZEV-UPLOAD.dat"));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    const qint64 written = file.write(reinterpret_cast<const char*>(packet), length);
+    return written == length && file.flush();
+}
+
+} // namespace
+
+int CDoc::SendGPRSData(unsigned char* packet, int length, int slot, bool wantReply)
+{
+    qDebug("==== SendGPRSData22222:=====");
+    QMutexLocker locker(&m_mutexGPRS);
+    if (!packet || length < 0)
+        return -1;
+    if (m_nSendMode == 2)
+        return AppendToStick(packet, length) ? 1 : -1;
+    if (!myGprsCom)
+        return -1;
+
+    unsigned char reply[kReplySize + 8];
+    int replyLen = 0;
+    int result = -1;
+    for (int attempt = 1;; ++attempt) {
+        std::memset(reply, 0, sizeof(reply));
+        replyLen = 0;
+        myGprsCom->ComClearBuf();
+        result = wantReply ? myGprsCom->SendData(packet, length, reply, &replyLen, kUploadWaitMs)
+                           : myGprsCom->SendData(packet, length);
+        if (myGprsCom->m_nType == CMyGPRS::TypeTcp && result == -1) {
+            const WifiPeer peer = ReLinkWifi();
+            myGprsCom->SetIPAndPort(peer.ip, peer.port);
+            myGprsCom->SetSockNULL();
+            if (attempt >= 2)
+                return -1;
+            continue;
+        }
+        break;
+    }
+    if (result != 1)
+        return -1;
+    if (!wantReply)
+        return 1;
+
+    replyLen = ClampLength(replyLen, kReplySize);
+    int verdict = 0;
+    const int linkType = myGprsCom->GetType();
+    if (linkType == 1 || linkType == 4)
+        return m_myPack.UnPackRelayState(reply, replyLen, true, verdict) ? verdict : 1;
+
+    if (m_nSendMode == 0 && std::memcmp(reply, "VKT", 3) == 0 &&
+        m_myPack.UnPackRelayState(reply, replyLen, true, verdict))
+        return verdict;
+
+    int protocol = 0;
+    if (slot >= 0 && slot < 3 && pZEVExp[slot])
+        protocol = pZEVExp[slot]->m_SetGPRS.m_nProtocol;
+    switch (protocol) {
+    case 2:
+        return m_myPack.UnpackGprsVezozEv(reply, replyLen);
+    case 3:
+        return m_myPack.UnpackGprsP3(reply, replyLen);
+    case 7:
+        // The reply buffer was cleared before the attempt, so byte 2 of a
+        // two-byte answer reads as 0, not as a left-over.
+        return m_myPack.UnpackGprsP7(reply, replyLen);
+    default:
+        return m_myPack.UnpackGprs(reply, replyLen);
+    }
+}
+
+int CDoc::SendGPRSData(unsigned char* command, int length, unsigned char* reply, int* replyLen)
+{
+    if (!command || length < 0 || !reply || !replyLen)
+        return -1;
+    *replyLen = 0;
+    ProcessEventsUnlocked();
+    int verdict = -1;
+    {
+        QMutexLocker locker(&m_mutexGPRS);
+        int result = -1;
+        for (int attempt = 1; myGprsCom; ++attempt) {
+            *replyLen = 0;
+            result = myGprsCom->SendData(command, length, reply, replyLen, kUploadWaitMs);
+            if (myGprsCom->m_nType == CMyGPRS::TypeTcp && result == -1) {
+                const WifiPeer peer = ReLinkWifi();
+                myGprsCom->SetIPAndPort(peer.ip, peer.port);
+                myGprsCom->SetSockNULL();
+                if (attempt >= 2)
+                    break;
+                continue;
+            }
+            break;
+        }
+        if (result == 1) {
+            *replyLen = ClampLength(*replyLen, kReplySize);
+            verdict = CommandVerdict(reply, *replyLen);
+        }
+    }
+    ProcessEventsUnlocked();
+    return verdict;
+}
+
+int CDoc::SendGPRSDataInspection(unsigned char* request, int length, unsigned char* reply, int* replyLen)
+{
+    if (!request || length < 0 || !reply || !replyLen)
+        return -1;
+    *replyLen = 0;
+    ProcessEventsUnlocked();
+    int verdict = -1;
+    {
+        QMutexLocker locker(&m_mutexGPRS);
+        if (!m_pSock) {
+            m_pSock = new CMySock;
+            m_pSock->SetSockNULL();
+            const WifiPeer peer = ReLinkWifi();
+            m_pSock->SetIPAndPort(peer.ip, peer.port);
+            m_pSock->InitSock();
+        }
+        int result = -1;
+        for (int attempt = 1;; ++attempt) {
+            *replyLen = 0;
+            result = m_pSock->SendDataInspection(request, length, reply, replyLen, kInspectionWaitMs);
+            // Only a Wi-Fi upload has a network to re-join; over the serial
+            // transport a connection failure ends the exchange at once.
+            if (result == -1 && myGprsCom && myGprsCom->m_nType == CMyGPRS::TypeTcp) {
+                const WifiPeer peer = ReLinkWifi();
+                m_pSock->SetIPAndPort(peer.ip, peer.port);
+                m_pSock->SetSockNULL();
+                if (attempt >= 2)
+                    break;
+                continue;
+            }
+            break;
+        }
+        if (result == 1) {
+            *replyLen = ClampLength(*replyLen, kReplySize);
+            verdict = CommandVerdict(reply, *replyLen);
+        }
+    }
+    ProcessEventsUnlocked();
+    return verdict;
+}
+
+int CDoc::GetInspection(QString& text)
+{
+    text.clear();
+    unsigned char order[16];
+    const int orderLen = m_myPack.PackBTOrder(order, 9);
+    unsigned char reply[kInspectionBuffer];
+    std::memset(reply, 0, sizeof(reply));
+    int replyLen = 0;
+    const int result = SendGPRSDataInspection(order, orderLen, reply, &replyLen);
+    replyLen = ClampLength(replyLen, kReplySize);
+    if (replyLen < 11 || std::memcmp(reply, "VKT", 3) != 0 || reply[7] != 9)
+        return -1;
+
+    // The length comes from the peer: the text never runs past what arrived.
+    const int declared = reply[4] + 256 * reply[5] - 2;
+    const int count = std::min({declared, replyLen - 9, kInspectionText});
+    if (count > 0) {
+        const char* json = reinterpret_cast<const char*>(reply + 9);
+        cJSON* parsed = cJSON_ParseWithLength(json, static_cast<size_t>(count));
+        if (!parsed)
+            return InspectionNotJson;
+        cJSON_Delete(parsed);
+        text = QString::fromUtf8(json, count);
+    }
+    return result < 0 ? result : 1;
+}
+
+int CDoc::JudgeGPRSIPAndPort(int slot)
+{
+    if (slot < 0 || slot > 2 || !pZEVExp[slot])
+        return 1;
+    const CZEVExp* exp = pZEVExp[slot];
+    const int sel = exp->m_nTSAddress;
+    if (sel < 0 || sel >= exp->m_vecTSAddress.size())
+        return 1;
+    const sTSAddress& entry = exp->m_vecTSAddress.at(sel);
+    const QString ip =
+        QString("%1.%2.%3.%4").arg(entry.nIP[0]).arg(entry.nIP[1]).arg(entry.nIP[2]).arg(entry.nIP[3]);
+    const QString port = QString("%1").arg(entry.nPort);
+    for (int i = 0; i < 3; ++i) {
+        const CZEVExp* other = pZEVExp[i];
+        if (!other || other->m_ThreadStates.m_nGPRSState == 320)
+            continue;
+        if (ip != m_strServerIP || port != m_strServerPort)
+            return 0;
+    }
+    return 1;
+}
+
+void CDoc::MemCpy(unsigned char* buf, int value, int n)
+{
+    const quint32 v = static_cast<quint32>(value);
+    n = std::max(0, std::min(n, 4));
+    for (int i = 0; i < n; ++i)
+        buf[i] = static_cast<unsigned char>(v >> (8 * (n - 1 - i)));
+}
+
+void CDoc::MemCpy(unsigned char* buf, quint64 value, int n)
+{
+    n = std::max(0, std::min(n, 8));
+    for (int i = 0; i < n; ++i)
+        buf[i] = static_cast<unsigned char>(value >> (8 * (n - 1 - i)));
+}
+
+void CDoc::MemCpy(unsigned char* buf, float value, int n)
+{
+    quint32 bits;
+    std::memcpy(&bits, &value, sizeof(bits));
+    MemCpy(buf, static_cast<int>(bits), n);
+}
+
+void CDoc::MemCpy(unsigned char* buf, double value, int n)
+{
+    quint64 bits;
+    std::memcpy(&bits, &value, sizeof(bits));
+    MemCpy(buf, bits, n);
+}
+
+int CDoc::GetGPSData()
+{
+    if (!myGpsCom)
+        return -1;
+
+    // The four request packets, 20 ms apart; only the last send's result counts.
+    int sent = -1;
+    for (int i = 0; i < 4; ++i) {
+        unsigned char packet[16];
+        const int n = m_myPack.PackGpsRequest(packet, i);
+        sent = myGpsCom->SendData(packet, n);
+        ZevSleep(20);
+    }
+    if (sent != 1)
+        return -1;
+    ZevSleep(2000);
+
+    // Larger than any frame the GPS link delivers, and cleared, so that the
+    // report's end markers are never read from a previous frame.
+    unsigned char frame[512];
+    std::memset(frame, 0, sizeof(frame));
+    int len = 0;
+    const int received = myGpsCom->RecvData(frame, &len);
+    if (len <= 0 || len > int(sizeof(frame)) - 1)
+        return received == -2 ? -2 : -1;
+
+    double first = 0;
+    double second = 0;
+    int decoded;
+    if (frame[0] == 0x10) {
+        if (received != 1)
+            return received == -2 ? -2 : -1;
+        if (len < 23)
+            return -1;
+        decoded = m_myPack.UnPackGps(frame, len, first, second);
+    } else {
+        decoded = m_myPack.UnPackGpsNew(frame, len, first, second);
+    }
+    if (decoded == 1) {
+        m_fLongitude = static_cast<float>(first);
+        m_fLatitude = static_cast<float>(second);
+    }
+    return decoded;
+}
