@@ -1,5 +1,7 @@
 #include "CLinkGlobals.h"
 
+#include "CMyGPRS.h"
+#include "CMyPack.h"
 #include "QCom.h"
 
 // Constant-initialised: valid before any static constructor of the program.
@@ -16,12 +18,6 @@ YuYaThread* m_pYuYaThread = nullptr;
 
 // Built by the static initialiser in this order: the codec, the upload
 // selector (no transport chosen yet), the cached firmware date.
-#if __has_include("CMyPack.h")
-#include "CMyPack.h"
 CMyPack m_myPack;
-#endif
-#if __has_include("CMyGPRS.h")
-#include "CMyGPRS.h"
 CMyGPRS* myGprsCom = new CMyGPRS;
-#endif
 QString m_strHardVar;
