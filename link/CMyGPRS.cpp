@@ -5,8 +5,14 @@
 
 namespace {
 
-CGPRS* AsTransport(CMySock* sock) { return sock; }
-CGPRS* AsTransport(QCom* com) { return com; }
+CGPRS* AsTransport(CMySock* sock)
+{
+    return sock;
+}
+CGPRS* AsTransport(QCom* com)
+{
+    return com;
+}
 
 } // namespace
 
@@ -172,6 +178,6 @@ int CMyGPRS::SetTime(int wait, int pause, int third)
         return 1;
     }
     if (m_nType == TypeTcp && m_pMySock)
-        return 1;  // the TCP client's times are fixed
+        return 1; // the TCP client's times are fixed
     return 0;
 }

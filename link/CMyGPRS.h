@@ -14,7 +14,11 @@ class QTcpSocket;
 class CMyGPRS
 {
 public:
-    enum { TypeSerial = 0, TypeTcp = 1 };
+    enum
+    {
+        TypeSerial = 0,
+        TypeTcp = 1
+    };
 
     CMyGPRS();
     ~CMyGPRS();

@@ -238,7 +238,8 @@ bool CMySock::WriteLocked(const QByteArray& block, int waitMs)
     timer.start();
     int done = 0;
     while (done < block.size()) {
-        const ssize_t w = ::send(m_fd, block.constData() + done, block.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
+        const ssize_t w =
+            ::send(m_fd, block.constData() + done, block.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (w > 0) {
             done += static_cast<int>(w);
             continue;
@@ -333,7 +334,8 @@ int CMySock::SendData(unsigned char* tx, int n, unsigned char* rx, int* rxLen, i
             return 0;
         // The wait ends at the deadline: a silent server costs the reply
         // window, not the window plus a whole wait.
-        const int wait = static_cast<int>(std::min<qint64>(kReplyWaitMs, std::max<qint64>(1, deadline - now)));
+        const int wait =
+            static_cast<int>(std::min<qint64>(kReplyWaitMs, std::max<qint64>(1, deadline - now)));
         const bool got = WaitNewDataLocked(wait);
         if (got || m_rxBuf.size() > 1)
             break;

@@ -22,7 +22,10 @@ class CMySock : public CGPRS
 {
 public:
     // The caller's reply buffer holds this many bytes; no exchange delivers more.
-    enum { MaxReply = 4096 };
+    enum
+    {
+        MaxReply = 4096
+    };
 
     CMySock();
     ~CMySock() override;
@@ -78,13 +81,13 @@ private:
     // Returns false (and leaves m_bBusy set by nobody) when another exchange runs.
     bool TakeBusy();
 
-    QMutex m_mutex;                 // held for the whole of one exchange
-    mutable QMutex m_mutexAddr;     // server address; taken after m_mutex, never before
+    QMutex m_mutex;             // held for the whole of one exchange
+    mutable QMutex m_mutexAddr; // server address; taken after m_mutex, never before
     QString m_strSockIP;
     int m_nSockPort;
 
-    int m_fd;                       // -1: no connection
-    std::atomic<bool> m_bSockMade;  // a connection request has run since the last drop
+    int m_fd;                      // -1: no connection
+    std::atomic<bool> m_bSockMade; // a connection request has run since the last drop
     bool m_bConnected;
-    QByteArray m_rxBuf;             // received and not yet delivered
+    QByteArray m_rxBuf; // received and not yet delivered
 };

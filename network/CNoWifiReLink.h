@@ -8,7 +8,10 @@
 class CNoWifiReLink : public CWifiReLink
 {
 public:
-    enum { DefaultPort = 5005 };
+    enum
+    {
+        DefaultPort = 5005
+    };
 
     int ReLink() override { return 0; }
     QString GateWay() const override { return QString(); }

@@ -20,7 +20,10 @@
 
 namespace {
 
-QByteArray Bytes(const char* text, int n) { return QByteArray(text, n); }
+QByteArray Bytes(const char* text, int n)
+{
+    return QByteArray(text, n);
+}
 
 // A relay status frame: "VKT" and a short frame 10 00 status detail cs 16.
 QByteArray StatusFrame(unsigned char status, unsigned char detail)
@@ -215,7 +218,7 @@ void TestUpload::upload_serverUnreachable_twoAttemptsTwoReLinks()
 {
     TestTcpServer server;
     server.StopListening();
-    m_wifi->Set(QString(), 5005);  // the re-join finds no link
+    m_wifi->Set(QString(), 5005); // the re-join finds no link
     myGprsCom->SetIPAndPort("127.0.0.1", server.Port());
     QCOMPARE(Upload("PACKET"), -1);
     QCOMPARE(m_wifi->relinks.load(), 2);
@@ -314,11 +317,14 @@ void TestUpload::upload_otherLinkType_judgedByProtocol_data()
     QTest::newRow("7 other") << 7 << 0 << QByteArray("NO") << 2;
     QTest::newRow("0 short answer") << 0 << 0 << QByteArray(27, 'x') << -1;
     QTest::newRow("0 answer without prefix") << 0 << 0 << QByteArray(40, 'x') << 0;
-    QTest::newRow("0 error 12")
-        << 0 << 0 << (QByteArray("vKt") + QByteArray(15, '0') + QByteArray("E12") + QByteArray(7, '0')) << 32;
+    QTest::newRow("0 error 12") << 0 << 0
+                                << (QByteArray("vKt") + QByteArray(15, '0') + QByteArray("E12") +
+                                    QByteArray(7, '0'))
+                                << 32;
     QTest::newRow("status frame, send mode 0") << 3 << 0 << StatusFrame(0x20, 0) << -5;
     QTest::newRow("status frame, send mode 1: protocol rule") << 3 << 1 << StatusFrame(0x20, 0) << -1;
-    QTest::newRow("status frame in lower case: protocol rule") << 3 << 0 << (QByteArray("vkt") + StatusFrame(0x20, 0).mid(3)) << -1;
+    QTest::newRow("status frame in lower case: protocol rule")
+        << 3 << 0 << (QByteArray("vkt") + StatusFrame(0x20, 0).mid(3)) << -1;
 }
 
 void TestUpload::upload_otherLinkType_judgedByProtocol()
@@ -350,7 +356,9 @@ void TestUpload::upload_sendModeStick_appendsToFile()
     gCtrlInfo.m_nSendMode = 0;
     QFile file(root.Root() + "/mnt/ZEV-UPLOAD.dat");
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), Bytes("AB\x00" "CD", 5));
+    QCOMPARE(file.readAll(), Bytes("AB\x00"
+                                   "CD",
+                                   5));
     QCOMPARE(server.Accepted(), 0);
 }
 

@@ -1,12 +1,12 @@
 #include "CDoc.h"
 #include "CGlobals.h"
 #include "CLinkGlobals.h"
+#include "CPtyPeer.h"
 #include "CThreadStates.h"
 #include "CZEVExp.h"
 #include "GPSWorkThread.h"
 #include "QCom.h"
 #include "TestRoot.h"
-#include "CPtyPeer.h"
 #include "tst_mysock_clock.h"
 
 #include <QDir>
@@ -139,13 +139,14 @@ void TestGps::getGPSData_fix_data()
     QTest::addColumn<float>("latitude");
     QTest::newRow("binary report") << BinaryReport(0.5f, 2.0f) << 114.59156f << 28.64789f;
     QTest::newRow("$GPRMC")
-        << QByteArray("$GPRMC,123519,A,2234.5678,N,11400.1234,E,022.4,084.4,230394,003.1,W*6A\r\n") << 114.00206f
-        << 22.57613f;
+        << QByteArray("$GPRMC,123519,A,2234.5678,N,11400.1234,E,022.4,084.4,230394,003.1,W*6A\r\n")
+        << 114.00206f << 22.57613f;
     QTest::newRow("$GPRMC south and west come out positive")
-        << QByteArray("$GPRMC,123519,A,2234.5678,S,11400.1234,W,022.4,084.4,230394,003.1,W*6A\r\n") << 114.00206f
-        << 22.57613f;
+        << QByteArray("$GPRMC,123519,A,2234.5678,S,11400.1234,W,022.4,084.4,230394,003.1,W*6A\r\n")
+        << 114.00206f << 22.57613f;
     QTest::newRow("$GPRMC after noise")
-        << QByteArray("xx\r\n$GPGGA,1,2\r\n$GPRMC,000001,A,3000.0000,N,12030.0000,E,0,0\r\n") << 120.5f << 30.0f;
+        << QByteArray("xx\r\n$GPGGA,1,2\r\n$GPRMC,000001,A,3000.0000,N,12030.0000,E,0,0\r\n") << 120.5f
+        << 30.0f;
 }
 
 void TestGps::getGPSData_fix()
@@ -155,8 +156,10 @@ void TestGps::getGPSData_fix()
     QFETCH(float, latitude);
     StartReceiver({frame});
     QCOMPARE(gCtrlInfo.GetGPSData(), 1);
-    QVERIFY2(qAbs(gCtrlInfo.m_fLongitude - longitude) < 1e-4f, qPrintable(QString::number(gCtrlInfo.m_fLongitude, 'f', 6)));
-    QVERIFY2(qAbs(gCtrlInfo.m_fLatitude - latitude) < 1e-4f, qPrintable(QString::number(gCtrlInfo.m_fLatitude, 'f', 6)));
+    QVERIFY2(qAbs(gCtrlInfo.m_fLongitude - longitude) < 1e-4f,
+             qPrintable(QString::number(gCtrlInfo.m_fLongitude, 'f', 6)));
+    QVERIFY2(qAbs(gCtrlInfo.m_fLatitude - latitude) < 1e-4f,
+             qPrintable(QString::number(gCtrlInfo.m_fLatitude, 'f', 6)));
 }
 
 void TestGps::getGPSData_sendsFourRequestPackets()
@@ -183,7 +186,7 @@ void TestGps::getGPSData_silentReceiver_minusOneKeepsPosition()
 void TestGps::getGPSData_portNotOpen_minusOneWithoutWaiting()
 {
     delete myGpsCom;
-    myGpsCom = new QCom;  // never opened
+    myGpsCom = new QCom; // never opened
     myGpsCom->SetType(2);
     const qint64 slept = m_clock->Slept();
     QCOMPARE(gCtrlInfo.GetGPSData(), -1);
@@ -231,7 +234,8 @@ void TestGps::thread_firstSilentThenFix_oneWarningOneRetry()
     QCOMPARE(warn.at(0).at(1).toInt(), 7);
     QCOMPARE(warn.at(0).at(2).toInt(), 3);
     QCOMPARE(info.count(), 2);
-    QCOMPARE(info.at(0).at(1).toString(), QString::fromUtf8("<b><font color=red>获取GPS失败，稍候重新获取……!</font></b>"));
+    QCOMPARE(info.at(0).at(1).toString(),
+             QString::fromUtf8("<b><font color=red>获取GPS失败，稍候重新获取……!</font></b>"));
     QCOMPARE(info.at(0).at(2).toBool(), false);
     QCOMPARE(info.at(1).at(1).toString(), QString::fromUtf8("获取GPS成功!"));
     QCOMPARE(m_exp->m_ThreadStates.GetState(CThreadStates::KIND_GPS), 340);

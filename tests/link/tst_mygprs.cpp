@@ -1,8 +1,8 @@
 #include "CMyGPRS.h"
 #include "CMySock.h"
+#include "CPtyPeer.h"
 #include "QCom.h"
 #include "TestRoot.h"
-#include "CPtyPeer.h"
 #include "tst_mysock_clock.h"
 #include "tst_mysock_server.h"
 
@@ -143,7 +143,8 @@ void TestMyGPRS::tcp_requestAndReply_drainsStaleInputFirst()
 {
     TestTcpServer server;
     TestTcpServer::Script s;
-    s.chunks << "ONE" << "LATE";
+    s.chunks << "ONE"
+             << "LATE";
     s.gapMs = 100;
     server.SetScript(s);
     CMyGPRS g;
@@ -154,7 +155,7 @@ void TestMyGPRS::tcp_requestAndReply_drainsStaleInputFirst()
     int rxLen = 0;
     QCOMPARE(g.SendData(reinterpret_cast<unsigned char*>(tx.data()), 3, rx, &rxLen, 1000), 1);
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(rx), rxLen), QByteArray("ONE"));
-    QTest::qWait(300);  // the late second part has arrived by now
+    QTest::qWait(300); // the late second part has arrived by now
     server.SetReply("TWO");
     QCOMPARE(g.SendData(reinterpret_cast<unsigned char*>(tx.data()), 3, rx, &rxLen, 1000), 1);
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(rx), rxLen), QByteArray("TWO"));
@@ -188,7 +189,7 @@ void TestMyGPRS::serial_setTime_changesNextExchange()
     QCOMPARE(g.SetTime(3500, 1200, 0), 1);
     QCOMPARE(g.m_pQCom->m_time.nSendWait, 3500);
     QCOMPARE(g.m_pQCom->m_time.nRetryWait, 1200);
-    QCOMPARE(g.SetType(0), 1);  // 1000 ms per receive attempt
+    QCOMPARE(g.SetType(0), 1); // 1000 ms per receive attempt
     QCOMPARE(g.OpenPort("/dev/ttyS2", 9600), 1);
     QVERIFY(g.IsOpen());
     unsigned char tx[6] = {0x10, 0x5A, 0x03, 0x00, 0x5D, 0x16};

@@ -10,7 +10,10 @@
 
 namespace {
 
-QByteArray Bytes(const unsigned char* p, int n) { return QByteArray(reinterpret_cast<const char*>(p), n); }
+QByteArray Bytes(const unsigned char* p, int n)
+{
+    return QByteArray(reinterpret_cast<const char*>(p), n);
+}
 
 // One request-and-reply exchange; the reply is empty unless the result is 1.
 int Exchange(CMySock& sock, const QByteArray& request, QByteArray* reply, int ms = 1000)
@@ -196,20 +199,12 @@ void TestMySock::exchange_replyOf5000Bytes_deliversFirst4096()
     unsigned char rx[CMySock::MaxReply + 64];
     std::memset(rx, 0xEE, sizeof(rx));
     int rxLen = 0;
-    // Let the whole reply arrive before the client reads it.
-    TestTcpServer::Script s;
-    s.chunks << big;
-    s.delayMs = 0;
-    server.SetScript(s);
     QCOMPARE(sock.SendData(reinterpret_cast<unsigned char*>(tx.data()), 1, rx, &rxLen, 1000), 1);
-    QVERIFY(rxLen <= CMySock::MaxReply);
-    QCOMPARE(Bytes(rx, rxLen), big.left(rxLen));
+    QCOMPARE(rxLen, 4096);
+    QCOMPARE(Bytes(rx, rxLen), big.left(4096));
     // Nothing beyond the 4096-byte area is touched.
     for (int i = CMySock::MaxReply; i < int(sizeof(rx)); ++i)
         QCOMPARE(int(rx[i]), 0xEE);
-    if (rxLen < CMySock::MaxReply)
-        QSKIP("the loopback delivered the reply in pieces");
-    QCOMPARE(rxLen, 4096);
 }
 
 void TestMySock::exchange_largePacket_arrivesWhole()
@@ -274,7 +269,7 @@ void TestMySock::exchange_uploadWindow_silentServer_zeroAfter15Seconds()
     server.SetSilent();
     CMySock sock;
     sock.SetIPAndPort("127.0.0.1", server.Port());
-    QCOMPARE(Exchange(sock, "HELLO", nullptr, 100), 0);  // connected now, keep-link still clear
+    QCOMPARE(Exchange(sock, "HELLO", nullptr, 100), 0); // connected now, keep-link still clear
     sock.m_bKeepLink = true;
     CSkipSleepClock fast(40);
     CClock::Set(&fast);
@@ -459,7 +454,8 @@ void TestMySock::inspection_replyInThreeBursts_joined()
     QByteArray tx("ORDER9");
     unsigned char rx[CMySock::MaxReply];
     int rxLen = 0;
-    QCOMPARE(sock.SendDataInspection(reinterpret_cast<unsigned char*>(tx.data()), tx.size(), rx, &rxLen, 1000), 1);
+    QCOMPARE(
+        sock.SendDataInspection(reinterpret_cast<unsigned char*>(tx.data()), tx.size(), rx, &rxLen, 1000), 1);
     QCOMPARE(Bytes(rx, rxLen), QByteArray("VKT\x10\x00{\"a\":1}", 12));
     QVERIFY(sock.m_bKeepLink);
 }
@@ -468,7 +464,8 @@ void TestMySock::inspection_pauseOverOneSecond_endsCollection()
 {
     TestTcpServer server;
     TestTcpServer::Script s;
-    s.chunks << "FIRST" << "LATE";
+    s.chunks << "FIRST"
+             << "LATE";
     s.gapMs = 1500;
     server.SetScript(s);
     CMySock sock;
@@ -476,7 +473,8 @@ void TestMySock::inspection_pauseOverOneSecond_endsCollection()
     QByteArray tx("ORDER9");
     unsigned char rx[CMySock::MaxReply];
     int rxLen = 0;
-    QCOMPARE(sock.SendDataInspection(reinterpret_cast<unsigned char*>(tx.data()), tx.size(), rx, &rxLen, 1000), 1);
+    QCOMPARE(
+        sock.SendDataInspection(reinterpret_cast<unsigned char*>(tx.data()), tx.size(), rx, &rxLen, 1000), 1);
     QCOMPARE(Bytes(rx, rxLen), QByteArray("FIRST"));
 }
 
@@ -494,7 +492,8 @@ void TestMySock::inspection_over4096Bytes_cutAt4096()
     unsigned char rx[CMySock::MaxReply + 32];
     std::memset(rx, 0xEE, sizeof(rx));
     int rxLen = 0;
-    QCOMPARE(sock.SendDataInspection(reinterpret_cast<unsigned char*>(tx.data()), tx.size(), rx, &rxLen, 1000), 1);
+    QCOMPARE(
+        sock.SendDataInspection(reinterpret_cast<unsigned char*>(tx.data()), tx.size(), rx, &rxLen, 1000), 1);
     QCOMPARE(rxLen, 4096);
     QCOMPARE(Bytes(rx, rxLen), part + QByteArray(1096, 'y'));
     for (int i = CMySock::MaxReply; i < int(sizeof(rx)); ++i)
@@ -510,7 +509,8 @@ void TestMySock::inspection_silentPeer_zero()
     QByteArray tx("ORDER9");
     unsigned char rx[CMySock::MaxReply];
     int rxLen = 5;
-    QCOMPARE(sock.SendDataInspection(reinterpret_cast<unsigned char*>(tx.data()), tx.size(), rx, &rxLen, 1000), 0);
+    QCOMPARE(
+        sock.SendDataInspection(reinterpret_cast<unsigned char*>(tx.data()), tx.size(), rx, &rxLen, 1000), 0);
     QCOMPARE(rxLen, 0);
     QVERIFY(!sock.m_bKeepLink);
 }
@@ -525,7 +525,8 @@ void TestMySock::comClearBuf_discardsPendingInput()
 {
     TestTcpServer server;
     TestTcpServer::Script s;
-    s.chunks << "OK" << "LATE";
+    s.chunks << "OK"
+             << "LATE";
     s.gapMs = 100;
     server.SetScript(s);
     CMySock sock;
@@ -533,7 +534,7 @@ void TestMySock::comClearBuf_discardsPendingInput()
     QByteArray reply;
     QCOMPARE(Exchange(sock, "A", &reply), 1);
     QCOMPARE(reply, QByteArray("OK"));
-    QTest::qWait(300);  // "LATE" is now waiting on the connection
+    QTest::qWait(300); // "LATE" is now waiting on the connection
     QCOMPARE(sock.ComClearBuf(), 1);
     server.SetReply("FRESH");
     QCOMPARE(Exchange(sock, "B", &reply), 1);

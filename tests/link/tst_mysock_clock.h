@@ -15,7 +15,10 @@
 class CSkipSleepClock : public CClock
 {
 public:
-    explicit CSkipSleepClock(int scale = 1) : m_scale(scale), m_start(QDateTime::currentDateTime()) { m_timer.start(); }
+    explicit CSkipSleepClock(int scale = 1) : m_scale(scale), m_start(QDateTime::currentDateTime())
+    {
+        m_timer.start();
+    }
 
     QDateTime Now() override { return m_start.addMSecs(Msecs()); }
     qint64 Msecs() override { return m_timer.elapsed() * m_scale + m_skipped.load(); }

@@ -27,12 +27,12 @@ class TestTcpServer
 public:
     struct Script
     {
-        QList<QByteArray> chunks;  // the reply; empty: stay silent
-        int delayMs = 0;           // before the first chunk
-        int gapMs = 0;             // between chunks
-        int expect = 1;            // bytes that make one request
+        QList<QByteArray> chunks; // the reply; empty: stay silent
+        int delayMs = 0;          // before the first chunk
+        int gapMs = 0;            // between chunks
+        int expect = 1;           // bytes that make one request
         bool closeAfterReply = false;
-        bool closeOnRequest = false;  // close instead of answering
+        bool closeOnRequest = false; // close instead of answering
     };
 
     TestTcpServer()
@@ -40,7 +40,8 @@ public:
         m_thread.start();
         m_object = new QObject;
         m_object->moveToThread(&m_thread);
-        QMetaObject::invokeMethod(m_object, [this]() { Listen(); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            m_object, [this]() { Listen(); }, Qt::BlockingQueuedConnection);
     }
 
     ~TestTcpServer()
@@ -104,7 +105,8 @@ public:
     // Stops listening: later connection attempts are refused.
     void StopListening()
     {
-        QMetaObject::invokeMethod(m_object, [this]() { m_server->close(); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            m_object, [this]() { m_server->close(); }, Qt::BlockingQueuedConnection);
     }
 
     bool WaitReceived(int bytes, int ms) const
