@@ -45,6 +45,10 @@ public:
     explicit CZEVExp(int slot);
     ~CZEVExp();
 
+    // The operations below that touch m_Data take m_DataMutex themselves
+    // (SetDefault, GetRecoverBasev, fnAddDataBoth, fnAddLog, fnEndDataBoth);
+    // the lock is not recursive, so never call them while holding it.
+
     // Resets the run-time state; the settings records stay, except the alarm
     // sound values.
     void SetDefault();
@@ -65,6 +69,8 @@ public:
     // Adds a reading under the data lock and rebuilds every table. bExist is
     // passed on, not read. Always 1.
     int fnAddDataBoth(bool* bExist, Data_Struct reading, bool record);
+    // Appends a log entry stamped with the clock's time, unless its text
+    // repeats the last entry's. Always 1.
     int fnAddLog(int kind, QString text, float oldValue = 0, float newValue = 0);
     int fnEndDataBoth();
     int DeleteBakFile();
