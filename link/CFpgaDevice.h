@@ -13,17 +13,18 @@ class CFpgaDevice
 {
 public:
     // Request numbers of the device.
-    enum {
-        ReqBatteryRead = 3,     // read: latest battery converter reading
-        ReqBatteryStart = 7,    // write 1: start a conversion
-        ReqInistType = 9,       // write 0/1: routing of /dev/ttyS1
-        ReqFirmwareDate = 17,   // read: packed firmware date (low 16 bits)
-        ReqBluetooth = 20,      // write 1/0: Bluetooth module power
-        ReqLightPeriod = 24,    // write: backlight PWM period
-        ReqConnectType = 28,    // write 0/1: radio or wired link on /dev/ttyS1
-        ReqBeep1 = 29,          // write: first beeper register
-        ReqBeep2 = 30,          // write: second beeper register
-        ReqLightDuty = 31       // write: backlight PWM duty (0 dark)
+    enum
+    {
+        ReqBatteryRead = 3,   // read: latest battery converter reading
+        ReqBatteryStart = 7,  // write 1: start a conversion
+        ReqInistType = 9,     // write 0/1: routing of /dev/ttyS1
+        ReqFirmwareDate = 17, // read: packed firmware date (low 16 bits)
+        ReqBluetooth = 20,    // write 1/0: Bluetooth module power
+        ReqLightPeriod = 24,  // write: backlight PWM period
+        ReqConnectType = 28,  // write 0/1: radio or wired link on /dev/ttyS1
+        ReqBeep1 = 29,        // write: first beeper register
+        ReqBeep2 = 30,        // write: second beeper register
+        ReqLightDuty = 31     // write: backlight PWM duty (0 dark)
     };
 
     virtual ~CFpgaDevice() = default;

@@ -4,12 +4,7 @@
 #include <QString>
 
 CGPRS::CGPRS()
-    : m_bOpen(false),
-      m_nBaud(9600),
-      m_nLinkType(1),
-      m_nSendType(0),
-      m_nProtocol(0),
-      m_pTcpSocket(nullptr),
+    : m_bOpen(false), m_nBaud(9600), m_nLinkType(1), m_nSendType(0), m_nProtocol(0), m_pTcpSocket(nullptr),
       m_bTrace(false)
 {
 }
@@ -80,17 +75,11 @@ bool CGPRS::IsOpen()
     return m_bOpen;
 }
 
-void CGPRS::SetIPAndPort(QString, int)
-{
-}
+void CGPRS::SetIPAndPort(QString, int) {}
 
-void CGPRS::SetSockNULL()
-{
-}
+void CGPRS::SetSockNULL() {}
 
-void CGPRS::InitSock()
-{
-}
+void CGPRS::InitSock() {}
 
 unsigned char CGPRS::GetCS(const unsigned char* data, int count)
 {

@@ -51,13 +51,13 @@ public:
     // 8-bit sum of count bytes; 0 for a count of 0 or less (or no data).
     static unsigned char GetCS(const unsigned char* data, int count);
 
-    bool m_bOpen;               // opened successfully; IsOpen
-    int m_nBaud;                // baud of the last OpenPort
-    int m_nLinkType;            // 0 data box, 1 upload replies, 2 GPS, 3 text lines, 4 prefixed frames
-    int m_nSendType;            // upload send type (link type 1 only)
-    int m_nProtocol;            // upload platform number (link type 1 only)
-    QTcpSocket* m_pTcpSocket;   // the TCP client's socket; null on serial ports
-    bool m_bTrace;              // console trace of received bytes (from gbDebug)
+    bool m_bOpen;             // opened successfully; IsOpen
+    int m_nBaud;              // baud of the last OpenPort
+    int m_nLinkType;          // 0 data box, 1 upload replies, 2 GPS, 3 text lines, 4 prefixed frames
+    int m_nSendType;          // upload send type (link type 1 only)
+    int m_nProtocol;          // upload platform number (link type 1 only)
+    QTcpSocket* m_pTcpSocket; // the TCP client's socket; null on serial ports
+    bool m_bTrace;            // console trace of received bytes (from gbDebug)
 
 private:
     CGPRS(const CGPRS&) = delete;

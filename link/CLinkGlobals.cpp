@@ -4,6 +4,8 @@
 #include "CMyPack.h"
 #include "QCom.h"
 
+#include <QMutex>
+
 // Constant-initialised: valid before any static constructor of the program.
 int fdgpmc = -1;
 QCom* myDataCom = nullptr;
@@ -21,3 +23,12 @@ YuYaThread* m_pYuYaThread = nullptr;
 CMyPack m_myPack;
 CMyGPRS* myGprsCom = new CMyGPRS;
 QString m_strHardVar;
+
+QCom* EnsureDataCom()
+{
+    static QMutex mutex;
+    QMutexLocker lock(&mutex);
+    if (!myDataCom)
+        myDataCom = new QCom;
+    return myDataCom;
+}

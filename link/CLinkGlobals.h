@@ -16,14 +16,14 @@ class YuYaThread;
 // the upload selector and m_strHardVar are built by the static initialiser of
 // the link, whose constructors use nothing of the document, so their order
 // against gCtrlInfo does not matter.
-extern int fdgpmc;                  // FPGA device descriptor; -1 until main opens it
-extern CMyPack m_myPack;            // the stateless packet codec
-extern CMyGPRS* myGprsCom;          // the upload transport selector, no transport chosen yet
-extern QCom* myDataCom;             // data-box line "/dev/ttyS1", created on first use
-extern QCom* myGpsCom;              // GPS receiver "/dev/ttyS2", created by the GPS fix
-extern QCom* myInistCom;            // ID-setting port "/dev/ttyS1" via the multiplexer
-extern QString m_strHardVar;        // firmware date cached by the first GetBattery
-extern int TOTALCOLS;               // fixed columns of the detail table (15)
+extern int fdgpmc;           // FPGA device descriptor; -1 until main opens it
+extern CMyPack m_myPack;     // the stateless packet codec
+extern CMyGPRS* myGprsCom;   // the upload transport selector, no transport chosen yet
+extern QCom* myDataCom;      // data-box line "/dev/ttyS1", created on first use
+extern QCom* myGpsCom;       // GPS receiver "/dev/ttyS2", created by the GPS fix
+extern QCom* myInistCom;     // ID-setting port "/dev/ttyS1" via the multiplexer
+extern QString m_strHardVar; // firmware date cached by the first GetBattery
+extern int TOTALCOLS;        // fixed columns of the detail table (15)
 
 // Program-wide worker threads, created by the dialogs that need them.
 extern GPSWorkThread* m_pGPSWorkThread;
@@ -31,3 +31,7 @@ extern WarnThread* m_pWarnThread;
 extern ConnectThread* m_pConnectThread;
 extern SenseThread* m_pSenseThread;
 extern YuYaThread* m_pYuYaThread;
+
+// myDataCom, created (closed, with the port defaults) when it does not exist
+// yet; safe to call from any thread. Opening it stays the caller's business.
+QCom* EnsureDataCom();

@@ -1,7 +1,6 @@
 #include "CRecordingFpga.h"
 
-CRecordingFpga::CRecordingFpga(bool install)
-    : m_bInstalled(install)
+CRecordingFpga::CRecordingFpga(bool install) : m_bInstalled(install)
 {
     if (install)
         CFpgaDevice::Set(this);

@@ -22,11 +22,11 @@ class CRecordingFpga : public CFpgaDevice
 public:
     struct Call
     {
-        unsigned long request;  // the full ioctl request code
-        int number;             // the request number within group 'P'
-        bool read;              // a read request
-        int value;              // the value written, or the value answered
-        int fd;                 // the descriptor the request went to
+        unsigned long request; // the full ioctl request code
+        int number;            // the request number within group 'P'
+        bool read;             // a read request
+        int value;             // the value written, or the value answered
+        int fd;                // the descriptor the request went to
     };
 
     // install: make this the device in use until destruction.

@@ -142,8 +142,8 @@ int QCom::ProcessType1(RX_DATA_POOL* pool, unsigned char b)
         return Complete(pool, b);
     if (n == 22 && buf[0] == 'G')
         return Complete(pool, b);
-    if (relay && b == 0x16 && n > 4 && (buf[3] == 0x10 || buf[3] == 0x68)
-        && buf[n - 1] == GetCS(buf + 4, n - 5))
+    if (relay && b == 0x16 && n > 4 && (buf[3] == 0x10 || buf[3] == 0x68) &&
+        buf[n - 1] == GetCS(buf + 4, n - 5))
         return Complete(pool, b);
     if (P == 3)
         return Complete(pool, b);

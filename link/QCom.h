@@ -1,7 +1,7 @@
 #pragma once
 
-#include "QLinuxCom.h"
 #include "_RF_NODE_STAT_S.h"
+#include "QLinuxCom.h"
 
 #include <QVector>
 

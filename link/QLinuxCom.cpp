@@ -11,8 +11,8 @@
 #include <QFile>
 
 #include <cerrno>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
@@ -22,10 +22,10 @@ namespace {
 
 // Sixteen rows: the nine speeds, then seven of them a second time. A speed
 // listed twice is applied twice; the device ends at the same setting.
-const int kSpeedArr[16] = {B115200, B57600, B38400, B19200, B9600, B4800, B2400, B1200, B300,
-                           B57600, B19200, B9600, B4800, B2400, B1200, B300};
-const int kNameArr[16] = {115200, 57600, 38400, 19200, 9600, 4800, 2400, 1200, 300,
-                          57600, 19200, 9600, 4800, 2400, 1200, 300};
+const int kSpeedArr[16] = {B115200, B57600, B38400, B19200, B9600, B4800, B2400, B1200,
+                           B300,    B57600, B19200, B9600,  B4800, B2400, B1200, B300};
+const int kNameArr[16] = {115200, 57600, 38400, 19200, 9600, 4800, 2400, 1200,
+                          300,    57600, 19200, 9600,  4800, 2400, 1200, 300};
 
 void ApplySpeed(int fd, int speed)
 {
@@ -66,7 +66,12 @@ int ApplyParity(int fd, int dataBits, int stopBits, int parity)
 }
 
 // Result of one non-blocking read of one byte.
-enum ReadResult { GotByte, NoByte, ReadFailed };
+enum ReadResult
+{
+    GotByte,
+    NoByte,
+    ReadFailed
+};
 
 ReadResult ReadOneByte(int fd, unsigned char* byte)
 {
@@ -171,8 +176,7 @@ int set_Parity(int fd, int dataBits, int stopBits, int parity)
     return ApplyParity(fd, dataBits, stopBits, parity);
 }
 
-QLinuxCom::QLinuxCom()
-    : m_fd(-1)
+QLinuxCom::QLinuxCom() : m_fd(-1)
 {
     m_nBaud = 9600;
     m_nLinkType = 1;
@@ -336,7 +340,7 @@ int QLinuxCom::RecvData(unsigned char* rx, int* rxLen)
         if (result == 1)
             return 1;
         if (result < 0)
-            return result;      // no descriptor, or the GPS fetch was stopped
+            return result; // no descriptor, or the GPS fetch was stopped
         ZevSleep(m_time.nRetryWait);
     }
     return result;

@@ -69,9 +69,9 @@ public:
     // Receive time-out of one attempt for the current link type, in ms.
     int ReceiveTimeout() const;
 
-    int m_fd;               // open descriptor; 0 or less counts as none
-    RX_DATA_POOL m_pool;    // the frame being assembled
-    Time_Struct m_time;     // wait after send, pause after a failed attempt
+    int m_fd;            // open descriptor; 0 or less counts as none
+    RX_DATA_POOL m_pool; // the frame being assembled
+    Time_Struct m_time;  // wait after send, pause after a failed attempt
 
 private:
     // Closes the held descriptor, if any.

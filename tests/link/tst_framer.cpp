@@ -8,8 +8,8 @@ namespace {
 
 struct Feed
 {
-    QList<QByteArray> frames;   // delivered frames
-    QList<int> at;              // 1-based input position that completed each
+    QList<QByteArray> frames; // delivered frames
+    QList<int> at;            // 1-based input position that completed each
 };
 
 // Hands the bytes to the assembler the way a receive attempt does: after a
@@ -133,7 +133,8 @@ void TestFramer::frames_data()
         QTest::newRow("t2 RMC without fix is dropped, the next one kept")
             << 2 << 0 << 0 << 0 << (noFix + rmc) << QList<QByteArray>{fix} << QList<int>{noFix.size() + 40};
         QTest::newRow("t2 GGA is dropped")
-            << 2 << 0 << 0 << 0 << QByteArray("$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n")
+            << 2 << 0 << 0 << 0
+            << QByteArray("$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n")
             << QList<QByteArray>{} << QList<int>{};
         const QByteArray report = H("104A") + Rep('\x22', 20) + H("1003");
         QTest::newRow("t2 binary position report of 24 bytes")

@@ -30,8 +30,14 @@ public:
 
 // _IOW/_IOR('P', n, int) typed from the Linux encoding: direction in bits
 // 31-30 (1 write, 2 read), size 4 in bits 29-16, group 'P' (0x50) in 15-8.
-unsigned long W(int n) { return 0x40045000ul + (unsigned long)n; }
-unsigned long R(int n) { return 0x80045000ul + (unsigned long)n; }
+unsigned long W(int n)
+{
+    return 0x40045000ul + (unsigned long)n;
+}
+unsigned long R(int n)
+{
+    return 0x80045000ul + (unsigned long)n;
+}
 
 } // namespace
 
@@ -300,7 +306,7 @@ void TestHardware::getBattery_readsFirmwareOnceAndPicksScale()
 {
     CRecordingFpga fpga;
     fdgpmc = 3;
-    fpga.SetAnswers(CFpgaDevice::ReqFirmwareDate, {0x066F});   // 15 March 2018
+    fpga.SetAnswers(CFpgaDevice::ReqFirmwareDate, {0x066F}); // 15 March 2018
     fpga.SetAnswers(CFpgaDevice::ReqBatteryRead, {135});
     // 135 on the averaged scale is 10, on the single-reading scale 0.
     QCOMPARE(GetBattery(), 10);
@@ -313,7 +319,7 @@ void TestHardware::getBattery_readsFirmwareOnceAndPicksScale()
 
     // Another board generation: the single-reading scale.
     m_strHardVar.clear();
-    fpga.SetAnswers(CFpgaDevice::ReqFirmwareDate, {0x0B7E});   // 30 November 2020
+    fpga.SetAnswers(CFpgaDevice::ReqFirmwareDate, {0x0B7E}); // 30 November 2020
     fpga.SetAnswers(CFpgaDevice::ReqBatteryRead, {135});
     QCOMPARE(GetBattery(), 0);
 }
@@ -365,8 +371,8 @@ void TestHardware::compareTime_data()
     QTest::addColumn<QDateTime>("end");
     QTest::addColumn<int>("seconds");
     const QDate d(2020, 5, 1);
-    QTest::newRow("23:50 to 00:10 next day") << QDateTime(d, QTime(23, 50, 0)) << QDateTime(d.addDays(1), QTime(0, 10, 0))
-                                             << 1200;
+    QTest::newRow("23:50 to 00:10 next day")
+        << QDateTime(d, QTime(23, 50, 0)) << QDateTime(d.addDays(1), QTime(0, 10, 0)) << 1200;
     QTest::newRow("end before start") << QDateTime(d, QTime(10, 0, 0)) << QDateTime(d, QTime(9, 0, 0)) << 0;
     QTest::newRow("same day 65 s") << QDateTime(d, QTime(10, 0, 0)) << QDateTime(d, QTime(10, 1, 5)) << 65;
     QTest::newRow("a day and ten minutes shortened by the day")

@@ -34,6 +34,7 @@ private slots:
     void defaults_settersStoreTheirFields();
     void getCS_sumsModulo256();
     void qcom_constructedClosedWithPortDefaults();
+    void ensureDataCom_createsOnceAndKeeps();
     void qcom_destructorReleasesDescriptor();
     void openNode_createsAndOpensNodeUnderRoot();
     void openNode_missingNode_leavesNoDevice();
@@ -63,13 +64,20 @@ void TestLinkGlobals::defaults_data()
     QTest::addColumn<QString>("operation");
     QTest::addColumn<QString>("trace");
     QTest::addColumn<int>("result");
-    QTest::newRow("SendData send only") << "SendData1" << "CGPRS:SendData1" << 1;
-    QTest::newRow("SendData with reply") << "SendData2" << "CGPRS:SendData2" << 1;
-    QTest::newRow("RecvData") << "RecvData" << "CGPRS:RecvData" << 1;
-    QTest::newRow("ClosePort") << "ClosePort" << "CGPRS:ClosePort" << 1;
-    QTest::newRow("OpenPort") << "OpenPort" << "CGPRS:OpenPort" << 1;
-    QTest::newRow("ComClearBuf") << "ComClearBuf" << "CGPRS:ComClearBuf" << 1;
-    QTest::newRow("IsOpen") << "IsOpen" << "CGPRS:IsOpen:false" << 0;
+    QTest::newRow("SendData send only") << "SendData1"
+                                        << "CGPRS:SendData1" << 1;
+    QTest::newRow("SendData with reply") << "SendData2"
+                                         << "CGPRS:SendData2" << 1;
+    QTest::newRow("RecvData") << "RecvData"
+                              << "CGPRS:RecvData" << 1;
+    QTest::newRow("ClosePort") << "ClosePort"
+                               << "CGPRS:ClosePort" << 1;
+    QTest::newRow("OpenPort") << "OpenPort"
+                              << "CGPRS:OpenPort" << 1;
+    QTest::newRow("ComClearBuf") << "ComClearBuf"
+                                 << "CGPRS:ComClearBuf" << 1;
+    QTest::newRow("IsOpen") << "IsOpen"
+                            << "CGPRS:IsOpen:false" << 0;
 }
 
 void TestLinkGlobals::defaults()
@@ -156,6 +164,18 @@ void TestLinkGlobals::qcom_constructedClosedWithPortDefaults()
     QCOMPARE(com.m_time.nRetryWait, 800);
 }
 
+void TestLinkGlobals::ensureDataCom_createsOnceAndKeeps()
+{
+    QVERIFY(myDataCom == nullptr);
+    QCom* first = EnsureDataCom();
+    QVERIFY(first != nullptr);
+    QCOMPARE(myDataCom, first);
+    QCOMPARE(EnsureDataCom(), first);
+    QVERIFY(!first->IsOpen());
+    myDataCom = nullptr;
+    delete first;
+}
+
 void TestLinkGlobals::qcom_destructorReleasesDescriptor()
 {
     TestRoot root;
@@ -186,7 +206,8 @@ void TestLinkGlobals::openNode_createsAndOpensNodeUnderRoot()
     CCommandRunner::Set(nullptr);
     QVERIFY(fd >= 0);
     QCOMPARE(fdgpmc, fd);
-    QCOMPARE(runner.CallLines(), QStringList{QStringLiteral("mknod ") + root.Root() + "/dev/brevantofpga c 201 0"});
+    QCOMPARE(runner.CallLines(),
+             QStringList{QStringLiteral("mknod ") + root.Root() + "/dev/brevantofpga c 201 0"});
     ::close(fdgpmc);
     fdgpmc = -1;
 }

@@ -23,7 +23,7 @@ QByteArray H(const char* hex)
     return QByteArray::fromHex(QByteArray(hex));
 }
 
-const QByteArray kRequest = H("104B01004C16");     // a short data-box request
+const QByteArray kRequest = H("104B01004C16"); // a short data-box request
 const QByteArray kReply = H("104301004416");
 
 int OpenDescriptors()
@@ -363,7 +363,7 @@ void TestLinuxCom::setParity_onDevice_refusesBadArgumentsUntouched()
 
 void TestLinuxCom::sendData_replyOnSecondTry_returnsOnlyThatReply()
 {
-    m_peer->AddReply(QByteArray());            // the first request gets no answer
+    m_peer->AddReply(QByteArray()); // the first request gets no answer
     m_peer->AddReply(kReply);
     m_peer->Start();
     QCom com;

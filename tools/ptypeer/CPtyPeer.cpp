@@ -278,8 +278,8 @@ void CPtyPeer::Run()
                     requests.append(m_pending.left(len));
                     m_pending.remove(0, len);
                 }
-            } else if (!m_pending.isEmpty()
-                       && Steady::now() - lastByte >= std::chrono::milliseconds(m_quietMs.load())) {
+            } else if (!m_pending.isEmpty() &&
+                       Steady::now() - lastByte >= std::chrono::milliseconds(m_quietMs.load())) {
                 requests.append(m_pending);
                 m_pending.clear();
             }

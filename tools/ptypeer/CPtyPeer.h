@@ -108,7 +108,7 @@ private:
     void WriteAll(const QByteArray& bytes);
 
     int m_master = -1;
-    int m_slave = -1;       // held open so the pair stays up while the program reopens its side
+    int m_slave = -1; // held open so the pair stays up while the program reopens its side
     QString m_slaveName;
     std::atomic<int> m_quietMs{10};
 
