@@ -105,6 +105,7 @@ private slots:
 
     void sendData_replyOnSecondTry_returnsOnlyThatReply();
     void sendData_noReply_threeTriesWhateverMsSays();
+    void sendData_frameCutByDeadline_nextTryStartsEmpty();
     void receiveTimeout_perLinkType_data();
     void receiveTimeout_perLinkType();
     void recvData_replySplitAcrossReads();
@@ -400,6 +401,21 @@ void TestLinuxCom::sendData_noReply_threeTriesWhateverMsSays()
     QVERIFY2(took >= 3 * 1850 && took <= 3 * 1850 + 6, qPrintable(QString::number(took)));
     QVERIFY(m_peer->WaitForRequests(3, 2000));
     QCOMPARE(m_peer->Requests(), (QVector<QByteArray>{kRequest, kRequest, kRequest}));
+}
+
+void TestLinuxCom::sendData_frameCutByDeadline_nextTryStartsEmpty()
+{
+    m_peer->AddReply(H("104301")); // half a frame, then silence
+    m_peer->AddReply(kReply);
+    m_peer->Start();
+    QCom com;
+    com.SetType(0);
+    com.m_time.SetTime(10, 5, 0);
+    QCOMPARE(com.OpenPort("/dev/ttyS1", 4800), 1);
+    const Exchange ex = Ask(com, kRequest);
+    QCOMPARE(ex.result, 1);
+    QCOMPARE(ex.rx, kReply);
+    QCOMPARE(m_peer->Requests().size(), 2);
 }
 
 void TestLinuxCom::receiveTimeout_perLinkType_data()
