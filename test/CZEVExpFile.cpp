@@ -42,8 +42,27 @@ QTextCodec* gb2312()
 
 // The GB2312 bytes of text, at most width bytes. A cut never splits a
 // two-byte character: its first half alone would read back as garbage.
+bool isAscii(const QString& text)
+{
+    for (QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+bool isAscii(const QByteArray& bytes)
+{
+    for (char c : bytes)
+        if (uchar(c) >= 0x80)
+            return false;
+    return true;
+}
+
 QByteArray encodeCut(const QString& text, int width)
 {
+    // Times and numbers are plain ASCII, the same in GB2312: no codec needed.
+    if (isAscii(text))
+        return text.left(width).toLatin1();
     const QByteArray bytes = gb2312()->fromUnicode(text);
     if (bytes.size() <= width)
         return bytes;
@@ -175,7 +194,7 @@ public:
         const int zero = b.indexOf('\0');
         if (zero >= 0)
             b.truncate(zero);
-        return gb2312()->toUnicode(b);
+        return isAscii(b) ? QString::fromLatin1(b) : gb2312()->toUnicode(b);
     }
 
 private:
