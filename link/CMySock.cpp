@@ -30,15 +30,22 @@ const int kStopSliceMs = 100;
 // lies beyond this is read and dropped (no exchange delivers more than 4096).
 const int kMaxBuffered = 64 * 1024;
 
-// Clears the busy flag on every way out of an exchange.
-class BusyRelease
+// Holds the client's lock for one exchange that has taken the busy flag. On
+// every way out the flag is cleared before the lock is released: once the lock
+// is free the client may be destroyed, so nothing of it is touched after.
+class ExchangeLock
 {
 public:
-    explicit BusyRelease(std::atomic<bool>& busy) : m_busy(busy) {}
-    ~BusyRelease() { m_busy = false; }
+    ExchangeLock(std::atomic<bool>& busy, QMutex& mutex) : m_busy(busy), m_mutex(mutex) { m_mutex.lock(); }
+    ~ExchangeLock()
+    {
+        m_busy = false;
+        m_mutex.unlock();
+    }
 
 private:
     std::atomic<bool>& m_busy;
+    QMutex& m_mutex;
 };
 
 int PollFd(int fd, short events, int ms, short* revents)
@@ -299,8 +306,7 @@ int CMySock::SendData(unsigned char* buf, int n)
         return 0;
     if (!TakeBusy())
         return 0;
-    BusyRelease release(m_bBusy);
-    QMutexLocker locker(&m_mutex);
+    ExchangeLock lock(m_bBusy, m_mutex);
     ConnectLocked();
     const QByteArray block(reinterpret_cast<const char*>(buf), n);
     if (!ConnectedLocked())
@@ -318,8 +324,7 @@ int CMySock::SendData(unsigned char* tx, int n, unsigned char* rx, int* rxLen, i
         return 0;
     if (!TakeBusy())
         return 0;
-    BusyRelease release(m_bBusy);
-    QMutexLocker locker(&m_mutex);
+    ExchangeLock lock(m_bBusy, m_mutex);
     ConnectLocked();
     const QByteArray block(reinterpret_cast<const char*>(tx), n);
     qDebug("Send:%d", n);
@@ -361,8 +366,7 @@ int CMySock::SendData2(unsigned char* tx, int n, unsigned char* rx, int* rxLen, 
         return -1;
     if (!TakeBusy())
         return 0;
-    BusyRelease release(m_bBusy);
-    QMutexLocker locker(&m_mutex);
+    ExchangeLock lock(m_bBusy, m_mutex);
     if (!usePresent)
         ConnectLocked();
     else if (!m_bSockMade)
@@ -414,8 +418,7 @@ int CMySock::SendDataInspection(unsigned char* tx, int n, unsigned char* rx, int
         return 0;
     if (!TakeBusy())
         return 0;
-    BusyRelease release(m_bBusy);
-    QMutexLocker locker(&m_mutex);
+    ExchangeLock lock(m_bBusy, m_mutex);
     ConnectLocked();
     const QByteArray block(reinterpret_cast<const char*>(tx), n);
     qDebug("Send:%d", n);

@@ -49,6 +49,7 @@ private slots:
     void exchange_largePacket_arrivesWhole();
     void exchange_whileAnotherRuns_returnsZeroWithoutSending();
     void exchange_silentServer_zeroAfterWindow();
+    void destroy_whileExchangeRuns_waitsForIt();
     void exchange_uploadWindow_silentServer_zeroAfter15Seconds();
     void exchange_cancelFlag_endsWait();
     void exchange_unusableAddress_minusOne_data();
@@ -246,6 +247,26 @@ void TestMySock::exchange_whileAnotherRuns_returnsZeroWithoutSending()
     QCOMPARE(firstReply, QByteArray("SLOW"));
     QCOMPARE(server.Received(), QByteArray("FIRST"));
     QVERIFY(!sock.m_bBusy);
+}
+
+void TestMySock::destroy_whileExchangeRuns_waitsForIt()
+{
+    TestTcpServer server;
+    TestTcpServer::Script s;
+    s.chunks << "SLOW";
+    s.delayMs = 500;
+    server.SetScript(s);
+    CMySock* sock = new CMySock;
+    sock->SetIPAndPort("127.0.0.1", server.Port());
+    std::atomic<int> result{99};
+    QByteArray reply;
+    std::thread other([&]() { result = Exchange(*sock, "FIRST", &reply, 2000); });
+    QVERIFY(server.WaitReceived(5, 3000));
+    delete sock; // waits for the running exchange, then closes
+    other.join();
+    QCOMPARE(result.load(), 1);
+    QCOMPARE(reply, QByteArray("SLOW"));
+    QTRY_COMPARE_WITH_TIMEOUT(server.Open(), 0, 2000);
 }
 
 void TestMySock::exchange_silentServer_zeroAfterWindow()
