@@ -286,8 +286,9 @@ int CMyPack::UnPackGpsNew(const unsigned char* frame, int len, double& first, do
     if (at < 0)
         return -1;
     const QStringList fields = text.mid(at).split(QLatin1Char(','));
-    // name, time, status, latitude, N/S, longitude
-    if (fields.size() < 6 || fields.at(2) != QLatin1String("A"))
+    // name, time, status, latitude, N/S, longitude and the comma behind it:
+    // a sentence cut inside its longitude would give a wrong position.
+    if (fields.size() < 7 || fields.at(2) != QLatin1String("A"))
         return -1;
     float lat = 0;
     float lon = 0;
