@@ -1,0 +1,303 @@
+#include "CVirtualClock.h"
+
+#include <chrono>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+CVirtualClock::CVirtualClock(const QDateTime& start)
+    : m_now(0), m_seq(0), m_events(0), m_graceUs(500), m_start(start)
+{
+}
+
+CVirtualClock::~CVirtualClock()
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    for (auto& r : m_recs) {
+        QObject::disconnect(r.second->started);
+        QObject::disconnect(r.second->finished);
+    }
+}
+
+QDateTime CVirtualClock::Now()
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    return m_start.addMSecs(m_now);
+}
+
+qint64 CVirtualClock::Msecs()
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    return m_now;
+}
+
+qint64 CVirtualClock::Elapsed() const
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    return m_now;
+}
+
+quint64 CVirtualClock::Events() const
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    return m_events;
+}
+
+int CVirtualClock::Served() const
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    int n = 0;
+    for (const auto& r : m_recs)
+        if (!r.second->temporary)
+            ++n;
+    return n;
+}
+
+int CVirtualClock::Sleepers() const
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    int n = 0;
+    for (const auto& r : m_recs)
+        if (r.second->state == Asleep)
+            ++n;
+    return n;
+}
+
+void CVirtualClock::SetGraceUs(int us)
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    m_graceUs = us < 0 ? 0 : us;
+}
+
+CVirtualClock::Rec* CVirtualClock::Find(QThread* thread) const
+{
+    auto it = m_recs.find(thread);
+    return it == m_recs.end() ? nullptr : it->second.get();
+}
+
+bool CVirtualClock::IsServed(QThread* thread) const
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    const Rec* r = Find(thread);
+    return r && !r->temporary;
+}
+
+void CVirtualClock::Register(QThread* thread)
+{
+    if (!thread)
+        return;
+    std::lock_guard<std::mutex> g(m_lock);
+    Rec* r = Find(thread);
+    if (!r) {
+        auto rec = std::make_unique<Rec>();
+        r = rec.get();
+        r->thread = thread;
+        m_recs[thread] = std::move(rec);
+    }
+    r->temporary = false;
+    Nudge();
+    if (!r->started) {
+        // Both run in the thread itself: the kernel id becomes known before
+        // the thread's own code can block, and the clock stops waiting for
+        // the thread the moment its run() has returned.
+        r->started = QObject::connect(
+            thread, &QThread::started, thread,
+            [this, thread] {
+                std::lock_guard<std::mutex> g2(m_lock);
+                if (Rec* x = Find(thread))
+                    x->tid = CurrentTid();
+            },
+            Qt::DirectConnection);
+        r->finished = QObject::connect(
+            thread, &QThread::finished, thread, [this, thread] { Unregister(thread); }, Qt::DirectConnection);
+    }
+}
+
+void CVirtualClock::RegisterCurrent()
+{
+    QThread* t = QThread::currentThread();
+    std::lock_guard<std::mutex> g(m_lock);
+    Rec* r = Find(t);
+    if (!r) {
+        auto rec = std::make_unique<Rec>();
+        r = rec.get();
+        r->thread = t;
+        m_recs[t] = std::move(rec);
+    }
+    r->temporary = false;
+    r->state = Busy;
+    r->tid = CurrentTid();
+    Nudge();
+}
+
+void CVirtualClock::Remove(QThread* thread)
+{
+    auto it = m_recs.find(thread);
+    if (it == m_recs.end())
+        return;
+    QObject::disconnect(it->second->started);
+    QObject::disconnect(it->second->finished);
+    m_recs.erase(it);
+}
+
+void CVirtualClock::Unregister(QThread* thread)
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    Rec* r = Find(thread);
+    if (!r)
+        return;
+    if (r->state == Asleep || r->state == Woken) {
+        // It is in Sleep: it stays served until that sleep ends.
+        r->temporary = true;
+    } else {
+        Remove(thread);
+    }
+    TryAdvance();
+}
+
+void CVirtualClock::UnregisterCurrent()
+{
+    Unregister(QThread::currentThread());
+}
+
+void CVirtualClock::Sleep(int ms)
+{
+    if (ms <= 0)
+        return;
+    QThread* self = QThread::currentThread();
+    std::unique_lock<std::mutex> g(m_lock);
+    Rec* r = Find(self);
+    if (!r) {
+        auto rec = std::make_unique<Rec>();
+        r = rec.get();
+        r->thread = self;
+        r->temporary = true;
+        m_recs[self] = std::move(rec);
+    }
+    r->tid = CurrentTid();
+    r->state = Asleep;
+    r->deadline = m_now + ms;
+    r->seq = ++m_seq;
+    r->blockedSince = -1;
+    TryAdvance();
+    while (r->state != Woken) {
+        if (AnyBusy()) {
+            // Someone else is at work: look again shortly whether it blocked.
+            r->cond.wait_for(g, std::chrono::microseconds(200));
+        } else {
+            r->cond.wait(g);
+        }
+        if (r->state != Woken)
+            TryAdvance();
+    }
+    r->state = Busy;
+    r->blockedSince = -1;
+    // A thread that has just run may have released what another one was
+    // blocked on: the grace period starts again for everyone.
+    for (auto& x : m_recs)
+        x.second->blockedSince = -1;
+    if (r->temporary)
+        Remove(self);
+    else
+        Nudge();
+    // An unserved thread leaving, or a served one that now works: either way
+    // the next event may be due (only when nothing holds the clock).
+    TryAdvance();
+}
+
+void CVirtualClock::Nudge()
+{
+    // A sleeper that went to sleep while nobody worked waits without a
+    // time-out; one of them must now watch the working threads in case they
+    // block.
+    Rec* first = nullptr;
+    for (auto& x : m_recs) {
+        Rec* r = x.second.get();
+        if (r->state == Asleep && (!first || r->deadline < first->deadline))
+            first = r;
+    }
+    if (first)
+        first->cond.notify_one();
+}
+
+bool CVirtualClock::AnyBusy() const
+{
+    for (const auto& x : m_recs)
+        if (x.second->state == Busy)
+            return true;
+    return false;
+}
+
+void CVirtualClock::TryAdvance()
+{
+    Rec* next = nullptr;
+    bool busy = false;
+    for (auto& x : m_recs) {
+        Rec* r = x.second.get();
+        if (r->state == Woken)
+            return; // the last event has not been taken up yet
+        if (r->state == Busy)
+            busy = true;
+        else if (!next || r->deadline < next->deadline || (r->deadline == next->deadline && r->seq < next->seq))
+            next = r;
+    }
+    if (!next)
+        return;
+    if (busy) {
+        const int64_t now = RealUs();
+        for (auto& x : m_recs) {
+            Rec* r = x.second.get();
+            if (r->state != Busy)
+                continue;
+            if (r->tid == 0 || !BlockedInKernel(r->tid)) {
+                r->blockedSince = -1;
+                return;
+            }
+            if (r->blockedSince < 0) {
+                r->blockedSince = now;
+                return;
+            }
+            if (now - r->blockedSince < m_graceUs)
+                return;
+        }
+    }
+    if (next->deadline > m_now)
+        m_now = next->deadline;
+    next->state = Woken;
+    ++m_events;
+    next->cond.notify_one();
+}
+
+bool CVirtualClock::BlockedInKernel(long tid)
+{
+    char path[64];
+    snprintf(path, sizeof path, "/proc/self/task/%ld/stat", tid);
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false; // gone or unknown: treat as at work, never guess
+    char buf[512];
+    const ssize_t n = ::read(fd, buf, sizeof buf - 1);
+    ::close(fd);
+    if (n <= 0)
+        return false;
+    buf[n] = 0;
+    // "tid (name) S ...": the name may hold blanks and parentheses.
+    const char* close = strrchr(buf, ')');
+    if (!close || close[1] != ' ')
+        return false;
+    return close[2] == 'S';
+}
+
+long CVirtualClock::CurrentTid()
+{
+    return long(syscall(SYS_gettid));
+}
+
+int64_t CVirtualClock::RealUs()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
