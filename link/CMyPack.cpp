@@ -31,7 +31,8 @@ void PutBig32(unsigned char* dst, int value)
 
 int GetBig32(const unsigned char* src)
 {
-    const quint32 v = (quint32(src[0]) << 24) | (quint32(src[1]) << 16) | (quint32(src[2]) << 8) | quint32(src[3]);
+    const quint32 v =
+        (quint32(src[0]) << 24) | (quint32(src[1]) << 16) | (quint32(src[2]) << 8) | quint32(src[3]);
     return static_cast<int>(v);
 }
 
@@ -126,8 +127,9 @@ int CMyPack::PackMSG(unsigned char node, unsigned char* buf, int& len, int comma
     return 1;
 }
 
-int CMyPack::PackMSG(unsigned char node, unsigned char* buf, int& len, const bool* useFlags, float coefficient,
-                     bool forceMode, const bool* oilPresent, const bool* forcePresent) const
+int CMyPack::PackMSG(unsigned char node, unsigned char* buf, int& len, const bool* useFlags,
+                     float coefficient, bool forceMode, const bool* oilPresent,
+                     const bool* forcePresent) const
 {
     Q_UNUSED(coefficient);
     buf[0] = 0x68;
@@ -233,13 +235,26 @@ int CMyPack::judgeMsg(const unsigned char* frame, int len, int& addr, CZEVExp* t
         if (frame[3] != 0x68 || len < frame[1] + 6)
             return KIND_NONE;
         switch (frame[4]) {
-        case 0x04: kind = KIND_4; break;
-        case 0x05: kind = KIND_PRESENCE; break;
-        case 0x09: kind = KIND_QUICK; break;
-        case 0x0A: kind = KIND_AD; break;
-        case 0x0B: kind = KIND_FULL; break;
-        case 0x0E: kind = KIND_CONNECT; break;
-        default: return KIND_NONE;
+        case 0x04:
+            kind = KIND_4;
+            break;
+        case 0x05:
+            kind = KIND_PRESENCE;
+            break;
+        case 0x09:
+            kind = KIND_QUICK;
+            break;
+        case 0x0A:
+            kind = KIND_AD;
+            break;
+        case 0x0B:
+            kind = KIND_FULL;
+            break;
+        case 0x0E:
+            kind = KIND_CONNECT;
+            break;
+        default:
+            return KIND_NONE;
         }
         addr = frame[5];
         return kind;
@@ -247,11 +262,20 @@ int CMyPack::judgeMsg(const unsigned char* frame, int len, int& addr, CZEVExp* t
     if (frame[0] != 0x10)
         return KIND_NONE;
     switch (frame[1]) {
-    case 0x01: kind = KIND_ACK; break;
-    case 0x03: kind = KIND_5; break;
-    case 0x0C: kind = KIND_8; break;
-    case 0x0F: kind = KIND_10; break;
-    default: return KIND_NONE;
+    case 0x01:
+        kind = KIND_ACK;
+        break;
+    case 0x03:
+        kind = KIND_5;
+        break;
+    case 0x0C:
+        kind = KIND_8;
+        break;
+    case 0x0F:
+        kind = KIND_10;
+        break;
+    default:
+        return KIND_NONE;
     }
     addr = frame[2];
     const int status = frame[3];

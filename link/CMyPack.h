@@ -155,14 +155,15 @@ public:
     // already seen, a kind 5 log entry is added, the re-initialisation flag
     // set and *restarted (when given) set true: the exchange then calls the
     // test's ComLinkErr(false, true).
-    int judgeMsg(const unsigned char* frame, int len, int& addr, CZEVExp* test, bool* restarted = nullptr) const;
+    int judgeMsg(const unsigned char* frame, int len, int& addr, CZEVExp* test,
+                 bool* restarted = nullptr) const;
 
     // ---- field-network radio module and control box (ID setting) ----
-    int PackReadHostID(unsigned char* buf) const;               // AA FA 01 -> 3
-    int PackWriteHostID(unsigned char* buf, int id) const;      // -> 17
-    int PackReadBoxID(unsigned char* buf) const;                // 10 89 02 00 8B 16 -> 6
-    int PackWriteBoxID(unsigned char* buf, int id) const;       // -> 14
-    int PackReadSubNode(unsigned char* buf) const;              // 10 4F 00 00 4F 16 -> 6
+    int PackReadHostID(unsigned char* buf) const;                // AA FA 01 -> 3
+    int PackWriteHostID(unsigned char* buf, int id) const;       // -> 17
+    int PackReadBoxID(unsigned char* buf) const;                 // 10 89 02 00 8B 16 -> 6
+    int PackWriteBoxID(unsigned char* buf, int id) const;        // -> 14
+    int PackReadSubNode(unsigned char* buf) const;               // 10 4F 00 00 4F 16 -> 6
     int PackWriteSubNode(unsigned char* buf, int subNode) const; // -> 13
     // Host-module read reply: 1 and id when it is longer than 13 bytes and does
     // not begin "SV"; else 0.
@@ -236,7 +237,8 @@ public:
 
     // ---- terminal and Bluetooth relay ----
     int PackBTOrder(unsigned char* buf, int order) const;
-    int PackSockInfo(unsigned char* buf, unsigned char command, const QString& address, const QString& port) const;
+    int PackSockInfo(unsigned char* buf, unsigned char command, const QString& address,
+                     const QString& port) const;
     int PackBTInfo(unsigned char* buf, const QString& text1, const QString& text2, const QString& text3,
                    const QString& text4, unsigned char command, int action, int value) const;
     int PackBTExpInfo(unsigned char* buf, unsigned char command, const QString& text) const;

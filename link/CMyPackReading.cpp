@@ -45,8 +45,8 @@ bool FilteringOff(const CDoc* doc)
     return doc && (doc->m_bSensing || doc->m_bBiaoDing);
 }
 
-float ConvertWeiYi(int type, int channel, const unsigned char* bytes, float& raw, bool filter, const CDoc* doc,
-                   CZEVExp* test)
+float ConvertWeiYi(int type, int channel, const unsigned char* bytes, float& raw, bool filter,
+                   const CDoc* doc, CZEVExp* test)
 {
     const int count = Get24(bytes);
     raw = 0;
@@ -71,8 +71,8 @@ float ConvertWeiYi(int type, int channel, const unsigned char* bytes, float& raw
     }
 }
 
-int ReadWeiYi(const unsigned char* data, const bool* presence, const int* types, float* displacements, float* raw,
-              bool filter, const CDoc* doc, CZEVExp* test)
+int ReadWeiYi(const unsigned char* data, const bool* presence, const int* types, float* displacements,
+              float* raw, bool filter, const CDoc* doc, CZEVExp* test)
 {
     int n = 0;
     for (int ch = 0; ch < CMyPack::WEIYI; ++ch) {
@@ -109,10 +109,12 @@ int CMyPack::CountWeiYi(const bool* presence)
 
 int CMyPack::CountLi(const bool* oilPresent, const bool* forcePresent)
 {
-    return (oilPresent[0] ? 1 : 0) + (oilPresent[1] ? 1 : 0) + (forcePresent[0] ? 1 : 0) + (forcePresent[1] ? 1 : 0);
+    return (oilPresent[0] ? 1 : 0) + (oilPresent[1] ? 1 : 0) + (forcePresent[0] ? 1 : 0) +
+           (forcePresent[1] ? 1 : 0);
 }
 
-int CMyPack::GetSenState(const unsigned char* status, bool* forcePresent, bool* oilPresent, bool* presence) const
+int CMyPack::GetSenState(const unsigned char* status, bool* forcePresent, bool* oilPresent,
+                         bool* presence) const
 {
     const unsigned char s0 = status[0];
     const unsigned char s1 = status[1];
@@ -248,8 +250,8 @@ float CMyPack::getweiyi(int channel, const unsigned char* bytes, float& raw, boo
     return ConvertWeiYi(test->m_ExpParaTmp.m_nFanXiang[channel], channel, bytes, raw, filter, doc, test);
 }
 
-int CMyPack::GetWeiYiSenValue(const unsigned char* data, const bool* presence, float* displacements, float* raw,
-                              bool filter, CDoc* doc, CZEVExp* test) const
+int CMyPack::GetWeiYiSenValue(const unsigned char* data, const bool* presence, float* displacements,
+                              float* raw, bool filter, CDoc* doc, CZEVExp* test) const
 {
     if (!test)
         return 0;
@@ -387,10 +389,10 @@ int CMyPack::GetYali(const bool* oilPresent, const bool* forcePresent, float* oi
                    test->m_SetData, static_cast<float>(test->m_ExpParaTmp.m_nYaLiZero));
 }
 
-int CMyPack::UnpackMSG(const unsigned char* reply, int len, bool* presence, bool* oilPresent, bool* forcePresent,
-                       int* types, float* displacements, float* raw, float* oilValues, float* forceValues,
-                       float& load, float& pressure, int& AD, bool filter, bool spare, CDoc* doc,
-                       CZEVExp* test) const
+int CMyPack::UnpackMSG(const unsigned char* reply, int len, bool* presence, bool* oilPresent,
+                       bool* forcePresent, int* types, float* displacements, float* raw, float* oilValues,
+                       float* forceValues, float& load, float& pressure, int& AD, bool filter, bool spare,
+                       CDoc* doc, CZEVExp* test) const
 {
     if (!test || !LongFrameHolds(reply, len, 11) || reply[4] != 0x0B)
         return 0;
@@ -422,13 +424,14 @@ int CMyPack::UnpackMSG(const unsigned char* reply, int len, bool* presence, bool
             bat[BAT_HEALTHY] = bat[BAT_LEVEL];
     }
     GetLiSenValue(reply + 11 + 3 * n, oil, force, oilValues, forceValues);
-    GetYali(oil, force, oilValues, forceValues, load, pressure, AD, doc && doc->m_bBiaoDing, spare, doc, test);
+    GetYali(oil, force, oilValues, forceValues, load, pressure, AD, doc && doc->m_bBiaoDing, spare, doc,
+            test);
     return 1;
 }
 
-int CMyPack::UnpackMSG(const unsigned char* reply, int len, bool* oilPresent, bool* forcePresent, float* oilValues,
-                       float* forceValues, float& load, float& pressure, int& AD, bool spare1, bool spare2,
-                       CDoc* doc, CZEVExp* test) const
+int CMyPack::UnpackMSG(const unsigned char* reply, int len, bool* oilPresent, bool* forcePresent,
+                       float* oilValues, float* forceValues, float& load, float& pressure, int& AD,
+                       bool spare1, bool spare2, CDoc* doc, CZEVExp* test) const
 {
     Q_UNUSED(spare2);
     if (!test || !LongFrameHolds(reply, len, 8) || reply[4] != 0x09)
@@ -444,12 +447,13 @@ int CMyPack::UnpackMSG(const unsigned char* reply, int len, bool* oilPresent, bo
         forcePresent[k] = force[k];
     }
     GetLiSenValue(reply + 8, oil, force, oilValues, forceValues);
-    GetYali(oil, force, oilValues, forceValues, load, pressure, AD, doc && doc->m_bBiaoDing, spare1, doc, test);
+    GetYali(oil, force, oilValues, forceValues, load, pressure, AD, doc && doc->m_bBiaoDing, spare1, doc,
+            test);
     return 1;
 }
 
-int CMyPack::UnpackMSG(const unsigned char* reply, int len, bool* presence, bool* oilPresent, bool* forcePresent,
-                       int* types, CDoc* doc) const
+int CMyPack::UnpackMSG(const unsigned char* reply, int len, bool* presence, bool* oilPresent,
+                       bool* forcePresent, int* types, CDoc* doc) const
 {
     Q_UNUSED(doc);
     if (!presence || !LongFrameHolds(reply, len, 11))

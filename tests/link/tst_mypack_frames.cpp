@@ -124,14 +124,15 @@ void TestMyPackFrames::sensorSet_matchesGoldenFrame_data()
     QTest::addColumn<int>("node");
     QTest::addColumn<quint32>("useMask"); // bit k: channel k+1 in use
     QTest::addColumn<bool>("forceMode");
-    QTest::addColumn<int>("oil");   // bit 0 sensor 1, bit 1 sensor 2
+    QTest::addColumn<int>("oil"); // bit 0 sensor 1, bit 1 sensor 2
     QTest::addColumn<int>("force");
     QTest::addColumn<QString>("golden");
     QTest::newRow("all_oil1") << 1 << 0xFFFFu << false << 1 << 0 << "sensorset_all_oil1_node1";
     // Force presence does not matter in oil mode, nor oil presence in force mode.
     QTest::newRow("all_oil1_forceIgnored") << 1 << 0xFFFFu << false << 1 << 3 << "sensorset_all_oil1_node1";
     QTest::newRow("ch1to4_force12") << 3 << 0x000Fu << true << 3 << 3 << "sensorset_ch1to4_force12_node3";
-    QTest::newRow("forceMode_noForce_code4") << 3 << 0x000Fu << true << 1 << 0 << "sensorset_none_forcemode_node3";
+    QTest::newRow("forceMode_noForce_code4")
+        << 3 << 0x000Fu << true << 1 << 0 << "sensorset_none_forcemode_node3";
     QTest::newRow("ch16off_oil2") << 2 << 0x7FFFu << false << 2 << 0 << "sensorset_ch16_off_oil2_node2";
     QTest::newRow("oilMode_noOil_code1") << 2 << 0xFFFFu << false << 0 << 0 << "sensorset_oil_none_node2";
 }
@@ -153,7 +154,8 @@ void TestMyPackFrames::sensorSet_matchesGoldenFrame()
     for (float coefficient : {1.0f, 0.9259f, 0.0f}) {
         unsigned char buf[32];
         int len = 0;
-        QCOMPARE(pack.PackMSG(static_cast<unsigned char>(node), buf, len, use, coefficient, forceMode, oilP, forceP),
+        QCOMPARE(pack.PackMSG(static_cast<unsigned char>(node), buf, len, use, coefficient, forceMode, oilP,
+                              forceP),
                  1);
         QCOMPARE(len, 13);
         QCOMPARE(Frame(buf, len).toHex(' '), GoldenFrames::Bytes(qPrintable(golden)).toHex(' '));
@@ -171,7 +173,8 @@ void TestMyPackFrames::controlParams_matchesGoldenFrame_data()
     QTest::addColumn<QString>("golden");
     QTest::newRow("plain") << 1200 << 1800 << 50 << 30 << 20 << 100 << "control_node5";
     QTest::newRow("step200") << 1200 << 1800 << 50 << 30 << 200 << 100 << "control_node5_step200";
-    QTest::newRow("aboveRange_heldAtTop") << 70000 << 70000 << 300 << 300 << 500 << 300 << "control_clamped_high";
+    QTest::newRow("aboveRange_heldAtTop")
+        << 70000 << 70000 << 300 << 300 << 500 << 300 << "control_clamped_high";
     QTest::newRow("exactTop") << 65535 << 65535 << 255 << 255 << 200 << 255 << "control_clamped_high";
     QTest::newRow("belowZero_heldAtZero") << -5 << -5 << -1 << -1 << 0 << -1 << "control_clamped_low";
 }
@@ -455,9 +458,9 @@ void TestMyPackFrames::judgeMsg_lowBattery_keepsLastHealthyLevel()
 void TestMyPackFrames::judgeMsg_everyTruncation_isNoFrame_data()
 {
     QTest::addColumn<QByteArray>("frame");
-    for (const char* name : {"ack_node5_status23", "presence_node5", "full_node5", "full_node5_status23",
-                             "full_node5_force1", "quick_node5", "quick_node5_oil12", "ad_node5",
-                             "connect_reply_node7"})
+    for (const char* name :
+         {"ack_node5_status23", "presence_node5", "full_node5", "full_node5_status23", "full_node5_force1",
+          "quick_node5", "quick_node5_oil12", "ad_node5", "connect_reply_node7"})
         QTest::newRow(name) << GoldenFrames::Bytes(name);
 }
 
@@ -532,12 +535,24 @@ void TestMyPackFrames::radioModule_matchesGoldenFrame()
     unsigned char buf[32];
     int n = 0;
     switch (which) {
-    case 0: n = pack.PackReadHostID(buf); break;
-    case 1: n = pack.PackWriteHostID(buf, value); break;
-    case 2: n = pack.PackReadBoxID(buf); break;
-    case 3: n = pack.PackWriteBoxID(buf, value); break;
-    case 4: n = pack.PackReadSubNode(buf); break;
-    default: n = pack.PackWriteSubNode(buf, value); break;
+    case 0:
+        n = pack.PackReadHostID(buf);
+        break;
+    case 1:
+        n = pack.PackWriteHostID(buf, value);
+        break;
+    case 2:
+        n = pack.PackReadBoxID(buf);
+        break;
+    case 3:
+        n = pack.PackWriteBoxID(buf, value);
+        break;
+    case 4:
+        n = pack.PackReadSubNode(buf);
+        break;
+    default:
+        n = pack.PackWriteSubNode(buf, value);
+        break;
     }
     QCOMPARE(Frame(buf, n).toHex(' '), GoldenFrames::Bytes(qPrintable(golden)).toHex(' '));
 }
@@ -550,9 +565,11 @@ void TestMyPackFrames::radioModule_replies_data()
     QTest::addColumn<int>("value");
     // Host read: the ID sits 8 to 5 bytes before the end.
     QTest::newRow("hostRead_14") << 0 << Hex("41 42 43 44 45 46 00 01 86 9F 4F 4B 0D 0A") << 1 << 99999;
-    QTest::newRow("hostRead_20") << 0 << Hex("41 42 43 44 45 46 47 48 49 4A 4B 4C 00 00 00 64 4F 4B 0D 0A") << 1 << 100;
+    QTest::newRow("hostRead_20") << 0 << Hex("41 42 43 44 45 46 47 48 49 4A 4B 4C 00 00 00 64 4F 4B 0D 0A")
+                                 << 1 << 100;
     QTest::newRow("hostRead_13") << 0 << Hex("41 42 43 44 45 00 01 86 9F 4F 4B 0D 0A") << 0 << -1;
-    QTest::newRow("hostRead_SV") << 0 << Hex("53 56 43 44 45 46 47 48 49 4A 4B 4C 00 00 00 64 4F 4B 0D 0A") << 0 << -1;
+    QTest::newRow("hostRead_SV") << 0 << Hex("53 56 43 44 45 46 47 48 49 4A 4B 4C 00 00 00 64 4F 4B 0D 0A")
+                                 << 0 << -1;
     QTest::newRow("hostWrite_OK") << 1 << Hex("4F 4B 0D 0A") << 1 << -1;
     QTest::newRow("hostWrite_6") << 1 << Hex("45 52 52 21 0D 0A") << -1 << -1;
     QTest::newRow("hostWrite_1") << 1 << Hex("4F") << 0 << -1;
@@ -578,10 +595,18 @@ void TestMyPackFrames::radioModule_replies()
     const unsigned char* p = guard.Place(reply);
     int got = -1;
     switch (which) {
-    case 0: QCOMPARE(pack.UnPackHostID(p, reply.size(), got), result); break;
-    case 1: QCOMPARE(pack.UnPackHostWrite(p, reply.size()), result); break;
-    case 2: QCOMPARE(pack.UnPackBoxID(p, reply.size(), got), result); break;
-    default: QCOMPARE(pack.UnPackBoxAck(p, reply.size(), &got), result); break;
+    case 0:
+        QCOMPARE(pack.UnPackHostID(p, reply.size(), got), result);
+        break;
+    case 1:
+        QCOMPARE(pack.UnPackHostWrite(p, reply.size()), result);
+        break;
+    case 2:
+        QCOMPARE(pack.UnPackBoxID(p, reply.size(), got), result);
+        break;
+    default:
+        QCOMPARE(pack.UnPackBoxAck(p, reply.size(), &got), result);
+        break;
     }
     QCOMPARE(got, value);
 }

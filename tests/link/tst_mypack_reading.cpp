@@ -80,7 +80,8 @@ struct FullOutputs
             if (f != -777)
                 return false;
         return oil[0] && oil[1] && force[0] && force[1] && oilValues[0] == -777 && oilValues[1] == -777 &&
-               forceValues[0] == -777 && forceValues[1] == -777 && load == -777 && pressure == -777 && AD == -777;
+               forceValues[0] == -777 && forceValues[1] == -777 && load == -777 && pressure == -777 &&
+               AD == -777;
     }
 };
 
@@ -93,8 +94,8 @@ int DecodeFull(const CMyPack& pack, const unsigned char* reply, int len, FullOut
 
 int DecodeQuick(const CMyPack& pack, const unsigned char* reply, int len, FullOutputs& o, CZEVExp& exp)
 {
-    return pack.UnpackMSG(reply, len, o.oil, o.force, o.oilValues, o.forceValues, o.load, o.pressure, o.AD, false,
-                          false, &gCtrlInfo, &exp);
+    return pack.UnpackMSG(reply, len, o.oil, o.force, o.oilValues, o.forceValues, o.load, o.pressure, o.AD,
+                          false, false, &gCtrlInfo, &exp);
 }
 
 int DecodePresence(const CMyPack& pack, const unsigned char* reply, int len, FullOutputs& o)
@@ -202,9 +203,10 @@ void TestMyPackReading::gaugeTypeBits_mapToTypes_data()
     QTest::newRow("ch1None") << Hex("00 00 03") << QList<int>{6666, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     QTest::newRow("ch4Third") << Hex("00 00 80") << QList<int>{0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0};
     QTest::newRow("ch6Frequency") << Hex("00 04 00") << QList<int>{0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0};
-    QTest::newRow("ch9Third_ch12None") << Hex("C2 00 00") << QList<int>{0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 6666};
-    QTest::newRow("goldenPresence") << Hex("FF FF C9")
-                                    << QList<int>{1, 2, 0, 6666, 6666, 6666, 6666, 6666, 6666, 6666, 6666, 6666};
+    QTest::newRow("ch9Third_ch12None")
+        << Hex("C2 00 00") << QList<int>{0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 6666};
+    QTest::newRow("goldenPresence") << Hex("FF FF C9") << QList<int>{1,    2,    0,    6666, 6666, 6666,
+                                                                     6666, 6666, 6666, 6666, 6666, 6666};
 }
 
 void TestMyPackReading::gaugeTypeBits_mapToTypes()
@@ -243,8 +245,8 @@ void TestMyPackReading::countingGauge_countToMillimetres()
     exp.m_ExpParaTmp.m_nFanXiang[0] = 0;
     float raw = -1;
     const QByteArray b = Count24(count);
-    const float got = pack.getweiyi(0, reinterpret_cast<const unsigned char*>(b.constData()), raw, true,
-                                    &gCtrlInfo, &exp);
+    const float got =
+        pack.getweiyi(0, reinterpret_cast<const unsigned char*>(b.constData()), raw, true, &gCtrlInfo, &exp);
     QVERIFY(Near(got, mm, std::max(1e-6, std::fabs(mm) * 1e-6)));
     QCOMPARE(raw, 0.0f);
 }
@@ -391,7 +393,8 @@ void TestMyPackReading::pressureValues_inSensorOrder()
     const bool force[2] = {true, true};
     float oilV[2] = {-1, -1};
     float forceV[2] = {-1, -1};
-    QCOMPARE(pack.GetLiSenValue(reinterpret_cast<const unsigned char*>(data.constData()), oil, force, oilV, forceV),
+    QCOMPARE(pack.GetLiSenValue(reinterpret_cast<const unsigned char*>(data.constData()), oil, force, oilV,
+                                forceV),
              3);
     QCOMPARE(oilV[0], 0.0f);
     QCOMPARE(oilV[1], 1800.0f);
@@ -402,7 +405,7 @@ void TestMyPackReading::pressureValues_inSensorOrder()
 void TestMyPackReading::getYali_workedNumbers_data()
 {
     QTest::addColumn<int>("type");
-    QTest::addColumn<int>("oil");   // presence bits
+    QTest::addColumn<int>("oil"); // presence bits
     QTest::addColumn<int>("force");
     QTest::addColumn<double>("value1");
     QTest::addColumn<double>("value2");
@@ -412,31 +415,36 @@ void TestMyPackReading::getYali_workedNumbers_data()
     QTest::addColumn<double>("pressure");
     QTest::addColumn<int>("AD");
     QTest::addColumn<int>("result");
-    QTest::newRow("oil1800") << 0 << 1 << 0 << 1800.0 << 0.0 << false << 0.0f << 35.0 / 0.0315 << 35.0 << 1800 << 1;
+    QTest::newRow("oil1800") << 0 << 1 << 0 << 1800.0 << 0.0 << false << 0.0f << 35.0 / 0.0315 << 35.0 << 1800
+                             << 1;
     QTest::newRow("oil600_isZero") << 0 << 1 << 0 << 600.0 << 0.0 << false << 0.0f << 0.0 << 0.0 << 600 << 1;
-    QTest::newRow("oil500_heldAt600") << 0 << 1 << 0 << 500.0 << 0.0 << false << 0.0f << 0.0 << 0.0 << 500 << 1;
-    QTest::newRow("oil3000_loadAtJackRating") << 0 << 1 << 0 << 3000.0 << 0.0 << false << 0.0f << 2000.0 << 63.0
-                                              << 3000 << 1;
-    QTest::newRow("oilBoth_mean") << 0 << 3 << 0 << 1800.0 << 1200.0 << false << 0.0f << 26.25 / 0.0315 << 26.25
-                                  << 1500 << 1;
-    QTest::newRow("oil2Only") << 0 << 2 << 0 << 0.0 << 1800.0 << false << 0.0f << 35.0 / 0.0315 << 35.0 << 1800
-                              << 1;
+    QTest::newRow("oil500_heldAt600")
+        << 0 << 1 << 0 << 500.0 << 0.0 << false << 0.0f << 0.0 << 0.0 << 500 << 1;
+    QTest::newRow("oil3000_loadAtJackRating")
+        << 0 << 1 << 0 << 3000.0 << 0.0 << false << 0.0f << 2000.0 << 63.0 << 3000 << 1;
+    QTest::newRow("oilBoth_mean") << 0 << 3 << 0 << 1800.0 << 1200.0 << false << 0.0f << 26.25 / 0.0315
+                                  << 26.25 << 1500 << 1;
+    QTest::newRow("oil2Only") << 0 << 2 << 0 << 0.0 << 1800.0 << false << 0.0f << 35.0 / 0.0315 << 35.0
+                              << 1800 << 1;
     QTest::newRow("oil1800_shield10") << 0 << 1 << 0 << 1800.0 << 0.0 << false << 10.0f << 35.0 / 0.0315 + 10
                                       << 35.0 + 10 * 0.0315 << 1800 << 1;
     QTest::newRow("force400") << 1 << 0 << 1 << 400.0 << 0.0 << false << 0.0f << 240.0 << 0.0 << 400 << 1;
-    QTest::newRow("forceBoth_mean") << 1 << 0 << 3 << 400.0 << 200.0 << false << 0.0f << 180.0 << 0.0 << 300 << 1;
-    QTest::newRow("force1000_heldAtRange") << 1 << 0 << 1 << 1000.0 << 0.0 << false << 0.0f << 300.0 << 0.0
-                                           << 1000 << 1;
-    QTest::newRow("force1000_calibrating") << 1 << 0 << 1 << 1000.0 << 0.0 << true << 0.0f << 600.0 << 0.0 << 1000
-                                           << 1;
-    QTest::newRow("force400_shield5") << 1 << 0 << 1 << 400.0 << 0.0 << false << 5.0f << 245.0 << 0.0 << 400 << 1;
+    QTest::newRow("forceBoth_mean") << 1 << 0 << 3 << 400.0 << 200.0 << false << 0.0f << 180.0 << 0.0 << 300
+                                    << 1;
+    QTest::newRow("force1000_heldAtRange")
+        << 1 << 0 << 1 << 1000.0 << 0.0 << false << 0.0f << 300.0 << 0.0 << 1000 << 1;
+    QTest::newRow("force1000_calibrating")
+        << 1 << 0 << 1 << 1000.0 << 0.0 << true << 0.0f << 600.0 << 0.0 << 1000 << 1;
+    QTest::newRow("force400_shield5")
+        << 1 << 0 << 1 << 400.0 << 0.0 << false << 5.0f << 245.0 << 0.0 << 400 << 1;
     // Force mode without a force sensor falls back to the oil value.
-    QTest::newRow("forceMode_oilOnly") << 1 << 1 << 0 << 400.0 << 0.0 << false << 0.0f << 240.0 << 0.0 << 400 << 1;
-    QTest::newRow("otherType_loadIsValue") << 2 << 1 << 0 << 150.0 << 0.0 << false << 0.0f << 150.0 << 0.0 << 150
-                                           << 1;
+    QTest::newRow("forceMode_oilOnly")
+        << 1 << 1 << 0 << 400.0 << 0.0 << false << 0.0f << 240.0 << 0.0 << 400 << 1;
+    QTest::newRow("otherType_loadIsValue")
+        << 2 << 1 << 0 << 150.0 << 0.0 << false << 0.0f << 150.0 << 0.0 << 150 << 1;
     QTest::newRow("noSensor") << 0 << 0 << 0 << 0.0 << 0.0 << false << 0.0f << 0.0 << 0.0 << 0 << 0;
-    QTest::newRow("noSensor_shield100") << 0 << 0 << 0 << 0.0 << 0.0 << false << 100.0f << 100.00001
-                                        << 100.00001 * 0.0315 << 0 << 0;
+    QTest::newRow("noSensor_shield100")
+        << 0 << 0 << 0 << 0.0 << 0.0 << false << 100.0f << 100.00001 << 100.00001 * 0.0315 << 0 << 0;
 }
 
 void TestMyPackReading::getYali_workedNumbers()
@@ -470,8 +478,9 @@ void TestMyPackReading::getYali_workedNumbers()
     float gotLoad = -1;
     float gotPressure = -1;
     int gotAD = -1;
-    QCOMPARE(CMyPack::GetYali(oilP, forceP, oilV, forceV, gotLoad, gotPressure, gotAD, calibrating, data, 0.0f),
-             result);
+    QCOMPARE(
+        CMyPack::GetYali(oilP, forceP, oilV, forceV, gotLoad, gotPressure, gotAD, calibrating, data, 0.0f),
+        result);
     QVERIFY2(Near(gotLoad, load, std::max(1e-4, load * 1e-5)), qPrintable(QString::number(gotLoad, 'f', 5)));
     QVERIFY2(Near(gotPressure, pressure, 1e-4), qPrintable(QString::number(gotPressure, 'f', 5)));
     QCOMPARE(gotAD, AD);
@@ -563,7 +572,7 @@ void TestMyPackReading::fullReply_decodesGoldenFrame()
     const QByteArray reply = GoldenFrames::Bytes("full_node5");
     FullOutputs o;
     QCOMPARE(DecodeFull(pack, guard.Place(reply), reply.size(), o, exp), 1);
-    const bool present[16] = {true, true, true, false, false, false, false, false,
+    const bool present[16] = {true,  true,  true,  false, false, false, false, false,
                               false, false, false, false, false, false, false, false};
     for (int k = 0; k < 16; ++k)
         QCOMPARE(o.presence[k], present[k]);
@@ -599,8 +608,9 @@ void TestMyPackReading::fullReply_statusByte_setsCounterAndBattery()
     {
         CZEVExp exp(0);
         FullOutputs o;
-        QCOMPARE(DecodeFull(pack, reinterpret_cast<const unsigned char*>(reply.constData()), reply.size(), o, exp),
-                 1);
+        QCOMPARE(
+            DecodeFull(pack, reinterpret_cast<const unsigned char*>(reply.constData()), reply.size(), o, exp),
+            1);
         QCOMPARE(exp.m_ExpParaTmp.m_nBattery[CMyPack::BAT_REPORTED], 2);
         QCOMPARE(exp.m_ExpParaTmp.m_nBattery[CMyPack::BAT_RESTART], 2);
         QCOMPARE(exp.m_ExpParaTmp.m_nBattery[CMyPack::BAT_LEVEL], 3);
@@ -612,8 +622,9 @@ void TestMyPackReading::fullReply_statusByte_setsCounterAndBattery()
         CZEVExp exp(0);
         exp.m_ExpParaTmp.m_nBattery[CMyPack::BAT_RESTART] = 1;
         FullOutputs o;
-        QCOMPARE(DecodeFull(pack, reinterpret_cast<const unsigned char*>(reply.constData()), reply.size(), o, exp),
-                 1);
+        QCOMPARE(
+            DecodeFull(pack, reinterpret_cast<const unsigned char*>(reply.constData()), reply.size(), o, exp),
+            1);
         QCOMPARE(exp.m_ExpParaTmp.m_nBattery[CMyPack::BAT_REPORTED], 2);
         QCOMPARE(exp.m_ExpParaTmp.m_nBattery[CMyPack::BAT_RESTART], 1);
         QVERIFY(exp.m_Data.m_vecLog.isEmpty());
@@ -629,7 +640,8 @@ void TestMyPackReading::fullReply_equalLengthBytes_leaveCounterAndBattery()
     exp.m_ExpParaTmp.m_nBattery[CMyPack::BAT_REPORTED] = 4;
     const QByteArray reply = GoldenFrames::Bytes("full_node5");
     FullOutputs o;
-    QCOMPARE(DecodeFull(pack, reinterpret_cast<const unsigned char*>(reply.constData()), reply.size(), o, exp), 1);
+    QCOMPARE(
+        DecodeFull(pack, reinterpret_cast<const unsigned char*>(reply.constData()), reply.size(), o, exp), 1);
     QCOMPARE(exp.m_ExpParaTmp.m_nBattery[CMyPack::BAT_RESTART], 4);
     QCOMPARE(exp.m_ExpParaTmp.m_nBattery[CMyPack::BAT_REPORTED], 4);
     QCOMPARE(exp.m_ExpParaTmp.m_nBattery[CMyPack::BAT_LEVEL], 2);
@@ -642,7 +654,8 @@ void TestMyPackReading::fullReply_forceSensorTest_loadFromForce()
     exp.m_SetData.m_nYaLiType = 1;
     const QByteArray reply = GoldenFrames::Bytes("full_node5_force1");
     FullOutputs o;
-    QCOMPARE(DecodeFull(pack, reinterpret_cast<const unsigned char*>(reply.constData()), reply.size(), o, exp), 1);
+    QCOMPARE(
+        DecodeFull(pack, reinterpret_cast<const unsigned char*>(reply.constData()), reply.size(), o, exp), 1);
     QVERIFY(o.force[0] && !o.force[1] && !o.oil[0] && !o.oil[1]);
     for (int k = 0; k < 12; ++k)
         QVERIFY(!o.presence[k]);
@@ -722,18 +735,22 @@ void TestMyPackReading::decoders_wrongControlByte_leaveOutputsUntouched()
     QByteArray full = GoldenFrames::Bytes("full_node5_status23");
     full[4] = 0x09;
     FullOutputs o;
-    QCOMPARE(DecodeFull(pack, reinterpret_cast<const unsigned char*>(full.constData()), full.size(), o, exp), 0);
+    QCOMPARE(DecodeFull(pack, reinterpret_cast<const unsigned char*>(full.constData()), full.size(), o, exp),
+             0);
     QVERIFY(o.Untouched());
     QCOMPARE(exp.m_ExpParaTmp.m_nBattery[CMyPack::BAT_LEVEL], -1);
     QByteArray quick = GoldenFrames::Bytes("quick_node5");
     quick[4] = 0x0B;
-    QCOMPARE(DecodeQuick(pack, reinterpret_cast<const unsigned char*>(quick.constData()), quick.size(), o, exp), 0);
+    QCOMPARE(
+        DecodeQuick(pack, reinterpret_cast<const unsigned char*>(quick.constData()), quick.size(), o, exp),
+        0);
     QVERIFY(o.Untouched());
     QByteArray ad = GoldenFrames::Bytes("ad_node5");
     ad[4] = 0x0B;
     int upper = -1;
     int lower = -1;
-    QCOMPARE(pack.UnpackMSG(reinterpret_cast<const unsigned char*>(ad.constData()), ad.size(), upper, lower), 0);
+    QCOMPARE(pack.UnpackMSG(reinterpret_cast<const unsigned char*>(ad.constData()), ad.size(), upper, lower),
+             0);
     QCOMPARE(upper, -1);
     QCOMPARE(lower, -1);
 }
@@ -769,10 +786,18 @@ void TestMyPackReading::decoders_everyTruncation_failsAndLeavesOutputs()
         const unsigned char* p = guard.Place(reply, n);
         int r = -1;
         switch (decoder) {
-        case 0: r = DecodeFull(pack, p, n, o, exp); break;
-        case 1: r = DecodeQuick(pack, p, n, o, exp); break;
-        case 2: r = DecodePresence(pack, p, n, o); break;
-        default: r = pack.UnpackMSG(p, n, upper, lower); break;
+        case 0:
+            r = DecodeFull(pack, p, n, o, exp);
+            break;
+        case 1:
+            r = DecodeQuick(pack, p, n, o, exp);
+            break;
+        case 2:
+            r = DecodePresence(pack, p, n, o);
+            break;
+        default:
+            r = pack.UnpackMSG(p, n, upper, lower);
+            break;
         }
         QCOMPARE(r, 0);
         QVERIFY2(o.Untouched(), qPrintable(QStringLiteral("outputs written at length %1").arg(n)));
@@ -790,10 +815,18 @@ void TestMyPackReading::decoders_everyTruncation_failsAndLeavesOutputs()
     const unsigned char* p = guard.Place(reply);
     int r = 0;
     switch (decoder) {
-    case 0: r = DecodeFull(pack, p, reply.size(), o, exp); break;
-    case 1: r = DecodeQuick(pack, p, reply.size(), o, exp); break;
-    case 2: r = DecodePresence(pack, p, reply.size(), o); break;
-    default: r = pack.UnpackMSG(p, reply.size(), upper, lower); break;
+    case 0:
+        r = DecodeFull(pack, p, reply.size(), o, exp);
+        break;
+    case 1:
+        r = DecodeQuick(pack, p, reply.size(), o, exp);
+        break;
+    case 2:
+        r = DecodePresence(pack, p, reply.size(), o);
+        break;
+    default:
+        r = pack.UnpackMSG(p, reply.size(), upper, lower);
+        break;
     }
     QCOMPARE(r, 1);
 }
@@ -808,12 +841,14 @@ void TestMyPackReading::fullReply_lengthByteShorterThanPresence_isGarbled()
     reply[1] = 0x10;
     reply[2] = 0x10;
     FullOutputs o;
-    QCOMPARE(DecodeFull(pack, reinterpret_cast<const unsigned char*>(reply.constData()), reply.size(), o, exp), 0);
+    QCOMPARE(
+        DecodeFull(pack, reinterpret_cast<const unsigned char*>(reply.constData()), reply.size(), o, exp), 0);
     QVERIFY(o.Untouched());
     // One more present channel than the frame carries.
     QByteArray more = GoldenFrames::Bytes("full_node5");
     more[7] = 0x0F;
-    QCOMPARE(DecodeFull(pack, reinterpret_cast<const unsigned char*>(more.constData()), more.size(), o, exp), 0);
+    QCOMPARE(DecodeFull(pack, reinterpret_cast<const unsigned char*>(more.constData()), more.size(), o, exp),
+             0);
     QVERIFY(o.Untouched());
 }
 
@@ -840,10 +875,18 @@ void TestMyPackReading::decoders_randomBytes_failWithoutReadingPastFrame()
         const bool kindOk = pack.judgeMsg(p, n, addr, nullptr) == expected[decoder];
         int r = 0;
         switch (decoder) {
-        case 0: r = DecodeFull(pack, p, n, o, exp); break;
-        case 1: r = DecodeQuick(pack, p, n, o, exp); break;
-        case 2: r = DecodePresence(pack, p, n, o); break;
-        default: r = pack.UnpackMSG(p, n, upper, lower); break;
+        case 0:
+            r = DecodeFull(pack, p, n, o, exp);
+            break;
+        case 1:
+            r = DecodeQuick(pack, p, n, o, exp);
+            break;
+        case 2:
+            r = DecodePresence(pack, p, n, o);
+            break;
+        default:
+            r = pack.UnpackMSG(p, n, upper, lower);
+            break;
         }
         QVERIFY(!(kindOk && r == 1));
     }
@@ -864,10 +907,18 @@ void TestMyPackReading::decoders_randomBytes_failWithoutReadingPastFrame()
         int lower = -1;
         int r = 0;
         switch (decoder) {
-        case 0: r = DecodeFull(pack, p, n, o, exp); break;
-        case 1: r = DecodeQuick(pack, p, n, o, exp); break;
-        case 2: r = DecodePresence(pack, p, n, o); break;
-        default: r = pack.UnpackMSG(p, n, upper, lower); break;
+        case 0:
+            r = DecodeFull(pack, p, n, o, exp);
+            break;
+        case 1:
+            r = DecodeQuick(pack, p, n, o, exp);
+            break;
+        case 2:
+            r = DecodePresence(pack, p, n, o);
+            break;
+        default:
+            r = pack.UnpackMSG(p, n, upper, lower);
+            break;
         }
         QVERIFY(r == 0 || r == 1);
         if (r == 0)

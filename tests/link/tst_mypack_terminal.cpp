@@ -38,7 +38,8 @@ struct DocState
     }
     bool operator==(const DocState& o) const
     {
-        return pair == o.pair && link == o.link && gps == o.gps && card == o.card && lon == o.lon && lat == o.lat;
+        return pair == o.pair && link == o.link && gps == o.gps && card == o.card && lon == o.lon &&
+               lat == o.lat;
     }
 };
 
@@ -103,8 +104,11 @@ void TestMyPackTerminal::sockInfo_matchesGoldenFrame_data()
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("port");
     QTest::addColumn<QString>("golden");
-    QTest::newRow("plain") << "192.168.1.10" << "5005" << "sockinfo_R";
-    QTest::newRow("address45_cutTo40") << QString(45, QLatin1Char('a')) << "5005" << "sockinfo_R_long";
+    QTest::newRow("plain") << "192.168.1.10"
+                           << "5005"
+                           << "sockinfo_R";
+    QTest::newRow("address45_cutTo40") << QString(45, QLatin1Char('a')) << "5005"
+                                       << "sockinfo_R_long";
 }
 
 void TestMyPackTerminal::sockInfo_matchesGoldenFrame()
@@ -183,7 +187,9 @@ void TestMyPackTerminal::unpackBT_noGps_keepsPosition()
     CMyPack pack;
     PresetDoc();
     const QByteArray reply = GoldenFrames::Bytes("bt_state_nogps");
-    QCOMPARE(pack.UnPackBT(reinterpret_cast<const unsigned char*>(reply.constData()), reply.size(), &gCtrlInfo), 1);
+    QCOMPARE(
+        pack.UnPackBT(reinterpret_cast<const unsigned char*>(reply.constData()), reply.size(), &gCtrlInfo),
+        1);
     QCOMPARE(gCtrlInfo.m_nPairState, 2);
     QCOMPARE(gCtrlInfo.m_nLinkState, 0);
     QCOMPARE(gCtrlInfo.m_nGpsState, 0);
@@ -368,7 +374,8 @@ void TestMyPackTerminal::protocol3And7_verdicts()
     CGuardedFrame guard;
     QVERIFY(guard.IsValid());
     const unsigned char* p = guard.Place(reply);
-    QCOMPARE(protocol == 3 ? pack.UnpackGprsP3(p, reply.size()) : pack.UnpackGprsP7(p, reply.size()), verdict);
+    QCOMPARE(protocol == 3 ? pack.UnpackGprsP3(p, reply.size()) : pack.UnpackGprsP7(p, reply.size()),
+             verdict);
 }
 
 void TestMyPackTerminal::gpsRequests_matchGoldenPackets()
@@ -377,7 +384,8 @@ void TestMyPackTerminal::gpsRequests_matchGoldenPackets()
     for (int i = 0; i < 4; ++i) {
         unsigned char buf[8];
         const int n = pack.PackGpsRequest(buf, i);
-        QCOMPARE(Frame(buf, n).toHex(' '), GoldenFrames::Bytes(qPrintable(QStringLiteral("gps_req%1").arg(i))).toHex(' '));
+        QCOMPARE(Frame(buf, n).toHex(' '),
+                 GoldenFrames::Bytes(qPrintable(QStringLiteral("gps_req%1").arg(i))).toHex(' '));
     }
     unsigned char buf[8];
     QCOMPARE(pack.PackGpsRequest(buf, 4), 0);
