@@ -203,6 +203,19 @@ private:
     bool m_ok = true;
 };
 
+// Truncation to an integer that stays defined for any float a file or a
+// keypad can produce (NaN and values beyond the int range).
+int truncInt(float v)
+{
+    if (std::isnan(v))
+        return 0;
+    if (v >= 2147483647.0f)
+        return 2147483647;
+    if (v <= -2147483648.0f)
+        return -2147483647 - 1;
+    return int(v);
+}
+
 float round2(float v)
 {
     return float(std::round(double(v) * 100.0) / 100.0);
@@ -384,8 +397,8 @@ QByteArray CZEVExp::GetFileBytes()
     for (int k = 0; k < 10; ++k)
         w.Float(d.m_fZiDingXie[k]);
     w.Float(d.m_fYaLiXiShu);
-    w.Int(int(c.m_fADH));
-    w.Int(int(c.m_fADL));
+    w.Int(truncInt(c.m_fADH));
+    w.Int(truncInt(c.m_fADL));
     w.Float(c.m_fChuanQiang);
     w.Float(c.m_fMaxYouYa);
     w.Float(c.m_fQianLi);
@@ -601,7 +614,7 @@ int CZEVExp::OpenFile(QString path, bool bMain)
     d.m_nXieJiNum = r.Int();
     if (d.m_nXieJiNum < 1 || d.m_nXieJiNum > 9999)
         d.m_nXieJiNum = 5;
-    m_ExpParaTmp.m_nXieStep = int(d.m_fMaxLoad / d.m_nXieJiNum);
+    m_ExpParaTmp.m_nXieStep = truncInt(d.m_fMaxLoad / d.m_nXieJiNum);
     d.m_nGuiFan = r.Int();
     if (d.m_nGuiFan < 0 || d.m_nGuiFan > 10)
         d.m_nGuiFan = 0;

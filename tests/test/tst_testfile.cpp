@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include <cstring>
+#include <limits>
 
 using namespace TestFileFixture;
 
@@ -758,6 +759,27 @@ private slots:
         QCOMPARE(b.OpenFile(path, true), 0);
         QCOMPARE(b.m_SetData.m_conv.m_fADH, 4096.5f);
         QCOMPARE(b.m_SetData.m_conv.m_fADL, 12.0f);
+    }
+
+    void extremeFloats_integersStayDefined()
+    {
+        CZEVExp a(0);
+        FillFixed(a);
+        a.m_SetData.m_conv.m_fADH = std::numeric_limits<float>::quiet_NaN();
+        a.m_SetData.m_conv.m_fADL = 1e30f;
+        a.m_SetData.m_fMaxLoad = -3e38f;
+        a.m_SetData.m_nXieJiNum = 1;
+        const QByteArray f = a.GetFileBytes();
+        CGolden g(8);
+        g.I32(0, 0);
+        g.I32(4, 2147483647);
+        QCOMPARE(f.mid(1013, 8), g.Bytes());
+        const QString path = FilePath(QStringLiteral("Pile12.org"));
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QCOMPARE(a.SaveFile(path), 0);
+        CZEVExp b(1);
+        QCOMPARE(b.OpenFile(path, true), 0);
+        QCOMPARE(b.m_ExpParaTmp.m_nXieStep, -2147483647 - 1);
     }
 
     void save_unsafeNames_refused_data()
