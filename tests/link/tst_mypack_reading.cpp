@@ -137,6 +137,7 @@ private slots:
     void getYali_zeroJackRatingOrCount_givesZeroNotInf_data();
     void getYali_zeroJackRatingOrCount_givesZeroNotInf();
     void getYali_zeroCoefficientsBecomeOne();
+    void getYali_calibrating_leavesValueUnheld();
     void fullReply_decodesGoldenFrame();
     void fullReply_statusByte_setsCounterAndBattery();
     void fullReply_equalLengthBytes_leaveCounterAndBattery();
@@ -561,6 +562,29 @@ void TestMyPackReading::getYali_zeroCoefficientsBecomeOne()
     forceV2[0] = 400;
     QCOMPARE(CMyPack::GetYali(none, forceP, oilV, forceV2, load, pressure, AD, false, force, 40.0f), 1);
     QVERIFY(Near(load, 200.0, 1e-4));
+}
+
+void TestMyPackReading::getYali_calibrating_leavesValueUnheld()
+{
+    // A jack rated far above the transducer shows whether 3500 counts were
+    // held at the upper AD point 3000 (70 MPa) or not (84.58 MPa).
+    const bool oilP[2] = {true, false};
+    const bool none[2] = {false, false};
+    for (bool calibrating : {false, true}) {
+        CSetData data;
+        data.m_conv.m_fQianLi = 10000;
+        data.m_conv.m_fMaxYouYa = 100;
+        float oilV[2] = {3500, 0};
+        float forceV[2] = {0, 0};
+        float load = 0;
+        float pressure = 0;
+        int AD = 0;
+        QCOMPARE(CMyPack::GetYali(oilP, none, oilV, forceV, load, pressure, AD, calibrating, data, 0.0f), 1);
+        QCOMPARE(AD, 3500);
+        const double p = calibrating ? 2900.0 / 2400.0 * 70.0 : 70.0;
+        QVERIFY(Near(pressure, p, 1e-3));
+        QVERIFY(Near(load, p / 0.01, 0.05));
+    }
 }
 
 void TestMyPackReading::fullReply_decodesGoldenFrame()
