@@ -13,6 +13,10 @@
 #include <cstring>
 #include <limits>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace TestFileFixture;
 
 namespace {
@@ -822,6 +826,36 @@ private slots:
         QVERIFY(QFile::exists(dir + QStringLiteral("Pile12-3 #A_Bak.org")));
         QCOMPARE(ReadAll(dir + QStringLiteral("Pile12-3 #A.org")).left(3), QByteArray("VKT"));
         QCOMPARE(QDir(dir).entryList(QDir::Files).size(), 2);   // no temporary file left
+    }
+
+    void powerCut_writerProcessKilled_fileAlwaysReadable()
+    {
+        CZEVExp e(0);
+        FillFixed(e);
+        e.m_SetInit.m_strProject = QStringLiteral("P1");
+        for (int i = 0; i < 200; ++i)
+            e.m_Data.m_vecData.append(Row(i, QStringLiteral("2014-09-29 10:00:00"), i, i));
+        const QString path = e.GetFilePath(false, true);
+        QCOMPARE(e.SaveFile(path), 0);
+        for (int round = 0; round < 15; ++round) {
+            const pid_t child = ::fork();
+            QVERIFY(child >= 0);
+            if (child == 0) {
+                // Saves of 200 and 400 readings, one after the other, until killed.
+                for (int k = 0;; ++k) {
+                    e.m_Data.m_vecData.resize(k % 2 ? 400 : 200);
+                    e.SaveFile(path);
+                }
+            }
+            QTest::qSleep(2 + (round * 7) % 13);
+            ::kill(child, SIGKILL);
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            CZEVExp b(1);
+            QCOMPARE(b.OpenFile(path, true), 0);
+            const int n = b.m_Data.m_vecData.size();
+            QVERIFY2(n == 200 || n == 400, qPrintable(QString::number(n)));
+        }
     }
 
     void powerCut_writeFailsAtEachStep_previousSaveReadable_data()
