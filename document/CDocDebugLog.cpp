@@ -32,8 +32,8 @@ QString CDoc::GetDebugFilePath(QString name, bool recovered)
     // one file in the log folder and nothing else.
     if (name.isEmpty() || !CPaths::IsSafeComponent(file) || !CPaths::IsSafeComponent(m_strDebugFolder))
         return QString();
-    return CPaths::Fixed(QStringLiteral("/opt/ZEV-FILE")) + QLatin1Char('/') + m_strDebugFolder + QLatin1Char('/') +
-           file;
+    return CPaths::Fixed(QStringLiteral("/opt/ZEV-FILE")) + QLatin1Char('/') + m_strDebugFolder +
+           QLatin1Char('/') + file;
 }
 
 void CDoc::SaveDebugInfo(QString text, QString name, bool recovered)

@@ -18,7 +18,7 @@
 
 namespace {
 
-const int kStreamVersion = 7;   // QDataStream::Qt_4_3
+const int kStreamVersion = 7; // QDataStream::Qt_4_3
 const int kSlots = 3;
 
 } // namespace

@@ -9,8 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QMutexLocker>
-#include <QTextCodec>
 #include <QtEndian>
+#include <QTextCodec>
 
 #include <cmath>
 #include <cstring>
@@ -23,12 +23,12 @@
 namespace {
 
 const int kHeaderLen = 40;
-const int kFixedLen = 1774;      // header and settings, up to and including the reading count
-const int kReadingLen = 84;      // 4 + 8 + 4 + 4 + 16 * 4 bytes per reading
-const int kLogLen = 47;          // 1 + 30 + 8 + 4 + 4 bytes per log entry
+const int kFixedLen = 1774; // header and settings, up to and including the reading count
+const int kReadingLen = 84; // 4 + 8 + 4 + 4 + 16 * 4 bytes per reading
+const int kLogLen = 47;     // 1 + 30 + 8 + 4 + 4 bytes per log entry
 const int kMaxReadings = 1000000;
 const int kMaxLogs = 10000;
-const int kKinds = 11;           // kinds of test the file can name (0-10)
+const int kKinds = 11; // kinds of test the file can name (0-10)
 const float kNoValue = -6666.0f;
 
 QTextCodec* gb2312()
@@ -275,8 +275,8 @@ void dateForwardFromTestDate(QVector<QString>& times, const QString& testDate)
 QString CZEVExp::GetFilePath(bool bak, bool create)
 {
     const QString project = m_SetInit.m_strProject;
-    const QString name = QStringLiteral("Pile") + m_SetInit.m_strPile + (bak ? QStringLiteral("_Bak") : QString()) +
-                         gCtrlInfo.m_strFileExt;
+    const QString name = QStringLiteral("Pile") + m_SetInit.m_strPile +
+                         (bak ? QStringLiteral("_Bak") : QString()) + gCtrlInfo.m_strFileExt;
     // Both names are typed on the keypad or come from files and peers; they
     // may only ever name one folder and one file inside the data directory.
     if (project.trimmed().isEmpty() || !CPaths::IsSafeComponent(project) || m_SetInit.m_strPile.isEmpty() ||
@@ -335,7 +335,8 @@ QByteArray CZEVExp::GetFileBytes()
 
     CFileWriter w(kFixedLen + kReadingLen * n + 4 + kLogLen * m);
     const QString ver = gCtrlInfo.m_strSoftVer.left(16).trimmed();
-    w.Text(QStringLiteral("BAD-") + gCtrlInfo.m_strModel + QStringLiteral("-2.1.0-20130618-") + ver, kHeaderLen);
+    w.Text(QStringLiteral("BAD-") + gCtrlInfo.m_strModel + QStringLiteral("-2.1.0-20130618-") + ver,
+           kHeaderLen);
     w.Int(in.m_nExpType);
     w.Text(in.m_strProject, 80);
     w.Text(in.m_strPile, 80);

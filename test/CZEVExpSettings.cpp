@@ -15,12 +15,13 @@
 
 namespace {
 
-const int kStreamVersion = 7;   // QDataStream::Qt_4_3
-const int kEntryMinBytes = 28;  // an address-book entry with an empty name
+const int kStreamVersion = 7;  // QDataStream::Qt_4_3
+const int kEntryMinBytes = 28; // an address-book entry with an empty name
 
 QString iniPath(int slot)
 {
-    return gCtrlInfo.GetExePath() + QStringLiteral("/ZEVSetU") + QString::number(slot) + QStringLiteral(".ini");
+    return gCtrlInfo.GetExePath() + QStringLiteral("/ZEVSetU") + QString::number(slot) +
+           QStringLiteral(".ini");
 }
 
 QString addressPath()
@@ -57,9 +58,9 @@ struct CIniItems
     bool simulate = false;
 };
 
-void readItems(QDataStream& in, CSetBasic& basic, CSetInit& init, CSetData& data, CSetSensor& sensor, CSetBeep& beep,
-               CSetDisplay& display, CSetGPRS& gprs, CExpPara& para, QString& serverIP, QString& serverPort,
-               qint8& addr, bool& simulate)
+void readItems(QDataStream& in, CSetBasic& basic, CSetInit& init, CSetData& data, CSetSensor& sensor,
+               CSetBeep& beep, CSetDisplay& display, CSetGPRS& gprs, CExpPara& para, QString& serverIP,
+               QString& serverPort, qint8& addr, bool& simulate)
 {
     basic.Open(in);
     init.Open(in);
@@ -139,8 +140,8 @@ int CZEVExp::OpenINIFile(int n)
         // stream delivers; read it aside first and take it only when whole.
         const int itemsAt = int(in.device()->pos());
         CIniItems probe;
-        readItems(in, probe.basic, probe.init, probe.data, probe.sensor, probe.beep, probe.display, probe.gprs,
-                  probe.para, probe.serverIP, probe.serverPort, probe.addr, probe.simulate);
+        readItems(in, probe.basic, probe.init, probe.data, probe.sensor, probe.beep, probe.display,
+                  probe.gprs, probe.para, probe.serverIP, probe.serverPort, probe.addr, probe.simulate);
         if (in.status() != QDataStream::Ok) {
             SetDefault();
             result = 0;

@@ -93,7 +93,8 @@ private slots:
         gCtrlInfo.SaveDebugInfo(QStringLiteral("开始试验 ok"), QStringLiteral("12"), false);
         m_clock.Advance(61000);
         gCtrlInfo.SaveDebugInfo(QStringLiteral("second"), QStringLiteral("12"), false);
-        const QByteArray expected = QByteArray("[2024/05/06 14:30:05] ") + QByteArray::fromHex("bfaacabccad4d1e9") +
+        const QByteArray expected = QByteArray("[2024/05/06 14:30:05] ") +
+                                    QByteArray::fromHex("bfaacabccad4d1e9") +
                                     QByteArray(" ok\n[2024/05/06 14:31:06] second\n");
         QCOMPARE(ReadAll(LogDir() + QStringLiteral("/12.org")), expected);
     }
@@ -147,7 +148,7 @@ private slots:
         QVERIFY(a.wait(60000));
         QVERIFY(b.wait(60000));
         const QList<QByteArray> lines = ReadAll(LogDir() + QStringLiteral("/5.org")).split('\n');
-        QCOMPARE(lines.size(), 601);   // 600 lines and the empty rest after the last line feed
+        QCOMPARE(lines.size(), 601); // 600 lines and the empty rest after the last line feed
         QCOMPARE(lines.last(), QByteArray());
         const QRegularExpression re(QStringLiteral("^\\[2024/05/06 14:30:05\\] ([AB]) (\\d+) x{400}$"));
         int count[2] = {0, 0};
@@ -258,9 +259,12 @@ private slots:
         QTest::addColumn<QString>("code2");
         // HMAC-SHA256 under "service-key-1234" of "ZEV-SERVICE-<form>-yyyyMMddhh", first 8 bytes
         // big-endian modulo 10^digits; 6 + (day + hour) % 3 and 8 + (month + hour) % 4 digits.
-        QTest::newRow("14:30") << QTime(14, 30, 5) << "79218036" << "96167644123";
-        QTest::newRow("14:59 same hour") << QTime(14, 59, 59) << "79218036" << "96167644123";
-        QTest::newRow("15:00 next hour") << QTime(15, 0, 0) << "195165" << "44890063";
+        QTest::newRow("14:30") << QTime(14, 30, 5) << "79218036"
+                               << "96167644123";
+        QTest::newRow("14:59 same hour") << QTime(14, 59, 59) << "79218036"
+                                         << "96167644123";
+        QTest::newRow("15:00 next hour") << QTime(15, 0, 0) << "195165"
+                                         << "44890063";
     }
     void serviceCode_keySetting_hmacOfDateAndHour()
     {

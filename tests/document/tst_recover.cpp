@@ -106,9 +106,12 @@ private slots:
         QTest::addColumn<bool>("haveTest");
         QTest::addColumn<QString>("project");
         QTest::addColumn<QString>("pile");
-        QTest::newRow("empty slot") << false << "P1" << "12";
-        QTest::newRow("project leaving the data directory") << true << "../x" << "12";
-        QTest::newRow("pile with a separator") << true << "P1" << "a/b";
+        QTest::newRow("empty slot") << false << "P1"
+                                    << "12";
+        QTest::newRow("project leaving the data directory") << true << "../x"
+                                                            << "12";
+        QTest::newRow("pile with a separator") << true << "P1"
+                                               << "a/b";
     }
     void save_refused()
     {
@@ -207,7 +210,7 @@ private slots:
         QVERIFY(!QFile::exists(Recover(2)));
         QCOMPARE(gCtrlInfo.ClearAllRecoverFile(), 1);
         QVERIFY(!QFile::exists(Recover(0)));
-        QCOMPARE(gCtrlInfo.ClearRecoverFile(0), 1);   // a missing file is no error
+        QCOMPARE(gCtrlInfo.ClearRecoverFile(0), 1); // a missing file is no error
     }
 
     void clearIni_allSlots()

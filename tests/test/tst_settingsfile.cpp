@@ -117,13 +117,14 @@ private slots:
         QCOMPARE(file.mid(14 + records.size()), tail);
         // The address book is saved with it.
         QVERIFY(QFile::exists(m_root->AppDir() + QStringLiteral("/TSAdress.ini")));
-        QCOMPARE(QDir(m_root->AppDir()).entryList(QStringList() << QStringLiteral("ZEVSetU0.ini*"), QDir::Files),
-                 QStringList() << QStringLiteral("ZEVSetU0.ini"));
+        QCOMPARE(
+            QDir(m_root->AppDir()).entryList(QStringList() << QStringLiteral("ZEVSetU0.ini*"), QDir::Files),
+            QStringList() << QStringLiteral("ZEVSetU0.ini"));
     }
 
     void save_unwritable_reportsZero()
     {
-        QVERIFY(QDir().mkpath(Ini(0)));   // a folder where the file should be
+        QVERIFY(QDir().mkpath(Ini(0))); // a folder where the file should be
         CZEVExp e(0);
         QCOMPARE(e.SaveINIFile(), 0);
     }
@@ -206,7 +207,7 @@ private slots:
         FillSettings(a);
         QCOMPARE(a.SaveINIFile(), 1);
         f = ReadAll(Ini(0));
-        f.replace(0, 14, QByteArray::fromHex("0000000a0031002e0031002e0030"));   // "1.1.0"
+        f.replace(0, 14, QByteArray::fromHex("0000000a0031002e0031002e0030")); // "1.1.0"
         QVERIFY(WriteAll(Ini(0), f));
         CZEVExp b(0);
         b.m_SetInit.m_strPile = QStringLiteral("mine");
@@ -214,7 +215,7 @@ private slots:
         QCOMPARE(b.OpenINIFile(-1), -1);
         QVERIFY(!QFile::exists(Ini(0)));
         QCOMPARE(b.m_SetInit.m_strPile, QStringLiteral("mine"));
-        QVERIFY(!b.m_vecTSAddress.isEmpty());   // the address book was still loaded
+        QVERIFY(!b.m_vecTSAddress.isEmpty()); // the address book was still loaded
     }
 
     void open_missingFile_recordsKeptResult1()
@@ -295,13 +296,22 @@ private slots:
     void addressBook_default_documentedBytes()
     {
         CZEVExp e(0);
-        QCOMPARE(e.LoadTSAdressINI(), 0);   // no file: wrong tag
+        QCOMPARE(e.LoadTSAdressINI(), 0); // no file: wrong tag
         QCOMPARE(e.m_vecTSAddress.size(), 1);
         QCOMPARE(e.m_nTSAddress, 0);
         QCOMPARE(e.SaveTSAdressINI(), 1);
-        const QByteArray expected = QByteArray::fromHex(
-            "00000006" "0031002e0032" "00000001" "00000000"
-            "00000008" "0054004500530054" "0000007f" "00000000" "00000000" "00000001" "0000138d" "00000000");
+        const QByteArray expected = QByteArray::fromHex("00000006"
+                                                        "0031002e0032"
+                                                        "00000001"
+                                                        "00000000"
+                                                        "00000008"
+                                                        "0054004500530054"
+                                                        "0000007f"
+                                                        "00000000"
+                                                        "00000000"
+                                                        "00000001"
+                                                        "0000138d"
+                                                        "00000000");
         QCOMPARE(ReadAll(m_root->AppDir() + QStringLiteral("/TSAdress.ini")), expected);
     }
 
@@ -312,18 +322,23 @@ private slots:
         QTest::addColumn<int>("entries");
         QTest::addColumn<int>("selected");
         QTest::addColumn<int>("protocol");
-        const QByteArray two = Text7("A") + QByteArray::fromHex("0000000a000000000000000000000001000013880000000" "3") +
-                               Text7("B") + QByteArray::fromHex("0000000a000000000000000000000002000013890000000" "5");
+        const QByteArray two = Text7("A") +
+                               QByteArray::fromHex("0000000a000000000000000000000001000013880000000"
+                                                   "3") +
+                               Text7("B") +
+                               QByteArray::fromHex("0000000a000000000000000000000002000013890000000"
+                                                   "5");
         const QByteArray tag = Text7("1.2");
-        QTest::newRow("second selected") << tag + QByteArray::fromHex("0000000200000001") + two << 1 << 2 << 1 << 5;
-        QTest::newRow("selected past the end") << tag + QByteArray::fromHex("0000000200000009") + two << 1 << 2 << 1
-                                               << 5;
-        QTest::newRow("negative selected: default") << tag + QByteArray::fromHex("00000002ffffffff") + two << 1 << 1
-                                                    << 0 << 9;
-        QTest::newRow("count beyond the file: default") << tag + QByteArray::fromHex("7fffffff00000000") + two << 1
-                                                        << 1 << 0 << 9;
-        QTest::newRow("other tag") << Text7("1.1") + QByteArray::fromHex("0000000200000001") + two << 0 << 1 << 0
-                                   << 9;
+        QTest::newRow("second selected")
+            << tag + QByteArray::fromHex("0000000200000001") + two << 1 << 2 << 1 << 5;
+        QTest::newRow("selected past the end")
+            << tag + QByteArray::fromHex("0000000200000009") + two << 1 << 2 << 1 << 5;
+        QTest::newRow("negative selected: default")
+            << tag + QByteArray::fromHex("00000002ffffffff") + two << 1 << 1 << 0 << 9;
+        QTest::newRow("count beyond the file: default")
+            << tag + QByteArray::fromHex("7fffffff00000000") + two << 1 << 1 << 0 << 9;
+        QTest::newRow("other tag") << Text7("1.1") + QByteArray::fromHex("0000000200000001") + two << 0 << 1
+                                   << 0 << 9;
     }
     void addressBook_load()
     {

@@ -191,7 +191,10 @@ private:
     TestRoot* m_root = nullptr;
     CManualClock m_clock{QDateTime(QDate(2014, 10, 1), QTime(12, 0, 0))};
 
-    QString FilePath(const QString& name) { return m_root->AppDir() + QStringLiteral("/ZEV-FILE/P1/") + name; }
+    QString FilePath(const QString& name)
+    {
+        return m_root->AppDir() + QStringLiteral("/ZEV-FILE/P1/") + name;
+    }
 
 private slots:
     void initTestCase()
@@ -280,7 +283,7 @@ private slots:
         QCOMPARE(file.size(), 1778);
         CGolden g(1778);
         GoldenFixed(g, 0);
-        g.Field(0, 3, QByteArrayLiteral("BAD"), ' ');   // in memory, before the marker
+        g.Field(0, 3, QByteArrayLiteral("BAD"), ' '); // in memory, before the marker
         g.I32(1774, 0);
         QCOMPARE(FirstDiff(file, g.Bytes()), -1);
     }
@@ -290,11 +293,15 @@ private slots:
         QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("version");
         QTest::addColumn<QByteArray>("header");
-        QTest::newRow("13 characters, 3 spaces") << "ZU5V" << "V1.2.3.4567BW"
-                                                 << QByteArray("BAD-ZU5V-2.1.0-20130618-V1.2.3.4567BW   ");
+        QTest::newRow("13 characters, 3 spaces")
+            << "ZU5V"
+            << "V1.2.3.4567BW" << QByteArray("BAD-ZU5V-2.1.0-20130618-V1.2.3.4567BW   ");
         QTest::newRow("longer than 16: first 16")
-            << "ZU5V" << "ABCDEFGHIJKLMNOPQRS" << QByteArray("BAD-ZU5V-2.1.0-20130618-ABCDEFGHIJKLMNOP");
-        QTest::newRow("cut to 16 then trimmed") << "ZO5Z" << "  1.0 " << QByteArray("BAD-ZO5Z-2.1.0-20130618-1.0       ");
+            << "ZU5V"
+            << "ABCDEFGHIJKLMNOPQRS" << QByteArray("BAD-ZU5V-2.1.0-20130618-ABCDEFGHIJKLMNOP");
+        QTest::newRow("cut to 16 then trimmed")
+            << "ZO5Z"
+            << "  1.0 " << QByteArray("BAD-ZO5Z-2.1.0-20130618-1.0       ");
     }
     void header_modelAndVersion()
     {
@@ -342,7 +349,7 @@ private slots:
         FillFixed(e);
         e.m_SetInit.m_strProject = QString(90, QLatin1Char('p'));
         // 41 two-byte characters are 82 bytes: the 41st does not fit and is not halved.
-        e.m_SetInit.m_strPile = QString(41, QChar(0x6869));   // 桩
+        e.m_SetInit.m_strPile = QString(41, QChar(0x6869)); // 桩
         const QByteArray f = e.GetFileBytes();
         QCOMPARE(f.mid(44, 80), QByteArray(80, 'p'));
         QByteArray pile;
@@ -409,7 +416,7 @@ private slots:
         QVERIFY(d.m_bZiDingJia);
         QVERIFY(SameF(d.m_fZiDingJia[19], 2000));
         QVERIFY(SameF(d.m_fZiDingXie[9], 500));
-        QVERIFY(SameF(d.m_fZiDingXie[15], -1));     // entries 10-19 are not in the file
+        QVERIFY(SameF(d.m_fZiDingXie[15], -1)); // entries 10-19 are not in the file
         QVERIFY(SameF(d.m_fJiaXiuDing, 7.5f));
         QVERIFY(SameF(d.m_conv.m_fADH, 4096));
         QVERIFY(SameF(d.m_convYaLi.m_fADH, 4096));
@@ -424,11 +431,11 @@ private slots:
         QCOMPARE(d.m_nDecimals, 3);
         QCOMPARE(d.m_nCycleNum, 4);
         for (int k = 0; k < 16; ++k) {
-            QCOMPARE(b.m_SetSensor.m_bUsed[k], k < 3);      // from the stored switches
+            QCOMPARE(b.m_SetSensor.m_bUsed[k], k < 3); // from the stored switches
             QCOMPARE(b.m_ExpPara.m_bSwitch[k], k < 3);
             QCOMPARE(b.m_SetSensor.m_bFangXiang[k], k == 1);
             QCOMPARE(b.m_SetSensor.m_bChannel[k], k < 4);
-            QCOMPARE(b.m_SetSensor.m_bExist[k], k == 0 || k == 2);   // channel 9 is beyond SENSORNUM
+            QCOMPARE(b.m_SetSensor.m_bExist[k], k == 0 || k == 2); // channel 9 is beyond SENSORNUM
             QCOMPARE(b.m_SetSensor.m_nYongTu[k], k % 3);
             QVERIFY(SameF(b.m_ExpPara.m_fRef[k], k + 0.5f));
             QVERIFY(SameF(b.m_ExpParaTmp.m_fRefRun[k], k + 0.5f));
@@ -515,7 +522,11 @@ private slots:
             QCOMPARE(b.m_SetInit.m_strPile, QStringLiteral("untouched"));
     }
 
-    void reader_missingFile_minus1() { CZEVExp b(1); QCOMPARE(b.OpenFile(FilePath("none.org"), true), -1); }
+    void reader_missingFile_minus1()
+    {
+        CZEVExp b(1);
+        QCOMPARE(b.OpenFile(FilePath("none.org"), true), -1);
+    }
 
     void reader_badHeader_fallsBackToBackup()
     {
@@ -565,7 +576,7 @@ private slots:
         b.m_Data.m_vecData = {Row(1, "x", 1, 1)};
         QCOMPARE(b.OpenFile(path, true), result);
         if (readingsLeft == 0)
-            QCOMPARE(b.m_Data.m_vecData.size(), 1);   // the store was not touched
+            QCOMPARE(b.m_Data.m_vecData.size(), 1); // the store was not touched
         else
             QCOMPARE(b.m_Data.m_vecData.size(), readingsLeft);
     }
@@ -609,7 +620,7 @@ private slots:
     {
         QTest::addColumn<int>("offset");
         QTest::addColumn<float>("stored");
-        QTest::addColumn<int>("field");   // 0 up length, 1 modulus, 2 density, 3 ratio, 4 mid length
+        QTest::addColumn<int>("field"); // 0 up length, 1 modulus, 2 density, 3 ratio, 4 mid length
         QTest::addColumn<float>("expected");
         QTest::newRow("up length over pile length") << 668 << 30.0f << 0 << 20.5f;
         QTest::newRow("up length 0") << 668 << 0.0f << 0 << 20.5f;
@@ -647,7 +658,7 @@ private slots:
         QTest::addColumn<int>("low");
         QTest::addColumn<int>("high");
         QTest::addColumn<int>("sensors");
-        QTest::addColumn<QString>("exist");   // one character per channel
+        QTest::addColumn<QString>("exist"); // one character per channel
         QTest::newRow("no bit: all 16") << 0 << 0 << 8 << "1111111111111111";
         QTest::newRow("channel 0 alone") << 1 << 0 << 8 << "1000000000000000";
         QTest::newRow("bit beyond SENSORNUM") << 0x10 << 0 << 4 << "0000000000000000";
@@ -737,7 +748,8 @@ private slots:
         FillFixed(a);
         a.m_SetInit.m_strDate = QString();
         // Now is 2014-10-01 12:00:00; the last reading at 13:00 is from yesterday.
-        a.m_Data.m_vecData = {Row(1, QStringLiteral("23:00:00"), 1, 1), Row(1, QStringLiteral("01:00:00"), 1, 1),
+        a.m_Data.m_vecData = {Row(1, QStringLiteral("23:00:00"), 1, 1),
+                              Row(1, QStringLiteral("01:00:00"), 1, 1),
                               Row(1, QStringLiteral("13:00:00"), 1, 1)};
         const QString path = FilePath(QStringLiteral("Pile12.org"));
         QDir().mkpath(QFileInfo(path).absolutePath());
@@ -755,7 +767,7 @@ private slots:
         f.replace(0, 40, QByteArray("VKT-ZU5V-2.1.0-20120101-V1").leftJustified(40, ' '));
         CGolden g(8);
         g.F32(0, 4096.5f);
-        g.I32(4, 12);   // as an integer's bits the float is tiny: taken as 12
+        g.I32(4, 12); // as an integer's bits the float is tiny: taken as 12
         f.replace(1013, 8, g.Bytes());
         const QString path = FilePath(QStringLiteral("Pile12.org"));
         QVERIFY(WriteAll(path, f));
@@ -790,12 +802,20 @@ private slots:
     {
         QTest::addColumn<QString>("project");
         QTest::addColumn<QString>("pile");
-        QTest::newRow("project with slash") << "../etc" << "12";
-        QTest::newRow("project dot-dot") << ".." << "12";
-        QTest::newRow("pile with slash") << "P1" << "1/../../x";
-        QTest::newRow("pile with backslash") << "P1" << "1\\2";
-        QTest::newRow("empty project") << "" << "12";
-        QTest::newRow("NUL in pile") << "P1" << QString::fromUtf8("1\0" "2", 3);
+        QTest::newRow("project with slash") << "../etc"
+                                            << "12";
+        QTest::newRow("project dot-dot") << ".."
+                                         << "12";
+        QTest::newRow("pile with slash") << "P1"
+                                         << "1/../../x";
+        QTest::newRow("pile with backslash") << "P1"
+                                             << "1\\2";
+        QTest::newRow("empty project") << ""
+                                       << "12";
+        QTest::newRow("NUL in pile") << "P1"
+                                     << QString::fromUtf8("1\0"
+                                                          "2",
+                                                          3);
     }
     void save_unsafeNames_refused()
     {
@@ -825,7 +845,7 @@ private slots:
         QVERIFY(QFile::exists(dir + QStringLiteral("Pile12-3 #A.org")));
         QVERIFY(QFile::exists(dir + QStringLiteral("Pile12-3 #A_Bak.org")));
         QCOMPARE(ReadAll(dir + QStringLiteral("Pile12-3 #A.org")).left(3), QByteArray("VKT"));
-        QCOMPARE(QDir(dir).entryList(QDir::Files).size(), 2);   // no temporary file left
+        QCOMPARE(QDir(dir).entryList(QDir::Files).size(), 2); // no temporary file left
     }
 
     void powerCut_writerProcessKilled_fileAlwaysReadable()
@@ -875,11 +895,13 @@ private slots:
         FillFixed(e);
         e.m_SetInit.m_strProject = QStringLiteral("P1");
         for (int i = 0; i < 5; ++i)
-            e.m_Data.m_vecData.append(Row(100 * i, QStringLiteral("2014-09-29 10:0%1:00").arg(i), 100 * i, i));
+            e.m_Data.m_vecData.append(
+                Row(100 * i, QStringLiteral("2014-09-29 10:0%1:00").arg(i), 100 * i, i));
         QCOMPARE(e.SaveFile(false), 0);
         // The next save has more readings and fails part way.
         for (int i = 5; i < 9; ++i)
-            e.m_Data.m_vecData.append(Row(100 * i, QStringLiteral("2014-09-29 10:0%1:00").arg(i), 100 * i, i));
+            e.m_Data.m_vecData.append(
+                Row(100 * i, QStringLiteral("2014-09-29 10:0%1:00").arg(i), 100 * i, i));
         CAtomicWrite::SetFault(step, leaveTemp);
         QCOMPARE(e.SaveFile(false), -1);
         CAtomicWrite::SetFault(-1);

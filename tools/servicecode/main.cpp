@@ -63,7 +63,8 @@ int main(int argc, char** argv)
     const QString one = CServiceCode::Code(key, at, 1);
     const QString two = CServiceCode::Code(key, at, 2);
     QTextStream out(stdout);
-    out << at.toString(QStringLiteral("yyyy-MM-dd hh")) << ":00-" << at.toString(QStringLiteral("hh")) << ":59\n";
+    out << at.toString(QStringLiteral("yyyy-MM-dd hh")) << ":00-" << at.toString(QStringLiteral("hh"))
+        << ":59\n";
     out << "code 1: " << one << "\n";
     out << "code 2: " << two << "\n";
     return 0;
