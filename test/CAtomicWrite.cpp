@@ -1,5 +1,6 @@
 #include "CAtomicWrite.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +13,10 @@
 #include <unistd.h>
 
 namespace {
+
+// A save takes milliseconds; a temporary file this much older than the
+// file that replaced it belongs to no write in progress.
+const int kStaleTempSecs = 600;
 
 std::atomic<bool> g_sync{true};
 std::atomic<int> g_faultStep{-1};
@@ -30,6 +35,22 @@ void syncFolder(const QString& folder)
         return;
     ::fsync(fd);
     ::close(fd);
+}
+
+// Temporary files a killed program or a power cut left behind. Only those
+// much older than the file just written: a younger one may be another
+// thread's write in progress. Ages come from the file system alone.
+void removeStaleTemps(const QString& folder, const QString& fileName, const QString& written)
+{
+    const QDateTime fresh = QFileInfo(written).lastModified();
+    if (!fresh.isValid())
+        return;
+    const QFileInfoList temps = QDir(folder).entryInfoList(
+        QStringList() << fileName + QStringLiteral(".??????"), QDir::Files | QDir::Hidden);
+    for (const QFileInfo& t : temps) {
+        if (t.lastModified().secsTo(fresh) > kStaleTempSecs)
+            QFile::remove(t.absoluteFilePath());
+    }
 }
 
 } // namespace
@@ -89,6 +110,7 @@ bool CAtomicWrite::Write(const QString& path, const QByteArray& body, const QByt
     temp.setAutoRemove(false);
     if (g_sync.load())
         syncFolder(folder);
+    removeStaleTemps(folder, info.fileName(), path);
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include <limits>
 
 #include <signal.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -876,6 +877,27 @@ private slots:
             const int n = b.m_Data.m_vecData.size();
             QVERIFY2(n == 200 || n == 400, qPrintable(QString::number(n)));
         }
+    }
+
+    void save_staleTemporaryFiles_removedFreshOnesKept()
+    {
+        CZEVExp e(0);
+        FillFixed(e);
+        e.m_SetInit.m_strProject = QStringLiteral("P1");
+        const QString path = e.GetFilePath(false, true);
+        const QString stale = path + QStringLiteral(".AbC123");
+        const QString fresh = path + QStringLiteral(".XyZ789");
+        const QString other = path + QStringLiteral(".notes");
+        QVERIFY(WriteAll(stale, "partial"));
+        QVERIFY(WriteAll(fresh, "partial"));
+        QVERIFY(WriteAll(other, "x"));
+        struct timeval tv[2] = {{1577836800, 0}, {1577836800, 0}}; // 2020-01-01
+        QVERIFY(::utimes(QFile::encodeName(stale).constData(), tv) == 0);
+        QVERIFY(::utimes(QFile::encodeName(other).constData(), tv) == 0);
+        QCOMPARE(e.SaveFile(path), 0);
+        QVERIFY(!QFile::exists(stale));
+        QVERIFY(QFile::exists(fresh));
+        QVERIFY(QFile::exists(other));
     }
 
     void powerCut_writeFailsAtEachStep_previousSaveReadable_data()
