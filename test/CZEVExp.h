@@ -186,6 +186,83 @@ public:
     // write ("BAD"), -3 refused header. bMain false reads the "_Bak" copy.
     int OpenFile(QString path, bool bMain);
     // ---- end settings and test files ----
+
+    // ---- bus exchanges ----
+public:
+    // Every exchange with the test's data box and control box takes the
+    // document's bus lock for its whole length, sends one request on
+    // myDataCom and accepts only frames from this test's node (m_byAddr) of
+    // the kind it asked for; any other frame counts as no answer. Results:
+    // 0 done, -1 failed (warning 3 where said).
+    //
+    // Full reading: presence (16), displacements after the plausibility
+    // filter (16), raw (16), load (kN), pressure (MPa), AD; two tries.
+    int myCombo(bool* presence, float* displacements, float* raw, float& load, float& pressure, int& AD,
+                bool filter, bool spare, bool alarm);
+    // Quick pressure read.
+    int myCombo(float& load, float& pressure, int& AD, bool spare1, bool spare2);
+    // Sensor presence read (no warning).
+    int myCombo(bool* presence);
+    // The two AD points of the box's pressure input.
+    int myComboAD(int& upper, int& lower);
+    // Control parameters for a load target (kN); two tries when the first
+    // gets no frame.
+    int myComboInit(float target, bool roundUp);
+    // myComboInit(current level load, true).
+    int myCombo();
+    // Channel configuration (the coefficient does not reach the frame).
+    int myComboSensorSet(bool* useFlags, float coefficient);
+    // The control parameters' use flags, up to three times.
+    int myComboSensorSet();
+    // Re-sends the box's initial settings (control parameters, channels).
+    int SendInit();
+    // Control-box command: 3 load, 4 unload, 5 stop, 16 follow-up; command
+    // 3 with skip set sends nothing.
+    int fnZuhe(int command, bool skip);
+    // Kept for the acquisition loop: flag := false, 0, no exchange.
+    int myCombo(bool& flag);
+    // Link bookkeeping after a failed or a restored exchange.
+    int ComLinkErr(bool failed, bool restarted);
+    // Battery signal of the state hub on a critical or low box battery; 1.
+    int UpdateBattery();
+    // Reading post-processing in place: presence narrowed to the channels in
+    // use and present, values turned into settlements; always 1.
+    int myhandledata(bool* presence, float* values, float& spare, bool updatePresence, bool spare2,
+                     bool spare3);
+
+    // Settlement rounded toward zero to 0.001 mm (decimals 3) or 0.01 mm.
+    static float RoundSettlement(float value, int decimals);
+    // The control-parameter rounding: +0.5 and truncate (up), -0.5 and
+    // truncate (down); values far outside the int range are held first.
+    static int RoundInit(double value, bool up);
+
+    // Displacements of the last good full reading, the source of the
+    // link-loss snapshot.
+    float m_fLastWeiYi[CHANNELS] = {};
+
+private:
+    // One request under the bus lock already held: send with reply, the
+    // node's acknowledgement, and for expectKind > 0 the data reply.
+    // 1 done (reply in rx, length in len), 0 a frame that was not the one
+    // expected, -1 no frame.
+    int BusRequest(unsigned char* tx, int n, int expectKind, unsigned char* rx, int& len);
+    // Only the node's own acknowledgement reaches the restart and battery
+    // bookkeeping. true when rx is it.
+    bool BusAck(const unsigned char* rx, int len);
+    // A frame of that kind from this test's node.
+    bool BusReply(const unsigned char* rx, int len, int kind) const;
+    void BusLog(const QString& text);
+    void BusCaptureRequest(const unsigned char* tx, int n);
+    void BusCaptureReply();
+    void BusWarning();
+    void BusPause();
+    void BusFlush();
+    // Pressure plausibility shared by the full and the quick reading.
+    void CheckPressure(float& pressure, float& load, const unsigned char* reply, int len);
+    // Channel plausibility of the full reading.
+    void CheckChannels(const bool* presence, float* displacements, bool filter, const unsigned char* reply,
+                       int len);
+    // ---- end bus exchanges ----
 };
 
 // The three test slots; a null entry is a free slot.

@@ -45,6 +45,7 @@ CSimBox::CSimBox(const Config& config, qint64 nowMs)
         m_fAhead[k] = 1;
         m_fOver[k] = 0;
         m_bLost[k] = false;
+        m_nStuck[k] = -1;
     }
     for (bool& b : m_bOn)
         b = true;
@@ -94,7 +95,7 @@ QByteArray CSimBox::LongFrame(unsigned char control, unsigned char address, cons
 
 QByteArray CSimBox::Ack() const
 {
-    return ShortFrame(0x01, (unsigned char)m_config.address, Status());
+    return ShortFrame(0x01, (unsigned char)m_config.address, m_config.statusInAck ? Status() : 0);
 }
 
 QByteArray CSimBox::ConnectReply() const
@@ -219,7 +220,7 @@ QByteArray CSimBox::GaugeValues() const
     QByteArray out;
     for (int k = 0; k < GAUGES; ++k)
         if (Present(k))
-            Put3(out, EncodeGauge(m_config.type[k], k + 1, RawGauge(k + 1)));
+            Put3(out, m_nStuck[k] >= 0 ? quint32(m_nStuck[k]) : EncodeGauge(m_config.type[k], k + 1, RawGauge(k + 1)));
     return out;
 }
 
@@ -291,6 +292,12 @@ void CSimBox::SetRunAhead(int channel, double factor)
 {
     if (channel >= 1 && channel <= GAUGES)
         m_fAhead[channel - 1] = factor;
+}
+
+void CSimBox::SetStuckCount(int channel, int count)
+{
+    if (channel >= 1 && channel <= GAUGES)
+        m_nStuck[channel - 1] = qMin(count, 0xFFFFFF);
 }
 
 void CSimBox::SetOverTravel(int channel, double mm)

@@ -69,6 +69,8 @@ public:
         int battery = 3;        // 0 critical, 1 low, 2+ fine
         // The full reading's status byte stands in its second length byte.
         bool statusInReply = true;
+        // The acknowledgement carries the status byte (else 0: no news).
+        bool statusInAck = true;
     };
 
     CSimBox(const Config& config, qint64 nowMs);
@@ -102,6 +104,11 @@ public:
     // Adds mm to a gauge's raw position (past its travel when large).
     void SetOverTravel(int channel, double mm);
     void SetBattery(int level) { m_config.battery = level; }
+    // Forces the pressure sensor's value (a jammed valve, a sensor spike).
+    void SetValue(double value) { m_fValue = value; }
+    // One gauge sends this 3-byte count whatever its position (a stuck
+    // gauge); a negative count lets it move again.
+    void SetStuckCount(int channel, int count);
 
     // ---- state for tests and the demo ----
     const Config& GetConfig() const { return m_config; }
@@ -147,6 +154,7 @@ private:
     double m_fAhead[GAUGES];
     double m_fOver[GAUGES];
     bool m_bLost[GAUGES];
+    int m_nStuck[GAUGES];
     bool m_bOn[16];
     int m_nRequests;
     int m_nCommands[4];
