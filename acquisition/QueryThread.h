@@ -2,9 +2,11 @@
 
 #include "Data_Struct.h"
 
+#include <QDateTime> // loading
 #include <QMutex>
 #include <QString>
 #include <QThread>
+#include <QVector> // loading
 
 #include <atomic>
 
@@ -187,4 +189,257 @@ protected:
     int m_nYouYa;
     int m_nCycle;  // counted cycles since the last full reading
     bool m_bEnded; // the end-of-test sequence has run
+
+    // ---- loading ----
+    // Working-state fields of the loading path (besides the frame's list):
+    //   m_pExp->m_nJiRecord  record index of the stage (-1 a new level)
+    //   m_tmStart stage start time;  m_tmJi pause time (also set by the pause action)
+    //   m_bRun11  top-up flag;  m_nRun9 over-limit latch (kN);  m_nRun10 top-up
+    //             timer restart marker (0 or 1 restart, then -1)
+    //   m_bRunFlag[0], [1]  pump time-out tick flags (ramp, top-up)
+    //   m_bRunFlag[2]  uneven settlement tick flag;  [3] settlement over limit
+    //   m_bRunFlag[4]  next-level question pending;  [5] stage change
+    //   m_bFlags[0]    over-limit pause armed (set and cleared by the main window)
+    //   m_nRun1, m_nRun2       uneven and over-limit counters of the alarms
+    //   m_strRun1, m_strRun2   last uneven and last over-limit log texts
+    // The stage record list and the averages lists are rebuilt from a copy of
+    // the stored readings in every judging cycle and kept local: the working
+    // state's lists are read by other threads without a lock.
+public:
+    // Everything stability judging needs of a test, so that the rules can be
+    // checked on tables of readings without a running test.
+    struct SJudge
+    {
+        int nType = 0;      // test type 0..10
+        int nGuiFan = 0;    // standard index within the type
+        bool bCustom = false;
+        QString strCode;    // the standard's code in the catalogue
+        int nWenCiShu = 2;  // stability count
+        int nWenTime = 60;  // stability time (min)
+        float fWenDown = 0.1f; // stability limit (mm)
+        int nJiTime = 60;   // holding time (min)
+        bool bQuick = false;
+        int nJiaZaiTime[9] = {5, 10, 15, 15, 15, 30, 30, 30, 30};
+        float fTarget = 0;  // control target (kN)
+        float fDesign = 0;  // design bearing capacity
+        int nDecimals = 2;
+        bool bUse[CHANNELS] = {};  // present in the reading and judged
+        int nGroup[CHANNELS] = {}; // gauge group 0, 1, 2
+        bool bTwoGroups = false;   // gauges judged per group (JudgeSensorUp)
+    };
+
+    // A settlement in whole hundredths (or thousandths with 3 decimals).
+    static int SettleUnits(double mm, int decimals);
+    // Loading record interval k (0-based; the ninth repeats), never negative.
+    static int IntervalAt(const int* intervals, int k);
+    // Nominal minutes of a stage of n records: intervals 1 .. n-1.
+    static int NominalMinutes(const int* intervals, int n);
+    // The stage's records: walking back from the second-to-last stored
+    // reading while its level load is within 0.01 kN of the target.
+    static QVector<Data_Struct> StageRecords(const QVector<Data_Struct>& stored, float target);
+    // The time-based family applies (quick loading, horizontal standard 2).
+    static bool TimeBased(const SJudge& j);
+    // The time gate of the stability-based family at S nominal minutes.
+    static bool GateOpen(const SJudge& j, int S);
+    // Averages plan of the kind: entry at the first record, period, spacing.
+    static void AveragePlan(const SJudge& j, bool& first, int& period, int& spacing);
+    // The averages lists of a stage (one, or two for a self-balanced test
+    // judged per group), in whole units.
+    static QVector<QVector<int>> AverageLists(const SJudge& j, const QVector<Data_Struct>& stage);
+    // Step 4: comparisons of entries `spacing` apart from the last one back;
+    // a step succeeds only when it succeeds on every list.
+    static bool CoreStable(const QVector<QVector<int>>& lists, int count, int limit, int spacing);
+    // Increments that do not grow, count times, from the last entries back.
+    static bool ConvergenceStable(const QVector<int>& x, int count);
+    // Two consecutive hours within the limit (plate tests).
+    static bool PlateStable(const QVector<int>& x, int limit);
+    // The second difference of three group means is not positive, per group.
+    static bool ConvergenceA(const SJudge& j, const QVector<Data_Struct>& stored, const Data_Struct& cur);
+    static bool ConvergenceB(const SJudge& j, const QVector<Data_Struct>& stored, const Data_Struct& cur);
+    static bool ConvergenceBStep(int index, int a, int b, int c, int d);
+    // The stability-based family on a stage's records (gate and criterion).
+    static bool StableByRecords(const SJudge& j, const QVector<Data_Struct>& stage);
+    // The time-based family: e seconds since the stage start.
+    static bool TimeStageDone(const SJudge& j, const QVector<Data_Struct>& stored, const Data_Struct& cur,
+                              qint64 e, bool recording);
+    // The stage at this target is the last loading stage.
+    static bool IsLastStage(float target, float maxLoad);
+    // Overshoot margin (kN) of a loading step.
+    static int OvershootMargin(float step);
+
+private:
+    enum
+    {
+        STAGE_NEXT = 0,   // go on with the next stage
+        STAGE_UNLOAD = 1, // loading is complete or unloading is due
+        STAGE_FINISH = 2  // the finish flag ends the test
+    };
+    enum
+    {
+        HOLD_ON = 0,     // go on with the record decision
+        HOLD_NEXT = 1    // the cycle ends here
+    };
+    // Waits until the control box has the stage's target (stage entry).
+    int SendStageTarget();
+    // Rebuilds the position of a stage interrupted by a restart.
+    void ResumeStage();
+    // The ramp to the target, the start of holding and the first record.
+    // false when the reading at the start of holding failed.
+    bool RampStage();
+    // Holding and topping up of one cycle.
+    int HoldStep();
+    // The record decision of one cycle: 1 the row is a record, 0 the live
+    // row, -1 the cycle ends (protection pause or a failed pump command).
+    int RecordDecision();
+    // The settlement alarms; true when the cycle ends in a protection pause.
+    bool SettlementAlarms();
+    // Stability judging of one cycle; true when the stage is complete.
+    bool JudgeStage(bool recording, bool& timeBased);
+    // Closing a complete stage; STAGE_NEXT, STAGE_UNLOAD or STAGE_FINISH.
+    int EndStage(bool timeBased);
+    SJudge MakeJudge() const;
+    // Pump start (command 3, not sent while pressure shielding is on).
+    int StartPump();
+    // Pump stop (command 5), retried every second until the box acknowledges
+    // it or the link is lost (three failed exchanges in a row, each of which
+    // raises warning 3). true when acknowledged.
+    bool StopPump();
+    // A pause the loop causes itself: pump stopped first, pause time, pause
+    // flag, status 6, run word 291.
+    void SelfPause();
+
+    QDateTime m_tmLastRecord; // time of the last record
+    QDateTime m_tmRamp;       // ramp start
+    QDateTime m_tmPump;       // pump start (time-out of the ramp)
+    QDateTime m_tmBuZai;      // top-up start (time-out of a top-up)
+    int m_nPaceLoad = 200;          // pacing per running test: 200 holding, 50 topping up
+    bool m_bRampFull = false;         // the previous ramp step took a full reading
+    bool m_bLeaveAfterRecord = false; // unloading or finish came during the ramp
+    bool m_bStableExist[CHANNELS] = {}; // stable-reading store of the last time-based stage
+    float m_fStableValue[CHANNELS] = {};
+    float m_fStageMean = 0;   // stage mean settlement (mm)
+    float m_fStageSettle = 0; // settlement of the stage (mm)
+    // ---- end loading ----
+
+    // ---- unloading ----
+    // Working-state fields of the unloading path (besides the frame's list):
+    //   m_nXieChoice  unloading mode chosen by the user (0 manual, 1 automatic)
+    //   m_nCurXie, m_nXieStep, m_nXieCount, m_nXieNum  target, step, stage
+    //             number and steps of the plan, each truncated
+    //   m_bFlags[FLAG_XIEPROMPT]  manual-unloading prompt pending (the main
+    //             window clears it when the user closes a type-102 notice)
+    //   m_bFlags[FLAG_XIEREACHED] the stage's target has been reached
+    //   m_bFlags[FLAG_XIEEND]     the last stage is complete
+public:
+    enum
+    {
+        FLAG_XIEPROMPT = 11,
+        FLAG_XIEREACHED = 12,
+        FLAG_XIEEND = 14
+    };
+
+    // Who asked for a pause. A pause stays until every owner that set it has
+    // lifted its own: the sensing thread's borrow of the bus never lifts the
+    // user's pause or a protection pause, and the user's continue never ends
+    // the sensing thread's borrow. PAUSE_USER is the pause flag itself, the
+    // one of Pause()/Continue(): the user, the main window's answers and the
+    // thread's own pauses (protection, questions, the unloading choice).
+    enum
+    {
+        PAUSE_USER = 1,   // m_bPause
+        PAUSE_SENSE = 2,  // the sensing thread around its own exchanges
+        PAUSE_RECOVER = 4 // the main window's automatic recovery
+    };
+    void Pause(int owner);
+    void Continue(int owner);
+    // The owners whose pause is standing (0 none).
+    int PauseOwners() const;
+    // Any owner's pause is standing: the test stands still.
+    bool IsPaused() const;
+
+    // The unloading step of a plan: maximum load / steps, with 0 or fewer
+    // steps taken as one.
+    static double UnloadStep(float maxLoad, int steps);
+    // The record interval due after k records (1-based; the ninth repeats).
+    static int XieInterval(const int* intervals, int k);
+    // Scheduled minutes of a stage of n records: intervals 1 .. n-1.
+    static int XieScheduled(const int* intervals, int n);
+    // Records of the stage at the newest reading: neighbouring pairs counted
+    // back from the newest until two level loads differ by 0.01 kN or more.
+    static int XieStageRecords(const QVector<Data_Struct>& readings);
+    // The rebound of the last stage is stable: the mean of the used channels
+    // in the newest record and in the record three places earlier differ by
+    // at most 0.01 mm (stable as well when that cannot be judged).
+    static bool XieReboundStable(const QVector<Data_Struct>& readings, const bool* use);
+    // Position of an unloading interrupted by a restart, from the readings.
+    struct SXieResume
+    {
+        bool bFound = false;  // an unloading stage was under way
+        float fTarget = 0;    // level load of the newest reading
+        float fStep = 0;      // older minus newer level load at the stage change
+        int nStage = 0;       // completed unloading drops
+        int nRecords = 0;     // records the current stage holds
+        bool bTimes = false;  // stage start and last record were found
+        QDateTime tmStart;    // time of the stage's first reading
+        QDateTime tmLast;     // time of the second newest reading
+    };
+    static SXieResume XieResumePosition(const QVector<Data_Struct>& readings, const QDateTime& now,
+                                        const QString& testDate);
+
+protected:
+    // The parts of RunUnloading().
+    // Entry and the unloading choice; false when the test ended there.
+    bool XieChoice();
+    void XieAuto();
+    void XieManual();
+    // The next automatic target; false when the test ended.
+    bool XieAutoNext();
+    // Target transmission (command 0) or a control-box command, repeated until
+    // the box accepts it; false when the finish flag ended the test.
+    bool XieSend(int command);
+    // Drop phase of an automatic stage; false when the test ended.
+    bool XieDrop();
+    // Hold phase of a stage. XIE_NEXT: go on with the next stage; XIE_DONE:
+    // the test has ended.
+    int XieHold(bool manual);
+    // Wait phase of a manual stage; false when the test ended.
+    bool XieWait();
+    // Takes over the position of an interrupted unloading (once).
+    void XieResume();
+    void XieStoreInts();
+    void XieLogPlan(int phase);
+    bool XieLast() const { return m_nXieStage >= m_nXieSteps; }
+    // The live row's level load: the target, 0 in the last stage when the
+    // truncated target is 0 or less.
+    float XieLevel() const;
+    // A restored test at a target below 1 kN reads no load.
+    void XieZeroIfRestored();
+    // Measured load and oil pressure of the row written as 0 where the
+    // stage holds at zero.
+    void XieZeroRow(bool manual);
+    // The stage-end rule; 0 running, 1 the stage ends, 2 the last stage ends.
+    int XieStageEnd(bool manual);
+    QString XiePromptText(bool overLimit);
+    bool XieRebound() const;
+    int XieSecondsSince(const QDateTime& t) const;
+    QVector<Data_Struct> XieReadings() const;
+
+    enum
+    {
+        XIE_NEXT = 0,
+        XIE_DONE = 1
+    };
+
+    std::atomic<int> m_nPauseOwners{0};
+    float m_fXieTarget = 0;  // control target of the stage (kN)
+    float m_fXieLevel = 0;   // the schedule's level before the 10 % rule (kN)
+    double m_dXieStep = 0;   // unloading step (kN)
+    int m_nXieSteps = 1;     // number of unloading steps, at least 1
+    int m_nXieStage = 0;     // 0 before the first stage, then 1 .. steps
+    int m_nXieK = 1;         // records the stage holds (the next interval due)
+    bool m_bXieFirst = true; // the stage's first record is pending
+    bool m_bXieCorrect = false; // hold mode: correcting (automatic) / topping up (manual)
+    QDateTime m_tmXieStart;  // the stage's first record
+    QDateTime m_tmXieLast;   // the latest record
+    // ---- end unloading ----
 };
