@@ -1,0 +1,1 @@
+zev_add_test(test_unloading_plan SOURCES tst_unloading_plan.cpp LIBS zev_acquisition zev_testsupport LABEL unit)
