@@ -442,4 +442,84 @@ protected:
     QDateTime m_tmXieStart;  // the stage's first record
     QDateTime m_tmXieLast;   // the latest record
     // ---- end unloading ----
+
+    // ---- cyclic ----
+    // The one-way multi-cycle horizontal test (QueryThreadCyclic.cpp). Fields
+    // of the test it uses besides the frame's and the loading path's:
+    //   m_SetData.m_nCycle     cycles completed at the current level
+    //   m_SetData.m_nCycleNum  cycles per level
+    //   m_bFlags[FLAG_XIEPROMPT]  manual-unloading prompt pending
+public:
+    // Pure helpers on stored readings (oldest first, the last one the live
+    // row), public for tests.
+    // Seconds from one time to another by time of day (past midnight
+    // counted), 0 when either is unknown or the second is earlier.
+    static int CycSeconds(const QDateTime& from, const QDateTime& to);
+    // The trailing stored readings before the live row whose level load is
+    // this one within 0.01 kN, oldest first.
+    static QVector<Data_Struct> CycStageList(const QVector<Data_Struct>& stored, float level);
+    // Index of the earliest reading of the trailing run whose level loads lie
+    // not more than `below` kN under the newest one's; -1 without readings.
+    static int CycRunStart(const QVector<Data_Struct>& stored, double below);
+    // Index of the earliest reading of the trailing run whose level loads lie
+    // not more than 0.5 kN above the newest one's; -1 without readings.
+    static int CycZeroRunStart(const QVector<Data_Struct>& stored);
+    // Pairs of neighbouring readings from the newest back whose level loads
+    // agree within 0.01 kN.
+    static int CycEqualPairs(const QVector<Data_Struct>& stored);
+
+private:
+    enum
+    {
+        CYC_WAIT = 0,  // wait for the start of a cycle
+        CYC_HEAD = 1,  // loop head of a cycle (then a loaded pass)
+        CYC_CHECK = 2, // end-of-hold check
+        CYC_TAIL = 3,  // loop tail
+        CYC_DONE = 4   // the test has ended
+    };
+    QVector<Data_Struct> CycReadings() const;
+    // A stored time text, completed with the test date when it holds only a
+    // time of day.
+    QDateTime CycParseTime(const QString& text) const;
+    QDateTime CycRowTime() const;
+    void CycEntry();
+    void CycCounterFromTable();
+    void CycResync();
+    int CycWait();
+    // Pump prompt: pump stopped, pause flag, then the prompt.
+    void CycSelfWait(bool loading);
+    int CycHead();
+    int CycLoadedPass();
+    int CycNextLevel();
+    bool CycRecordDecision();
+    // Settlement alarms of the loaded phase; true when the test paused.
+    bool CycAlarms();
+    int CycHoldEnd();
+    void CycStageMean();
+    float CycLevelIncrement() const;
+    int CycStartUnloading();
+    void CycManual();
+    void CycAuto();
+    void CycComplete();
+    void CycAdvanceLevel();
+    int CycTail();
+    void CycEndTest();
+    void CycZeroRow(double zeroBand);
+    void CycSetXieInts();
+    // The zero target (0) or a control-box command, repeated until taken;
+    // false when the finish flag ended the cycle.
+    bool CycSendUntil(int command);
+    QString CycPromptText(bool overLimit);
+
+    bool m_bCycResume = false;   // reopened in the middle of a cycle
+    float m_fCycLevel = 0;       // load of the level whose cycles run (kN)
+    bool m_bCycEnd = false;      // the test ends at the loop tail
+    bool m_bCycAdvance = false;  // a cycle has been completed
+    bool m_bCycPassEnd = false;  // the pass goes to the loop tail
+    int m_nCycPace = 200;        // pacing of the holds at zero
+    float m_fCycIncrement = 0;   // level increment (logs, unloading step)
+    bool m_bCycResumed = false;  // the unloading belongs to a resumed cycle
+    int m_nCycResumedCount = 0;  // records the resumed hold had (1 or 2)
+    QVector<Data_Struct> m_vecCycStage; // stage record list
+    // ---- end cyclic ----
 };

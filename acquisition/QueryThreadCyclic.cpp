@@ -1,25 +1,1108 @@
 // The one-way multi-cycle horizontal test: every level in several cycles of
 // loading, holding, unloading to zero and holding at zero.
 //
-// Hand-over point: only the least of the path is here (the live cycle at the
-// current target until the test is finished or unloading is asked for, which
-// ends this path); the cycle frame and its phases replace it.
+// The path is a small state machine: the wait for the start of a cycle (pump
+// prompt, start beep, target), the loaded passes, the end-of-hold check, the
+// unloading (manual or automatic) with its hold at zero, the completion of
+// the cycle and the loop tail. Each step returns where the path goes next.
+//
+// Rules that hold throughout:
+//  - the loaded hold ends by time alone: its 4-minute record is taken once,
+//    and a forced record during the hold neither makes it endless nor adds a
+//    record on every later pass;
+//  - records keep the measured load and oil pressure of their reading;
+//  - a pause the path causes itself (pump prompts, the pressure over-limit
+//    question, protection) stops the pump first, retried until the box
+//    acknowledges or the link is reported lost.
 #include "QueryThread.h"
 
+#include "CClock.h"
+#include "CDoc.h"
+#include "CGlobals.h"
+#include "CHardware.h"
 #include "CZEVExp.h"
+
+#include <QMutexLocker>
+
+#include <cmath>
+
+namespace {
+const char* const kTimeFormat = "yyyy-MM-dd hh:mm:ss";
+// The loaded hold of a cycle lasts 4 minutes.
+const int kHoldSeconds = 240;
+// The hold at zero lasts at least 2 minutes.
+const int kZeroSeconds = 120;
+} // namespace
+
+// ---- helpers on the stored readings ----
+
+QVector<Data_Struct> QueryThread::CycReadings() const
+{
+    QMutexLocker lock(&m_pExp->m_DataMutex);
+    return m_pExp->m_Data.m_vecData;
+}
+
+QDateTime QueryThread::CycParseTime(const QString& text) const
+{
+    QString t = text;
+    if (t.size() < 9)
+        t = m_pExp->m_SetInit.m_strDate + QLatin1Char(' ') + t;
+    return QDateTime::fromString(t, QLatin1String(kTimeFormat));
+}
+
+QDateTime QueryThread::CycRowTime() const
+{
+    const QDateTime t = CycParseTime(m_row.strTime);
+    return t.isValid() ? t : ZevNow();
+}
+
+int QueryThread::CycSeconds(const QDateTime& from, const QDateTime& to)
+{
+    if (!from.isValid() || !to.isValid())
+        return 0;
+    int s = 0;
+    CompareTime(from, to, s);
+    return s;
+}
+
+QVector<Data_Struct> QueryThread::CycStageList(const QVector<Data_Struct>& stored, float level)
+{
+    // The trailing stored readings (before the live row) at this level load.
+    QVector<Data_Struct> list;
+    for (int i = stored.size() - 2; i >= 0; --i) {
+        if (std::fabs(double(stored[i].fKongZai) - double(level)) > 0.01)
+            break;
+        list.prepend(stored[i]);
+    }
+    return list;
+}
+
+int QueryThread::CycRunStart(const QVector<Data_Struct>& stored, double below)
+{
+    // The earliest reading of the trailing run whose level loads do not lie
+    // more than `below` kN under the newest one's (the hold start).
+    const int n = stored.size();
+    if (n == 0)
+        return -1;
+    const double newest = stored[n - 1].fKongZai;
+    int start = n - 1;
+    for (int i = n - 1; i >= 0; --i) {
+        if (double(stored[i].fKongZai) + 0.5 - newest < 0.5 - below)
+            break;
+        start = i;
+    }
+    return start;
+}
+
+int QueryThread::CycZeroRunStart(const QVector<Data_Struct>& stored)
+{
+    // The hold at zero: readings whose level loads are not more than 0.5 kN
+    // above the live row's.
+    const int n = stored.size();
+    if (n == 0)
+        return -1;
+    const double live = stored[n - 1].fKongZai;
+    int start = n - 1;
+    for (int i = n - 1; i >= 0; --i) {
+        if (double(stored[i].fKongZai) > live + 0.5)
+            break;
+        start = i;
+    }
+    return start;
+}
+
+int QueryThread::CycEqualPairs(const QVector<Data_Struct>& stored)
+{
+    int pairs = 0;
+    for (int i = stored.size() - 1; i >= 1; --i) {
+        if (std::fabs(double(stored[i].fKongZai) - double(stored[i - 1].fKongZai)) > 0.01)
+            break;
+        ++pairs;
+    }
+    return pairs;
+}
+
+// ---- the path ----
 
 void QueryThread::RunCyclic()
 {
-    CExpParaTmp& tmp = m_pExp->m_ExpParaTmp;
-    bool first = true;
-    for (;;) {
-        if (tmp.m_bRun0)
+    CycEntry();
+    int step = m_bCycResume ? CYC_HEAD : CYC_WAIT;
+    while (step != CYC_DONE) {
+        switch (step) {
+        case CYC_WAIT:
+            step = CycWait();
             break;
-        const int r = Cycle(tmp.m_fTarget, first, true);
-        if (r == CYCLE_FINISH)
+        case CYC_HEAD:
+            step = CycHead();
             break;
-        if (r == CYCLE_READ)
-            first = false;
+        case CYC_CHECK:
+            step = CycHoldEnd();
+            break;
+        case CYC_TAIL:
+        default:
+            step = CycTail();
+            break;
+        }
     }
-    EndTest(STATE_ENDED, true);
+}
+
+void QueryThread::CycEntry()
+{
+    CExpParaTmp& tmp = m_pExp->m_ExpParaTmp;
+    CSetData& plan = m_pExp->m_SetData;
+    if (m_pExp->m_bRecover)
+        CycCounterFromTable();
+    plan.m_nXieZaiTime[0] = 2;
+    m_bCycResume = false;
+    m_fCycLevel = 0;
+    if (m_pExp->m_bRecover)
+        CycResync();
+    m_bCycEnd = false;
+    tmp.m_bPumpOK = false;
+    m_bCycAdvance = false;
+    m_bCycPassEnd = false;
+    m_nCycPace = 200;
+    m_nPaceLoad = 200;
+}
+
+void QueryThread::CycCounterFromTable()
+{
+    QMutexLocker lock(&m_pExp->m_DataMutex);
+    const QVector<CZtable_Struct>& z = m_pExp->m_Data.m_vecCZtable;
+    if (!z.isEmpty())
+        m_pExp->m_SetData.m_nCycle = z.last().nXunHuan;
+}
+
+void QueryThread::CycResync()
+{
+    CExpParaTmp& tmp = m_pExp->m_ExpParaTmp;
+    tmp.m_bRun0 = false;
+    m_vecCycStage.clear();
+    const QVector<Data_Struct> stored = CycReadings();
+    const int n = stored.size();
+    if (n < 2) {
+        m_bCycResume = false;
+    } else {
+        const float newest = stored[n - 2].fKongZai;
+        m_vecCycStage = CycStageList(stored, newest);
+        const int c = m_vecCycStage.size();
+        m_bCycResume = (c == 2 && newest > 0.1f) || (c == 1 && newest <= 0.1f);
+    }
+    float level = n > 0 ? stored[n - 1].fKongZai : 0.0f;
+    for (int i = n - 1; i >= 1; --i) {
+        if (stored[i].fKongZai > 0.1f) {
+            level = stored[i].fKongZai;
+            break;
+        }
+    }
+    tmp.m_fCurJi = level;
+    m_fCycLevel = level;
+    CycCounterFromTable();
+}
+
+int QueryThread::CycWait()
+{
+    CExpParaTmp& tmp = m_pExp->m_ExpParaTmp;
+    if (gCtrlInfo.m_bAutoRecover && !m_bFinish) {
+        ZevSleep(200);
+        return CYC_TAIL;
+    }
+    SleepUser();
+    if (m_bFinish) {
+        SendStop();
+        CycEndTest();
+        return CYC_DONE;
+    }
+    if (IsPaused()) {
+        SendStop();
+        ZevSleep(200);
+        return CYC_TAIL;
+    }
+    if (tmp.m_bRun0) {
+        ShowState(STATE_LOADED);
+        CycEndTest();
+        return CYC_DONE;
+    }
+    emit SetWarning(Slot(), 104, 3);
+    if (!tmp.m_bPumpOK) {
+        CycSelfWait(true);
+        return CYC_TAIL;
+    }
+    if (m_pExp->myCombo() == -1) {
+        ZevSleep(1000);
+        return CYC_TAIL;
+    }
+    tmp.m_bJiaZai = true;
+    tmp.m_fTarget = tmp.m_fCurJi;
+    m_fCycLevel = tmp.m_fCurJi;
+    if (m_pExp->m_bRecover && m_pExp->m_bRecoverFirst) {
+        m_vecCycStage = CycStageList(CycReadings(), tmp.m_fTarget);
+        tmp.m_bJiaZai = m_vecCycStage.isEmpty();
+        m_pExp->m_bRecoverFirst = false;
+    }
+    return CYC_HEAD;
+}
+
+void QueryThread::CycSelfWait(bool loading)
+{
+    // The user must set the pump valve by hand: the pump stands still until
+    // the prompt is confirmed. The pause is set before asking, so a
+    // confirmation that comes at once is not undone by it.
+    StopPump();
+    m_bPause = true;
+    emit SetPumpStates(Slot(), loading);
+    ZevSleep(500);
+}
+
+int QueryThread::CycHead()
+{
+    CExpParaTmp& tmp = m_pExp->m_ExpParaTmp;
+    if (m_bCycResume)
+        return CYC_CHECK;
+    if (m_bFinish) {
+        ShowState(STATE_ENDED);
+        SendStop();
+        m_bCycEnd = true;
+        return CYC_TAIL;
+    }
+    while (IsPaused()) {
+        PauseStep();
+        m_bCycResume = false;
+        if (m_bFinish) {
+            ShowState(STATE_ENDED);
+            SendStop();
+            m_bCycEnd = true;
+            return CYC_TAIL;
+        }
+    }
+    if (tmp.m_bRun0) {
+        ShowState(STATE_LOADED);
+        m_bCycEnd = true;
+        return CYC_TAIL;
+    }
+    return CycLoadedPass();
+}
+
+int QueryThread::CycLoadedPass()
+{
+    CExpParaTmp& tmp = m_pExp->m_ExpParaTmp;
+    const CSetData& plan = m_pExp->m_SetData;
+    m_bCycPassEnd = false;
+
+    if (tmp.m_nRun10 == 0 || tmp.m_nRun10 == 1) {
+        m_tmBuZai = ZevNow();
+        tmp.m_nRun10 = -1;
+    }
+    if (FullReading(true, true, true, true) == -1) {
+        ZevSleep(1000);
+        m_bCycResume = false;
+        return CYC_HEAD;
+    }
+    FillRow(tmp.m_fTarget);
+    if (tmp.m_bNextStep)
+        return CycNextLevel();
+    AddRow(false);
+    if (tmp.m_bRun0) {
+        m_bCycEnd = true;
+        return CYC_TAIL;
+    }
+    if (m_pExp->m_ExpPara.m_bProtect && m_fLoad > plan.m_fMaxYaLi && tmp.m_bFlags[0]) {
+        // The main window asks whether to go on; the pump waits stopped. The
+        // pause is set before asking, so a quick answer cannot be lost.
+        StopPump();
+        m_bPause = true;
+        emit SetYaLiMax(Slot());
+        return CYC_HEAD;
+    }
+    SleepUser();
+
+    bool record;
+    if (tmp.m_bJiaZai) {
+        RampStage();
+        if (m_bLeaveAfterRecord) {
+            m_bLeaveAfterRecord = false;
+            if (tmp.m_bRun0) {
+                m_bCycEnd = true;
+                m_bCycPassEnd = true;
+            }
+        }
+        record = true;
+    } else {
+        ReInitBox();
+        SleepPace(m_nPaceLoad);
+        if (HoldStep() != HOLD_ON)
+            return CYC_HEAD;
+        record = CycRecordDecision();
+    }
+
+    if (tmp.m_bNextStep)
+        return CycNextLevel();
+    AddRow(record);
+    if (CycAlarms())
+        return CYC_HEAD;
+    return CYC_CHECK;
+}
+
+int QueryThread::CycNextLevel()
+{
+    // The next cycle starts at the next level of the plan; the cycle counter
+    // of the level stays as it is.
+    CExpParaTmp& tmp = m_pExp->m_ExpParaTmp;
+    AddRow(true);
+    m_pExp->NextJiaHeZai();
+    tmp.m_bRunFlag[5] = true;
+    tmp.m_bNextStep = false;
+    return CYC_TAIL;
+}
+
+bool QueryThread::CycRecordDecision()
+{
+    CExpParaTmp& tmp = m_pExp->m_ExpParaTmp;
+    const CSetData& plan = m_pExp->m_SetData;
+    const QDateTime now = CycRowTime();
+
+    if (tmp.m_bNextData) {
+        m_tmLastRecord = now;
+        if (m_pExp->m_nJiRecord <= 7)
+            ++m_pExp->m_nJiRecord;
+        tmp.m_bNextData = false;
+        return true;
+    }
+
+    const QVector<Data_Struct> stored = CycReadings();
+    const int start = CycRunStart(stored, 0.4);
+    if (start < 0)
+        return false;
+    const QDateTime holdStart = CycParseTime(stored[start].strTime);
+    const int e = CycSeconds(holdStart, now);
+    // The 4-minute record is taken once: a record already kept at or after
+    // the mark (a forced one, or the timed one of an earlier pass) ends the
+    // hold instead of adding another.
+    if (CycSeconds(holdStart, m_tmLastRecord) >= kHoldSeconds)
+        return false;
+    const float limit = tmp.m_fTarget - plan.m_fAllowDown;
+    if (double(m_fLoad) > double(limit) - 0.001 && e >= kHoldSeconds) {
+        QDateTime stamp = now;
+        if (e >= kHoldSeconds + 1 && e <= kHoldSeconds + 4) {
+            stamp = now.addSecs(-(e - kHoldSeconds));
+            m_row.strTime = stamp.toString(QLatin1String(kTimeFormat));
+        }
+        m_tmLastRecord = stamp;
+        if (m_pExp->m_nJiRecord <= 7)
+            ++m_pExp->m_nJiRecord;
+        return true;
+    }
+    return false;
+}
+
+bool QueryThread::CycAlarms()
+{
+    // The settlement alarms of the loaded phase. The uneven check compares
+    // the settlements since the end of the previous phase; the over-limit
+    // check the totals.
+    CExpParaTmp& tmp = m_pExp->m_ExpParaTmp;
+    const CSetSensor& sensor = m_pExp->m_SetSensor;
+    const CExpPara& para = m_pExp->m_ExpPara;
+    const CSetData& plan = m_pExp->m_SetData;
+    const int channels = qBound(0, SENSORNUM, int(CHANNELS));
+
+    const QVector<Data_Struct> stored = CycReadings();
+    if (stored.isEmpty() || (m_pExp->m_bRecover && m_pExp->m_bUseStore)) {
+        tmp.m_nRun2 = 0;
+        tmp.m_bRunFlag[3] = false;
+        return false;
+    }
+    float ref[CHANNELS] = {};
+    {
+        const double newest = stored.last().fKongZai;
+        for (int i = stored.size() - 1; i >= 0; --i) {
+            if (std::fabs(double(stored[i].fKongZai) - newest) > 0.1) {
+                for (int k = 0; k < CHANNELS; ++k)
+                    ref[k] = stored[i].fWeiYi[k];
+                break;
+            }
+        }
+    }
+
+    const bool groups = m_pExp->JudgeSensorUp() == 1;
+    double max[2] = {-99999, -99999};
+    double min[2] = {99999, 99999};
+    int A = 0;
+    int B = 0;
+    double sumJudged = 0;
+    int nJudged = 0;
+    for (int k = 0; k < channels; ++k) {
+        if (!m_bExist[k])
+            continue;
+        const double total = m_fValue[k];
+        if (!std::isfinite(total))
+            continue;
+        if (sensor.m_bExist[k]) {
+            sumJudged += total;
+            ++nJudged;
+        }
+        if (!para.m_bSwitch[k] || !sensor.m_bUsed[k] || !sensor.m_bExist[k])
+            continue;
+        const int g = sensor.m_nYongTu[k];
+        const int pair = groups ? (g == 0 ? 0 : (g == 1 ? 1 : -1)) : 0;
+        if (pair < 0)
+            continue;
+        if (pair == 0)
+            ++A;
+        else
+            ++B;
+        const double s = total - double(ref[k]);
+        max[pair] = qMax(max[pair], s);
+        min[pair] = qMin(min[pair], s);
+    }
+
+    const bool check[2] = {A >= 2, groups && B >= 2};
+    if (check[0] || check[1]) {
+        bool over = false;
+        double spread[2] = {0, 0};
+        for (int p = 0; p < 2; ++p) {
+            if (!check[p])
+                continue;
+            double lo = min[p];
+            if (lo > -0.01 && lo < 0.01)
+                lo = 0.01;
+            spread[p] = std::fabs(max[p] - lo);
+            if (spread[p] >= double(plan.m_fBuJunBeiShu) + 0.001)
+                over = true;
+        }
+        if (!over) {
+            tmp.m_nRun1 = 0;
+            tmp.m_bRunFlag[2] = false;
+            tmp.m_strRun1.clear();
+        } else if (++tmp.m_nRun1 >= 2) {
+            tmp.m_nRun1 = 0;
+            emit SetWarning(Slot(), 1, 3);
+            const QString text = tr("沉降不均报警.");
+            if (text != tmp.m_strRun1) {
+                for (int p = 0; p < 2; ++p) {
+                    if (check[p])
+                        m_pExp->fnAddLog(3, text, 0, float(spread[p]));
+                }
+                tmp.m_strRun1 = text;
+            }
+            if (para.m_bProtect) {
+                tmp.m_bRunFlag[2] = true;
+                SelfPause();
+                return true;
+            }
+            tmp.m_bRunFlag[2] = false;
+        }
+    }
+
+    const double avg = nJudged > 0 ? sumJudged / nJudged : 0.0;
+    if (avg > 40.0) {
+        const QString text = tr("沉降超值报警.");
+        if (text != tmp.m_strRun2) {
+            m_pExp->fnAddLog(3, text, 0, float(avg + 0.0052));
+            tmp.m_strRun2 = text;
+        }
+    }
+    if (avg > double(plan.m_fMaxChenJiang)) {
+        if (++tmp.m_nRun2 >= 2) {
+            tmp.m_nRun2 = 0;
+            emit SetWarning(Slot(), 0, 3);
+            if (para.m_bProtect) {
+                tmp.m_bRunFlag[3] = true;
+                SelfPause();
+                return true;
+            }
+        }
+    } else {
+        tmp.m_nRun2 = 0;
+        tmp.m_bRunFlag[3] = false;
+    }
+    return false;
+}
+
+// ---- end of the loaded hold ----
+
+int QueryThread::CycHoldEnd()
+{
+    CExpParaTmp& tmp = m_pExp->m_ExpParaTmp;
+    const QVector<Data_Struct> stored = CycReadings();
+    m_vecCycStage = CycStageList(stored, tmp.m_fTarget);
+    const int count = m_vecCycStage.size();
+
+    if (!m_bCycResume) {
+        const int start = CycRunStart(stored, 0.4);
+        if (start < 0)
+            return m_bCycPassEnd ? CYC_TAIL : CYC_HEAD;
+        const QDateTime holdStart = CycParseTime(stored[start].strTime);
+        tmp.m_tmStart = holdStart;
+        const QDateTime now = CycRowTime();
+        const int e = CycSeconds(holdStart, now);
+        // Over at its time once the 4-minute record is kept; extra (forced)
+        // records before it do not hold the end back.
+        const bool over = e >= kHoldSeconds && count >= 2 &&
+                          CycSeconds(holdStart, m_tmLastRecord) >= kHoldSeconds;
+        if (!over)
+            return m_bCycPassEnd ? CYC_TAIL : CYC_HEAD;
+        if (CycSeconds(m_tmLastRecord, now) >= 2) {
+            AddRow(true);
+            m_tmLastRecord = now;
+        }
+        CycStageMean();
+    }
+    return CycStartUnloading();
+}
+
+void QueryThread::CycStageMean()
+{
+    const int channels = qBound(0, SENSORNUM, int(CHANNELS));
+    const bool groups = m_pExp->JudgeSensorUp() == 1;
+    double sum = 0;
+    int n = 0;
+    for (int k = 0; k < CHANNELS; ++k) {
+        if (k >= channels) {
+            m_bStableExist[k] = false;
+            continue;
+        }
+        m_bStableExist[k] = m_bExist[k];
+        m_fStableValue[k] = m_fValue[k];
+        if (!m_bExist[k] || !m_pExp->m_SetSensor.m_bExist[k])
+            continue;
+        if (groups && !m_pExp->m_SetSensor.m_bFangXiang[k])
+            continue;
+        sum += m_fValue[k];
+        ++n;
+    }
+    const float mean = n > 0 ? float(sum / n) : 0.0f;
+    m_fStageSettle = mean - m_fStageMean;
+    m_fStageMean = mean;
+}
+
+float QueryThread::CycLevelIncrement() const
+{
+    const CExpParaTmp& tmp = m_pExp->m_ExpParaTmp;
+    const CSetData& plan = m_pExp->m_SetData;
+    const double target = tmp.m_fTarget;
+    if (std::fabs(target - double(plan.m_fFirstLoad)) <= 0.1)
+        return plan.m_fZiDingJia[0];
+    for (int i = 0; i < 20; ++i) {
+        if (std::fabs(double(plan.m_fZiDingJia[i]) - target) <= 0.1)
+            return i == 0 ? 0.0f : plan.m_fZiDingJia[i] - plan.m_fZiDingJia[i - 1];
+    }
+    return 0.0f;
+}
+
+int QueryThread::CycStartUnloading()
+{
+    CExpParaTmp& tmp = m_pExp->m_ExpParaTmp;
+    if (m_bFinish) {
+        EndTest(STATE_ENDED, true);
+        return CYC_DONE;
+    }
+    while (gCtrlInfo.m_bAutoRecover && !m_bFinish)
+        ZevSleep(200);
+    tmp.m_bPumpOK = false;
+    tmp.m_bRun13 = true;
+    tmp.m_bNextData = false;
+    tmp.m_bNextStep = false;
+    for (;;) {
+        if (m_bFinish) {
+            ShowState(STATE_COMPLETE);
+            SendStop();
+            CycEndTest();
+            return CYC_DONE;
+        }
+        if (!IsPaused())
+            break;
+        PauseStep();
+    }
+    m_fCycIncrement = CycLevelIncrement();
+    const int slot = Slot();
+    emit SetLog(slot, QStringLiteral("nMax:ZJS"), 0, float(m_pExp->m_SetData.m_nXieJiNum));
+    emit SetLog(slot, QStringLiteral("AVG:TS"), m_fCycIncrement, 0);
+    emit SetLog(slot, QStringLiteral("CJS:ZJS"), 0, 1);
+    tmp.m_bNewJi = true;
+
+    // Resumed cycle: how many records the interrupted hold already had.
+    if (m_pExp->m_bRecover && m_pExp->m_bRecoverFirst) {
+        m_vecCycStage = CycStageList(CycReadings(), tmp.m_fTarget);
+        m_bCycResumed = true;
+        m_nCycResumedCount = m_vecCycStage.isEmpty() ? 1 : 2;
+        m_pExp->m_bRecoverFirst = false;
+    } else {
+        m_bCycResumed = false;
+        m_nCycResumedCount = 0;
+    }
+    if (tmp.m_nXieChoice != 0)
+        CycAuto();
+    else
+        CycManual();
+    CycComplete();
+    return CYC_TAIL;
+}
+
+// ---- completion of a cycle and loop tail ----
+
+void QueryThread::CycAdvanceLevel()
+{
+    CSetData& plan = m_pExp->m_SetData;
+    plan.m_nCycle = 0;
+    if (double(m_fCycLevel) + 0.5 >= double(int(plan.m_fMaxLoad)))
+        m_bCycEnd = true;
+    else
+        m_pExp->NextJi(true);
+}
+
+void QueryThread::CycComplete()
+{
+    CExpParaTmp& tmp = m_pExp->m_ExpParaTmp;
+    CSetData& plan = m_pExp->m_SetData;
+    ++plan.m_nCycle;
+    tmp.m_fCurJi = m_fCycLevel;
+    tmp.m_bPumpOK = false;
+    if (plan.m_nCycle >= qMax(1, plan.m_nCycleNum))
+        CycAdvanceLevel();
+    m_bCycAdvance = true;
+}
+
+int QueryThread::CycTail()
+{
+    if (m_bCycEnd) {
+        CycEndTest();
+        return CYC_DONE;
+    }
+    if (m_bCycAdvance && m_pExp->m_SetData.m_nCycle != 0) {
+        int last = -1;
+        {
+            QMutexLocker lock(&m_pExp->m_DataMutex);
+            const QVector<CZtable_Struct>& z = m_pExp->m_Data.m_vecCZtable;
+            if (!z.isEmpty())
+                last = z.last().nXunHuan;
+        }
+        // Realigns the counter with the recorded cycles after a recovery.
+        if (last >= 0 && last + 1 >= qMax(1, m_pExp->m_SetData.m_nCycleNum)) {
+            CycAdvanceLevel();
+            if (m_bCycEnd) {
+                CycEndTest();
+                return CYC_DONE;
+            }
+        }
+    }
+    m_bCycResume = false;
+    return CYC_WAIT;
+}
+
+void QueryThread::CycEndTest()
+{
+    EndMessage(false);
+    m_bFinish = true;
+    ShowState(STATE_COMPLETE);
+    MarkEnded();
+    m_pExp->fnEndDataBoth();
+    // As at every other end: a service session does not outlive its test.
+    ClearServiceSwitches();
+    m_bEnded = true;
+}
+
+// ---- unloading to zero ----
+
+void QueryThread::CycZeroRow(double zeroBand)
+{
+    if (double(m_fLoad) < zeroBand) {
+        m_fLoad = 0;
+        m_fYouYa = 0;
+    }
+    FillRow(0);
+}
+
+bool QueryThread::CycSendUntil(int command)
+{
+    // A target (command 0) or control-box command, repeated until the box
+    // takes it; false when a finish ended the cycle.
+    for (;;) {
+        if (m_bFinish) {
+            ShowState(STATE_COMPLETE);
+            SendStop();
+            return false;
+        }
+        if (IsPaused()) {
+            PauseStep();
+            continue;
+        }
+        const int r = command == 0 ? m_pExp->myComboInit(0, false) : m_pExp->fnZuhe(command, false);
+        if (r == 0)
+            return true;
+        ZevSleep(1000);
+    }
+}
+
+QString QueryThread::CycPromptText(bool overLimit)
+{
+    CSetInit& init = m_pExp->m_SetInit;
+    QString v;
+    QString text;
+    if (m_pExp->m_SetData.m_bKPa) {
+        if (init.m_fArea < 0.000001f)
+            init.m_fArea = 1.0f;
+        v = QStringLiteral("%1").arg(0.0 / double(init.m_fArea), 0, 'f', 0, QLatin1Char(' '));
+        text = tr("当前控载值为%1KPa,请手动卸载到该值!").arg(v);
+    } else {
+        v = QStringLiteral("%1").arg(0.0, 0, 'f', 0, QLatin1Char(' '));
+        text = tr("当前控载值为%1kN,请手动卸载到该值!").arg(v);
+    }
+    return overLimit ? tr("荷载超值!") + text : text;
+}
+
+void QueryThread::CycSetXieInts()
+{
+    CExpParaTmp& tmp = m_pExp->m_ExpParaTmp;
+    tmp.m_nCurXie = 0;
+    tmp.m_nXieStep = int(m_fCycIncrement);
+    tmp.m_nXieCount = 1;
+    tmp.m_nXieNum = 1;
+}
+
+void QueryThread::CycManual()
+{
+    CExpParaTmp& tmp = m_pExp->m_ExpParaTmp;
+    const double Q = m_pExp->m_SetData.m_fMaxLoad;
+    const double T0 = 0.02 * Q + 0.0001;
+    const double T1 = 0.02 * Q;
+    const int slot = Slot();
+
+    // Confirmation and zero target.
+    for (;;) {
+        CycSetXieInts();
+        if (m_bFinish) {
+            ShowState(STATE_COMPLETE);
+            SendStop();
+            return;
+        }
+        if (IsPaused()) {
+            PauseStep();
+            continue;
+        }
+        emit SetWarning(slot, 105, 3);
+        if (!tmp.m_bPumpOK) {
+            CycSelfWait(false);
+            continue;
+        }
+        emit SetMessageBox(slot, tr("请将压力卸至0!"), 0);
+        if (m_pExp->myComboInit(0, false) == -1)
+            continue;
+        if (FullReading(true, false, true, true) == -1)
+            continue;
+        CycZeroRow(T0);
+        AddRow(false);
+        tmp.m_bFlags[FLAG_XIEPROMPT] = true;
+        emit SetMessageBox(slot, CycPromptText(false), 102);
+        break;
+    }
+
+    // Waiting for the load to fall.
+    bool completed = false;
+    m_nCycle = 0;
+    for (;;) {
+        SleepPace(50);
+        ReInitBox();
+        SleepUser();
+        if (m_bFinish) {
+            ShowState(STATE_COMPLETE);
+            SendStop();
+            break;
+        }
+        if (IsPaused()) {
+            PauseStep();
+            continue;
+        }
+        ShowState(STATE_UNLOADING);
+        if (CycleReading(false, true) == -1)
+            continue;
+        CycZeroRow(T0);
+        AddRow(false);
+        if (double(m_fLoad) <= T1 || tmp.m_bNextData) {
+            completed = true;
+            break;
+        }
+        ZevSleep(500);
+    }
+
+    // Hold at zero.
+    bool first = false;
+    if (completed) {
+        tmp.m_bNextData = false;
+        tmp.m_bNewJi = true;
+        first = true;
+    }
+    ShowState(STATE_HOLDING);
+    emit SetMessageBox(slot, tr("为保护千斤顶，请根据现场情况将千斤顶收回!"), 0);
+    if (T1 > 0) {
+        m_fLoad = 0;
+        m_fYouYa = 0;
+    }
+    FillRow(0);
+    AddRow(false);
+    int records = 1;
+    if (m_bCycResumed)
+        first = m_nCycResumedCount == 1;
+    const int I = m_pExp->m_SetData.m_nJiaZaiTime[1];
+
+    for (;;) {
+        SleepPace(m_nCycPace);
+        ReInitBox();
+        SleepUser();
+        if (m_bFinish) {
+            ShowState(STATE_COMPLETE);
+            SendStop();
+            return;
+        }
+        if (IsPaused()) {
+            PauseStep();
+            continue;
+        }
+        if (FullReading(true, false, true, true) == -1)
+            continue;
+        const double measured = m_fLoad;
+        CycZeroRow(T0);
+        if (T1 > 0) {
+            m_fLoad = 0;
+            m_row.fHeZai = 0;
+            m_row.fYouYa = 0;
+        }
+        if (first) {
+            records = m_nCycResumedCount > 0 ? m_nCycResumedCount : 1;
+            m_nCycResumedCount = 0;
+            AddRow(true);
+            first = false;
+            continue;
+        }
+        const QVector<Data_Struct> stored = CycReadings();
+        const int start = CycZeroRunStart(stored);
+        const int E = start < 0 ? 0 : CycSeconds(CycParseTime(stored[start].strTime), CycRowTime());
+        if ((E >= I * 60 && measured <= 0.2 * Q) || tmp.m_bNextData) {
+            tmp.m_bNextData = false;
+            AddRow(true);
+            if (records < 9)
+                ++records;
+        } else {
+            AddRow(false);
+        }
+        // A load that rises again is the operator's to release: ask once
+        // until the notice is closed.
+        if (measured > T1 && !tmp.m_bFlags[FLAG_XIEPROMPT]) {
+            tmp.m_bFlags[FLAG_XIEPROMPT] = true;
+            emit SetMessageBox(slot, CycPromptText(true), 102);
+        }
+        const int P = CycEqualPairs(CycReadings());
+        if (P * I >= 2 && E >= kZeroSeconds)
+            return;
+        if (tmp.m_bNextData) {
+            tmp.m_bNextData = false;
+            AddRow(true);
+            return;
+        }
+        if (tmp.m_bNextStep) {
+            tmp.m_bRunFlag[5] = true;
+            tmp.m_bNextStep = false;
+            emit SetLog(slot, QStringLiteral("nMax:ZJS"), 0, float(m_pExp->m_SetData.m_nXieJiNum));
+            emit SetLog(slot, QStringLiteral("AVG:TS"), m_fCycIncrement, float(records));
+            emit SetLog(slot, QStringLiteral("CJS:ZJS"), 1, 1);
+            emit UpdateDataToView(slot, false);
+        }
+    }
+}
+
+void QueryThread::CycAuto()
+{
+    CExpParaTmp& tmp = m_pExp->m_ExpParaTmp;
+    const CSetData& plan = m_pExp->m_SetData;
+    const double Q = plan.m_fMaxLoad;
+    const double T2 = 0.02 * Q + 0.001;
+    const int slot = Slot();
+
+    // Confirmation, zero target and unload command.
+    for (;;) {
+        emit SetLog(slot, QStringLiteral("nMax:nCount"), 0, 1);
+        if (m_bFinish) {
+            ShowState(STATE_COMPLETE);
+            SendStop();
+            return;
+        }
+        if (IsPaused()) {
+            PauseStep();
+            continue;
+        }
+        emit SetLog(slot, QStringLiteral("nMax:ZJS"), 0, float(plan.m_nXieJiNum));
+        emit SetLog(slot, QStringLiteral("AVG:TS"), m_fCycIncrement, 1);
+        emit SetLog(slot, QStringLiteral("CJS:ZJS"), 1, 1);
+        emit SetLog(slot, QStringLiteral("nMax:AutoXie"), 0, plan.m_bZiDingXie ? 1 : 0);
+        CycSetXieInts();
+        emit SetWarning(slot, 105, 3);
+        if (!tmp.m_bPumpOK) {
+            CycSelfWait(false);
+            continue;
+        }
+        emit SetMessageBox(slot, tr("请将压力卸至0!"), 0);
+        if (!CycSendUntil(0) || !CycSendUntil(4))
+            return;
+        tmp.m_bRun13 = false;
+        break;
+    }
+
+    // Waiting for the load to fall.
+    m_nCycle = 0;
+    for (;;) {
+        ReInitBox();
+        if (m_bFinish) {
+            ShowState(STATE_COMPLETE);
+            SendStop();
+            break;
+        }
+        if (IsPaused()) {
+            PauseStep();
+            continue;
+        }
+        ShowState(STATE_UNLOADING);
+        if (CycleReading(false, true) == -1)
+            continue;
+        if (double(m_fLoad) <= T2) {
+            m_fLoad = 0;
+            m_fYouYa = 0;
+        }
+        FillRow(0);
+        AddRow(false);
+        if (tmp.m_bNextData || 0.02 * Q >= double(m_fLoad)) {
+            tmp.m_bNewJi = true;
+            StopPump();
+            FullReading(true, false, true, true);
+            tmp.m_bNextData = false;
+            break;
+        }
+        if (QuickReading() == -1) {
+            ZevSleep(1000);
+            continue;
+        }
+        if (double(m_fLoad) <= T2) {
+            FullReading(true, false, true, true);
+            FillRow(0);
+        }
+        if (double(m_fLoad) > T2) {
+            const int r = m_pExp->fnZuhe(4, false);
+            tmp.m_bRun13 = false;
+            ZevSleep(r == 0 ? 500 : 1000);
+            continue;
+        }
+        FillRow(0);
+        AddRow(false);
+        StopPump();
+        break;
+    }
+
+    // Hold at zero.
+    tmp.m_bRun13 = true;
+    ShowState(STATE_HOLDING);
+    bool first = m_bCycResumed ? m_nCycResumedCount == 1 : true;
+    bool settled = true;
+    int counter = 0;
+    const int I = plan.m_nJiaZaiTime[1];
+
+    for (;;) {
+        SleepPace(m_nCycPace);
+        ReInitBox();
+        SleepUser();
+        if (m_bFinish) {
+            ShowState(STATE_COMPLETE);
+            SendStop();
+            return;
+        }
+        if (IsPaused()) {
+            PauseStep();
+            continue;
+        }
+        int r;
+        if (settled) {
+            r = FullReading(true, false, true, true);
+        } else if (++counter >= 8) {
+            counter = 0;
+            r = FullReading(true, false, true, true);
+        } else {
+            r = QuickReading();
+        }
+        if (r == -1)
+            continue;
+
+        const double load = m_fLoad;
+        if (settled && load > T2) {
+            // The load creeps up: unload again until it is back at zero.
+            tmp.m_bRun13 = false;
+            ShowState(STATE_UNLOADING);
+            settled = false;
+            if (m_pExp->fnZuhe(4, false) != 0) {
+                ZevSleep(1000);
+                continue;
+            }
+        } else if (!settled) {
+            if (load <= T2) {
+                if (m_pExp->fnZuhe(5, false) != 0) {
+                    ZevSleep(1000);
+                    continue;
+                }
+                if ((m_pExp->m_bRecover || tmp.m_bRecoverBase) && m_pExp->m_bUseStore) {
+                    float base[CHANNELS];
+                    for (int k = 0; k < CHANNELS; ++k)
+                        base[k] = m_pExp->m_ExpPara.m_fBase[k];
+                    m_pExp->GetRecoverBasev(m_bExist, base);
+                    m_pExp->myhandledata(m_bExist, m_fValue, m_fLoad, true, true, true);
+                }
+                settled = true;
+            } else {
+                tmp.m_bRun13 = false;
+                if (m_pExp->fnZuhe(4, false) != 0) {
+                    ZevSleep(1000);
+                    continue;
+                }
+            }
+        }
+        if (tmp.m_bNextData) {
+            if (m_pExp->fnZuhe(5, false) != 0)
+                continue;
+            settled = true;
+        }
+        if (settled) {
+            tmp.m_bRun13 = true;
+            ShowState(STATE_HOLDING);
+        }
+
+        if (double(m_fLoad) < T2) {
+            m_fLoad = 0;
+            m_fYouYa = 0;
+        }
+        FillRow(0);
+        if (first) {
+            m_row.fHeZai = 0;
+            m_row.fYouYa = 0;
+            AddRow(true);
+            first = false;
+            m_nCycResumedCount = 0;
+            continue;
+        }
+        const QVector<Data_Struct> stored = CycReadings();
+        const int start = CycZeroRunStart(stored);
+        const int E = start < 0 ? 0 : CycSeconds(CycParseTime(stored[start].strTime), CycRowTime());
+        if (tmp.m_bNextData || E >= kZeroSeconds) {
+            tmp.m_bNextData = false;
+            AddRow(true);
+        } else {
+            AddRow(false);
+        }
+        const int P = CycEqualPairs(CycReadings());
+        if (P * I >= 2 && E >= kZeroSeconds)
+            return;
+        if (tmp.m_bNextData) {
+            tmp.m_bNextData = false;
+            AddRow(true);
+            return;
+        }
+        if (tmp.m_bNextStep)
+            tmp.m_bNextStep = false;
+    }
 }
