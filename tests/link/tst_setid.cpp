@@ -46,6 +46,8 @@ private slots:
 
     void request_framesAndResults_data();
     void request_framesAndResults();
+    void read_idWithTopBitSet_arrivesNegative_data();
+    void read_idWithTopBitSet_arrivesNegative();
     void request_portRoutedAndOpenedPerDevice_data();
     void request_portRoutedAndOpenedPerDevice();
     void request_existingPortClosedAndReopened();
@@ -152,6 +154,29 @@ void TestSetID::request_framesAndResults()
         QCOMPARE(m_net->BoxID(), quint32(value));
     if (kind == 6)
         QCOMPARE(m_net->SubNode(), value & 0xFF);
+}
+
+void TestSetID::read_idWithTopBitSet_arrivesNegative_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<uint>("id");
+    QTest::addColumn<int>("result");
+    QTest::newRow("host 80000001") << 0 << 0x80000001u << int(0x80000001u);
+    QTest::newRow("host 0001869F") << 0 << 0x0001869Fu << 99999;
+    QTest::newRow("box FFFFFFFE") << 1 << 0xFFFFFFFEu << -2;
+    QTest::newRow("box 12345678") << 1 << 0x12345678u << 0x12345678;
+}
+
+void TestSetID::read_idWithTopBitSet_arrivesNegative()
+{
+    QFETCH(int, kind);
+    QFETCH(uint, id);
+    QFETCH(int, result);
+    m_net->SetHostID(id);
+    m_net->SetBoxID(id);
+    m_peer->Start();
+    SetIDWorkThread worker;
+    QCOMPARE(worker.ServeRequest(kind, 0), result);
 }
 
 void TestSetID::request_portRoutedAndOpenedPerDevice_data()
