@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStringList>
+#include <QTextCodec>
 
 #include <memory>
 
@@ -93,10 +94,12 @@ public:
     {
         QFile f(m_root.Root() + QStringLiteral("/opt/ZEV-FILE/[VKT-BREVANTO]/T1.org"));
         QStringList lines;
+        // The log is written in GB2312.
+        QTextCodec* gb2312 = QTextCodec::codecForName("GB2312");
         if (!f.open(QIODevice::ReadOnly))
             return lines;
         for (const QByteArray& raw : f.readAll().split('\n')) {
-            QString line = QString::fromUtf8(raw);
+            QString line = gb2312 ? gb2312->toUnicode(raw) : QString::fromUtf8(raw);
             const int cut = line.indexOf(QStringLiteral("] "));
             if (line.startsWith('[') && cut > 0)
                 line = line.mid(cut + 2);
