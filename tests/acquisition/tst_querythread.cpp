@@ -93,6 +93,9 @@ private slots:
     void end_clearsServiceSwitches_data();
     void end_clearsServiceSwitches();
     void restoredUnloadingTest_goesStraightToUnloadingChoice();
+    void restoredFromFile_continuesTheStoredReadings();
+    void pathChoice_byKindOfTestAndState_data();
+    void pathChoice_byKindOfTestAndState();
     void cyclePacing_oneTest_data();
     void cyclePacing_oneTest();
     void cyclePacing_twoTestsShareTheBus();
@@ -366,6 +369,115 @@ void TestQueryThread::restoredUnloadingTest_goesStraightToUnloadingChoice()
             before += QLatin1Char(e.cmd);
     QCOMPARE(before, QStringLiteral("K"));
     QVERIFY(!h.ShownStates().contains(0));
+}
+
+void TestQueryThread::restoredFromFile_continuesTheStoredReadings()
+{
+    // Slot 0 runs and its test file is written (as the tick does); slot 1
+    // stands for the same test after a restart of the instrument: it opens
+    // that file, is restored and goes on. Both boxes start with the same
+    // gauge positions, and the gauges have moved by 2 mm before the restart.
+    CAcqHarness::Options o;
+    o.tests = 2;
+    CAcqHarness h(o);
+    UseFrame(h, 0);
+    CZEVExp* before = h.Exp(0);
+    before->m_SetInit.m_strProject = QStringLiteral("P1");
+    h.Start(0);
+    QVERIFY(h.RunUntil([&] { return h.ReadingTimes(0).size() >= 3; }, 60 * 1000));
+    for (int s = 0; s < 2; ++s)
+        h.Box(s, [](CSimBox& b) { b.SetOverTravel(1, 2.0); });
+    QVERIFY(h.RunUntil([&] { return h.ReadingTimes(0).size() >= 12; }, 60 * 1000));
+    const float moved = h.Readings(0).last().fWeiYi[0];
+    QVERIFY2(qAbs(qAbs(moved) - 2.0f) < 0.02f, qPrintable(QString::number(moved)));
+    const QString path = before->GetFilePath(false, true);
+    QVERIFY(!path.isEmpty());
+    QCOMPARE(before->SaveFile(false), 0);
+    const int stored = h.Readings(0).size();
+    float storedBase[16];
+    for (int k = 0; k < 16; ++k)
+        storedBase[k] = before->m_ExpPara.m_fBase[k];
+    h.Finish(0);
+    QVERIFY(h.RunUntilEnded(0));
+
+    CZEVExp* after = h.Exp(1);
+    QCOMPARE(after->OpenFile(path, true), 0);
+    QCOMPARE(h.Readings(1).size(), stored);
+    // The main window's recovery: restored flags, stored base readings, state.
+    after->m_bRecover = true;
+    after->m_bRecoverFirst = true;
+    for (int k = 0; k < 16; ++k)
+        after->m_ExpParaTmp.m_fBaseBak[k] = storedBase[k];
+    for (int ch = 0; ch < 4; ++ch)
+        after->m_ExpPara.m_bSwitch[ch] = true;
+    after->m_ThreadStates.SetState(CThreadStates::KIND_EXP, 259, false);
+    UseFrame(h, 1);
+    h.Start(1);
+    QCOMPARE(after->m_ThreadStates.GetState(CThreadStates::KIND_EXP), 260);
+    QVERIFY(h.RunUntil([&] { return h.ReadingTimes(1).size() >= 10; }, 60 * 1000));
+    for (int k = 0; k < 4; ++k)
+        QCOMPARE(after->m_ExpPara.m_fBase[k], storedBase[k]);
+    // The settlements go on from where the file ended, not from zero.
+    const QVector<Data_Struct> r = h.Readings(1);
+    QVERIFY(r.size() >= stored);
+    QVERIFY2(qAbs(r.last().fWeiYi[0] - moved) < 0.02f,
+             qPrintable(QStringLiteral("%1 / %2").arg(r.last().fWeiYi[0]).arg(moved)));
+    QVERIFY(!after->m_bUseStore);
+    h.Finish(1);
+    QVERIFY(h.RunUntilEnded(1));
+}
+
+void TestQueryThread::pathChoice_byKindOfTestAndState_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("cycleMode");
+    QTest::addColumn<bool>("restoredUnloading");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("compressive, new") << 0 << 0 << false << "loading";
+    QTest::newRow("compressive, restored while unloading") << 0 << 0 << true << "unloading";
+    QTest::newRow("horizontal maintained load, new") << 10 << 1 << false << "loading";
+    QTest::newRow("horizontal maintained load, restored while unloading") << 10 << 1 << true << "unloading";
+    QTest::newRow("horizontal multi-cycle, restored while unloading") << 10 << 0 << true << "cyclic";
+    QTest::newRow("horizontal multi-cycle, new") << 10 << 0 << false << "cyclic";
+}
+
+void TestQueryThread::pathChoice_byKindOfTestAndState()
+{
+    QFETCH(int, type);
+    QFETCH(int, cycleMode);
+    QFETCH(bool, restoredUnloading);
+    QFETCH(QString, path);
+    CAcqHarness h;
+    CZEVExp* t = h.Exp();
+    t->m_SetInit.m_nExpType = type;
+    t->m_SetData.m_nCycleMode = cycleMode;
+    t->m_ExpParaTmp.m_fCurJi = 200;
+    if (restoredUnloading) {
+        t->m_bRecover = true;
+        t->m_ExpParaTmp.m_bRun0 = true;
+    }
+    h.Window().m_script.answerDelayMs = 24 * 3600 * 1000; // nobody answers
+    h.Window().m_script.pumpConfirm = false;
+    h.Start();
+    h.RunFor(2 * 60 * 1000);
+    const bool asked = !h.Events(CAcqHarness::EV_XIEZAI).isEmpty();
+    const bool target = !h.Exchanges(0, 'G').isEmpty();
+    if (path == QLatin1String("loading")) {
+        QVERIFY(target);
+        QVERIFY(!asked);
+        QVERIFY(h.ShownStates().contains(0));
+    } else if (path == QLatin1String("unloading")) {
+        QVERIFY(asked);
+        QVERIFY(!h.ShownStates().contains(0));
+    } else {
+        // The multi-cycle path never asks the unloading choice and never
+        // shows the maintained-load loading.
+        QVERIFY(!asked);
+        QVERIFY(!h.ShownStates().contains(0));
+    }
+    h.Finish();
+    QVERIFY(h.RunUntilEnded(0, 30 * 60 * 1000));
+    QCOMPARE(h.ExpWords().last(), 262);
 }
 
 void TestQueryThread::cyclePacing_oneTest_data()
