@@ -179,8 +179,8 @@ void CZEVExp::CheckPressure(float& pressure, float& load, const unsigned char* r
     t.m_nRun15 = 0;
 }
 
-void CZEVExp::CheckChannels(const bool* presence, float* displacements, bool filter, const unsigned char* reply,
-                            int len)
+void CZEVExp::CheckChannels(const bool* presence, float* displacements, bool filter,
+                            const unsigned char* reply, int len)
 {
     CExpParaTmp& t = m_ExpParaTmp;
     for (int ch = 0; ch < CHANNELS; ++ch) {
@@ -245,10 +245,10 @@ int CZEVExp::myCombo(bool* presence, float* displacements, float* raw, float& lo
         if (got == 1) {
             // A reply too short for what its presence bits announce is no
             // answer either.
-            decoded = m_myPack.UnpackMSG(rx, len, presence, m_ExpParaTmp.m_bSenseOpt, m_ExpParaTmp.m_bSenseOpt + 2,
-                                         m_ExpParaTmp.m_nFanXiang, displacements, raw, m_ExpParaTmp.m_fRun19,
-                                         m_ExpParaTmp.m_fRun19 + 2, load, pressure, AD, filter, spare,
-                                         &gCtrlInfo, this) == 1;
+            decoded = m_myPack.UnpackMSG(rx, len, presence, m_ExpParaTmp.m_bSenseOpt,
+                                         m_ExpParaTmp.m_bSenseOpt + 2, m_ExpParaTmp.m_nFanXiang,
+                                         displacements, raw, m_ExpParaTmp.m_fRun19, m_ExpParaTmp.m_fRun19 + 2,
+                                         load, pressure, AD, filter, spare, &gCtrlInfo, this) == 1;
         }
         if (decoded)
             break;
@@ -281,7 +281,8 @@ int CZEVExp::myCombo(bool* presence, float* displacements, float* raw, float& lo
     bool restarted = false;
     int* bat = m_ExpParaTmp.m_nBattery;
     const bool hasStatus = len > 2 && rx[2] != rx[1];
-    if (hasStatus && bat[CMyPack::BAT_RESTART] >= 0 && bat[CMyPack::BAT_RESTART] != bat[CMyPack::BAT_REPORTED]) {
+    if (hasStatus && bat[CMyPack::BAT_RESTART] >= 0 &&
+        bat[CMyPack::BAT_RESTART] != bat[CMyPack::BAT_REPORTED]) {
         fnAddLog(5, Tr("数据盒重启"), bat[CMyPack::BAT_RESTART], bat[CMyPack::BAT_REPORTED]);
         ComLinkErr(true, true);
         bat[CMyPack::BAT_RESTART] = bat[CMyPack::BAT_REPORTED];
@@ -304,10 +305,9 @@ int CZEVExp::myCombo(float& load, float& pressure, int& AD, bool spare1, bool sp
     int len = 0;
     m_myPack.PackMSG(m_byAddr, tx, n, CMyPack::CMD_QUICK, m_ExpPara.m_nControlMode);
     int got = BusRequest(tx, n, CMyPack::KIND_QUICK, rx, len);
-    if (got == 1
-        && m_myPack.UnpackMSG(rx, len, m_ExpParaTmp.m_bSenseOpt, m_ExpParaTmp.m_bSenseOpt + 2, m_ExpParaTmp.m_fRun19,
-                              m_ExpParaTmp.m_fRun19 + 2, load, pressure, AD, spare1, spare2, &gCtrlInfo, this)
-               != 1)
+    if (got == 1 && m_myPack.UnpackMSG(rx, len, m_ExpParaTmp.m_bSenseOpt, m_ExpParaTmp.m_bSenseOpt + 2,
+                                       m_ExpParaTmp.m_fRun19, m_ExpParaTmp.m_fRun19 + 2, load, pressure, AD,
+                                       spare1, spare2, &gCtrlInfo, this) != 1)
         got = 0;
     if (got != 1) {
         if (got == 0) {
@@ -361,10 +361,9 @@ int CZEVExp::myCombo(bool* presence)
             }
         }
         bool scratch[CHANNELS];
-        if (got == 1 && BusReply(rx, len, CMyPack::KIND_PRESENCE)
-            && m_myPack.UnpackMSG(rx, len, presence ? presence : scratch, m_ExpParaTmp.m_bSenseOpt,
-                                  m_ExpParaTmp.m_bSenseOpt + 2, m_ExpParaTmp.m_nFanXiang, &gCtrlInfo)
-                   == 1)
+        if (got == 1 && BusReply(rx, len, CMyPack::KIND_PRESENCE) &&
+            m_myPack.UnpackMSG(rx, len, presence ? presence : scratch, m_ExpParaTmp.m_bSenseOpt,
+                               m_ExpParaTmp.m_bSenseOpt + 2, m_ExpParaTmp.m_nFanXiang, &gCtrlInfo) == 1)
             return 0;
     }
     BusPause();
@@ -427,9 +426,9 @@ int CZEVExp::myComboInit(float target, bool roundUp)
             V = Trunc(conv.m_fADH);
     } else if (m_SetData.m_nYaLiType == 1) {
         const double divisor = double(force.m_nQianNum) * force.m_fRange;
-        const double v = divisor != 0
-            ? (double(target) + m_ExpParaTmp.m_nYaLiZero) / divisor * (force.m_fXiShu * 5.0) * 100.0
-            : 0.0;
+        const double v = divisor != 0 ? (double(target) + m_ExpParaTmp.m_nYaLiZero) / divisor *
+                                            (force.m_fXiShu * 5.0) * 100.0
+                                      : 0.0;
         V = RoundInit(v, roundUp);
     } else {
         V = Trunc(m_SetData.m_fJiaXiuDing + 0.5);
@@ -442,8 +441,8 @@ int CZEVExp::myComboInit(float target, bool roundUp)
     for (int attempt = 1; attempt <= 2; ++attempt) {
         int n = 0;
         int len = 0;
-        m_myPack.PackMSG(m_byAddr, tx, n, setPoint, 0, V, Trunc(m_ExpPara.m_fJiaSpeed), Trunc(m_ExpPara.m_fBuSpeed),
-                         step, 10, W);
+        m_myPack.PackMSG(m_byAddr, tx, n, setPoint, 0, V, Trunc(m_ExpPara.m_fJiaSpeed),
+                         Trunc(m_ExpPara.m_fBuSpeed), step, 10, W);
         const int got = BusRequest(tx, n, 0, rx, len);
         if (got == 1)
             return 0;
@@ -470,8 +469,8 @@ int CZEVExp::myComboSensorSet(bool* useFlags, float coefficient)
     unsigned char rx[kBufSize];
     int n = 0;
     int len = 0;
-    m_myPack.PackMSG(m_byAddr, tx, n, useFlags, coefficient, m_SetData.m_nYaLiType != 0, m_ExpParaTmp.m_bSenseOpt,
-                     m_ExpParaTmp.m_bSenseOpt + 2);
+    m_myPack.PackMSG(m_byAddr, tx, n, useFlags, coefficient, m_SetData.m_nYaLiType != 0,
+                     m_ExpParaTmp.m_bSenseOpt, m_ExpParaTmp.m_bSenseOpt + 2);
     BusLog(Hex(tx, n));
     int got = -1;
     if (myDataCom) {
@@ -596,7 +595,8 @@ int CZEVExp::UpdateBattery()
 
 // ---- reading post-processing ----
 
-int CZEVExp::myhandledata(bool* presence, float* values, float& spare, bool updatePresence, bool spare2, bool spare3)
+int CZEVExp::myhandledata(bool* presence, float* values, float& spare, bool updatePresence, bool spare2,
+                          bool spare3)
 {
     Q_UNUSED(spare);
     Q_UNUSED(spare2);
@@ -650,7 +650,8 @@ int CZEVExp::myhandledata(bool* presence, float* values, float& spare, bool upda
         }
         const bool counting = t.m_nFanXiang[ch] == 0;
         const float sign = (counting == !m_SetSensor.m_bFangXiang[ch]) ? 1.0f : -1.0f;
-        values[ch] = RoundSettlement(sign * (v - m_ExpPara.m_fBase[ch]) + m_SetSensor.m_fOffset[ch], decimals);
+        values[ch] =
+            RoundSettlement(sign * (v - m_ExpPara.m_fBase[ch]) + m_SetSensor.m_fOffset[ch], decimals);
     }
 
     const int shown = qBound(0, SENSORNUM, (int)CHANNELS);
@@ -681,7 +682,8 @@ int CZEVExp::myhandledata(bool* presence, float* values, float& spare, bool upda
             double sumNew = 0, sumOld = 0;
             int used = 0;
             for (int ch = 0; ch < shown; ++ch) {
-                if (presence[ch] && m_ExpPara.m_bSwitch[ch] && m_SetSensor.m_bUsed[ch] && m_SetSensor.m_bExist[ch]) {
+                if (presence[ch] && m_ExpPara.m_bSwitch[ch] && m_SetSensor.m_bUsed[ch] &&
+                    m_SetSensor.m_bExist[ch]) {
                     sumNew += values[ch];
                     sumOld += recorded.fWeiYi[ch];
                     ++used;

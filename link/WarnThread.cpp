@@ -25,12 +25,7 @@ CZEVExp* TestOfSlot(int slot)
 } // namespace
 
 WarnThread::WarnThread(QObject* parent)
-    : QThread(parent)
-    , m_nCount(3)
-    , m_nKind(0)
-    , m_nTest(0)
-    , m_bPending(false)
-    , m_bQuit(false)
+    : QThread(parent), m_nCount(3), m_nKind(0), m_nTest(0), m_bPending(false), m_bQuit(false)
 {
 }
 

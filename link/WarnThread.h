@@ -34,11 +34,11 @@ public:
     // Ends run() after the current pass; for the owner's shutdown.
     void Quit();
 
-    int m_nCount;                    // repetitions of the pending warning
-    int m_nKind;                     // kind of the pending warning
-    int m_nTest;                     // test slot 0-2: selects the alarm sounds
-    std::atomic<bool> m_bPending;    // a warning is pending or playing
-    QMutex m_mutex;                  // held by the player for one whole play
+    int m_nCount;                 // repetitions of the pending warning
+    int m_nKind;                  // kind of the pending warning
+    int m_nTest;                  // test slot 0-2: selects the alarm sounds
+    std::atomic<bool> m_bPending; // a warning is pending or playing
+    QMutex m_mutex;               // held by the player for one whole play
 
 signals:
     void SetWarning(int id, int type, bool value);

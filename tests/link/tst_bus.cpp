@@ -115,7 +115,8 @@ void tst_Bus::exchange_faultyBox_failsWithWarnings_data()
         QTest::newRow(qPrintable("sensorset()/" + fault)) << "sensorset()" << fault << 3;
         QTest::newRow(qPrintable("stop/" + fault)) << "stop" << fault << 1;
     }
-    QTest::newRow("full, alarm off/silent") << "full, alarm off" << "silent" << 0;
+    QTest::newRow("full, alarm off/silent") << "full, alarm off"
+                                            << "silent" << 0;
 }
 
 void tst_Bus::exchange_faultyBox_failsWithWarnings()
@@ -144,8 +145,8 @@ void tst_Bus::exchange_faultyBox_failsWithWarnings()
 void tst_Bus::exchange_healthyBox_succeedsWithoutWarning_data()
 {
     QTest::addColumn<QString>("exchange");
-    for (const char* name : {"full", "quick", "presence", "AD", "init", "myCombo()", "sensorset", "sensorset()",
-                             "stop", "load"})
+    for (const char* name :
+         {"full", "quick", "presence", "AD", "init", "myCombo()", "sensorset", "sensorset()", "stop", "load"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
@@ -253,8 +254,8 @@ void tst_Bus::fullReading_twoThreads_busLockSerialises()
         float values[16], raw[16], load, pressure;
         int ad;
         for (int k = 0; k < 200; ++k) {
-            if (exp->myCombo(presence, values, raw, load, pressure, ad, false, false, true) != 0
-                || std::fabs(values[0] - expected) > 0.0013)
+            if (exp->myCombo(presence, values, raw, load, pressure, ad, false, false, true) != 0 ||
+                std::fabs(values[0] - expected) > 0.0013)
                 ++wrong;
         }
     };
@@ -454,14 +455,14 @@ void tst_Bus::controlParameters_data()
     QTest::addColumn<QByteArray>("frame");
     // Jack: 0.0315 MPa per kN, AD 600-3000 for 70 MPa, maximum 63 MPa, step 20.
     // 1200 kN: 37.8 MPa; AD 1896 (1296 above zero); pump 38 x 20 / 7 -> 109.
-    QTest::newRow("1200 kN rounded up") << 0 << 1200.0f << true
-                                        << Hex("68 0B 0B 68 47 03 05 10 0A 6D 07 68 32 1E 14 13 16");
+    QTest::newRow("1200 kN rounded up")
+        << 0 << 1200.0f << true << Hex("68 0B 0B 68 47 03 05 10 0A 6D 07 68 32 1E 14 13 16");
     // Rounded down: P 37, pump 105, AD 1895 (1295 above zero).
-    QTest::newRow("1200 kN rounded down") << 0 << 1200.0f << false
-                                          << Hex("68 0B 0B 68 47 03 05 0F 0A 69 07 67 32 1E 14 0D 16");
+    QTest::newRow("1200 kN rounded down")
+        << 0 << 1200.0f << false << Hex("68 0B 0B 68 47 03 05 0F 0A 69 07 67 32 1E 14 0D 16");
     // 3000 kN: 94.5 MPa over the jack's 63: pump 180; AD held at 3000.
-    QTest::newRow("over the maximum pressure") << 0 << 3000.0f << true
-                                               << Hex("68 0B 0B 68 47 03 09 60 0A B4 0B B8 32 1E 14 02 16");
+    QTest::newRow("over the maximum pressure")
+        << 0 << 3000.0f << true << Hex("68 0B 0B 68 47 03 09 60 0A B4 0B B8 32 1E 14 02 16");
     // Force sensor, range 300, one jack: 240 kN -> 240 / 300 x 5 x 100 = 400;
     // 400 - 600 below zero is sent as 0; pump 7.56 MPa -> 8 x 20 / 7 -> 23.
     QTest::newRow("force sensor") << 1 << 240.0f << true

@@ -111,8 +111,7 @@ public:
     int Warnings3() const { return LogLines().filter(QStringLiteral("Com Link Error!")).size(); }
 
     // Runs fn on box 3.
-    template <typename Fn>
-    void Box(Fn fn)
+    template <typename Fn> void Box(Fn fn)
     {
         m_field.Edit(3, [&](CSimBox& b) { fn(b); });
     }

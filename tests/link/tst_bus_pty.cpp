@@ -40,7 +40,8 @@ void tst_BusPty::fullReading_pty_readsGaugesPressureAndStatus()
     for (int ch = 1; ch <= 4; ++ch) {
         double raw = 0;
         f.m_field.Read(3, [&](const CSimBox& b) { raw = b.RawGauge(ch); });
-        QVERIFY2(std::fabs(f.m_values[ch - 1] - raw) < 0.0013, qPrintable(QString::number(f.m_values[ch - 1])));
+        QVERIFY2(std::fabs(f.m_values[ch - 1] - raw) < 0.0013,
+                 qPrintable(QString::number(f.m_values[ch - 1])));
     }
     QCOMPARE(f.m_load, 0.0f);
     QCOMPARE(f.m_pressure, 0.0f);

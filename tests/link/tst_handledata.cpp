@@ -50,7 +50,8 @@ void tst_HandleData::settlement_data()
     QTest::newRow("0.001 mm") << 12.3456f << 2.0f << 0.0f << 0 << false << 3 << 10.345f;
     QTest::newRow("direction on") << 12.3456f << 2.0f << 0.0f << 0 << true << 2 << -10.34f;
     QTest::newRow("direction on, 0.001") << 12.3456f << 2.0f << 0.0f << 0 << true << 3 << -10.345f;
-    QTest::newRow("frequency gauge runs the other way") << 12.3456f << 2.0f << 0.0f << 1 << false << 2 << -10.34f;
+    QTest::newRow("frequency gauge runs the other way")
+        << 12.3456f << 2.0f << 0.0f << 1 << false << 2 << -10.34f;
     QTest::newRow("frequency gauge, direction on") << 12.3456f << 2.0f << 0.0f << 1 << true << 2 << 10.34f;
     QTest::newRow("offset added after the sign") << 12.3456f << 2.0f << 0.5f << 0 << true << 2 << -9.84f;
     QTest::newRow("below the base") << 1.0f << 2.0f << 0.0f << 0 << false << 2 << -1.0f;

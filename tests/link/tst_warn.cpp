@@ -138,11 +138,12 @@ void tst_Warn::cleanup()
 QStringList tst_Warn::Play(WarnThread& player)
 {
     m_log.Reset();
-    connect(&player, &WarnThread::SetWarning, &player,
-            [this](int id, int type, bool on) {
-                m_log.Add(QStringLiteral("%1 %2 %3").arg(on ? "on" : "off").arg(id).arg(type));
-            },
-            Qt::DirectConnection);
+    connect(
+        &player, &WarnThread::SetWarning, &player,
+        [this](int id, int type, bool on) {
+            m_log.Add(QStringLiteral("%1 %2 %3").arg(on ? "on" : "off").arg(id).arg(type));
+        },
+        Qt::DirectConnection);
     player.PlayPending();
     return m_log.Events();
 }
@@ -157,23 +158,20 @@ void tst_Warn::play_signalsAndSoundsInOrder_data()
 
     // Test 0's sounds after its reset: value 3000, 300/500/600/800/1000 ms.
     QTest::newRow("kind 0 plays entry 1 three times")
-        << 0 << 0 << 3 << true
-        << QStringList{"on 0 0@0",   "beep 3000@0",   "quiet@500",  "off 0 0@500",
-                       "on 0 0@800", "beep 3000@800", "quiet@1300", "off 0 0@1300",
-                       "on 0 0@1600", "beep 3000@1600", "quiet@2100", "off 0 0@2100"};
+        << 0 << 0 << 3 << true << QStringList{"on 0 0@0",    "beep 3000@0",    "quiet@500",  "off 0 0@500",
+                                              "on 0 0@800",  "beep 3000@800",  "quiet@1300", "off 0 0@1300",
+                                              "on 0 0@1600", "beep 3000@1600", "quiet@2100", "off 0 0@2100"};
     QTest::newRow("kind 3 plays entry 4")
         << 0 << 3 << 1 << true << QStringList{"on 0 3@0", "beep 3000@0", "quiet@1000", "off 0 3@1000"};
     QTest::newRow("kind 2 switched off: silent second, signals kept")
-        << 0 << 2 << 2 << false
-        << QStringList{"on 0 2@0", "off 0 2@1000", "on 0 2@1300", "off 0 2@2300"};
+        << 0 << 2 << 2 << false << QStringList{"on 0 2@0", "off 0 2@1000", "on 0 2@1300", "off 0 2@2300"};
     QTest::newRow("kind 3 for an empty slot: silent second per repetition")
-        << 2 << 3 << 3 << true
-        << QStringList{"on 2 3@0", "off 2 3@1000", "on 2 3@1300", "off 2 3@2300", "on 2 3@2600",
-                       "off 2 3@3600"};
+        << 2 << 3 << 3 << true << QStringList{"on 2 3@0",     "off 2 3@1000", "on 2 3@1300",
+                                              "off 2 3@2300", "on 2 3@2600",  "off 2 3@3600"};
     QTest::newRow("kind 103: entry 0 three times, 200 ms apart")
         << 0 << 103 << 1 << true
-        << QStringList{"on 0 103@0", "beep 3000@0", "quiet@300", "beep 3000@500", "quiet@800",
-                       "beep 3000@1000", "quiet@1300", "off 0 103@1300"};
+        << QStringList{"on 0 103@0", "beep 3000@0",    "quiet@300",  "beep 3000@500",
+                       "quiet@800",  "beep 3000@1000", "quiet@1300", "off 0 103@1300"};
     QTest::newRow("kind 103 switched off: silent second")
         << 0 << 103 << 1 << false << QStringList{"on 0 103@0", "off 0 103@1000"};
     QTest::newRow("kind 101 switched off: off at once, no sound")
@@ -226,12 +224,13 @@ void tst_Warn::play_warningRaisedWhilePlaying_isDropped()
     WarnThread player;
     player.OnWarning(0, 1, 2);
     // A second raiser comes in while the first warning is on.
-    connect(&player, &WarnThread::SetWarning, &player,
-            [&player](int, int, bool on) {
-                if (on)
-                    player.OnWarning(0, 4, 3);
-            },
-            Qt::DirectConnection);
+    connect(
+        &player, &WarnThread::SetWarning, &player,
+        [&player](int, int, bool on) {
+            if (on)
+                player.OnWarning(0, 4, 3);
+        },
+        Qt::DirectConnection);
     const QStringList events = Play(player);
     QCOMPARE(events.filter(QStringLiteral("on ")).size(), 2);
     QVERIFY(events.filter(QStringLiteral(" 0 4")).isEmpty());
@@ -289,11 +288,12 @@ void tst_Warn::thread_twoWarnings10msApart_onlyFirstPlays()
     m_log.Reset();
     {
         WarnThread player;
-        connect(&player, &WarnThread::SetWarning, &player,
-                [this](int id, int type, bool on) {
-                    m_log.Add(QStringLiteral("%1 %2 %3").arg(on ? "on" : "off").arg(id).arg(type));
-                },
-                Qt::DirectConnection);
+        connect(
+            &player, &WarnThread::SetWarning, &player,
+            [this](int id, int type, bool on) {
+                m_log.Add(QStringLiteral("%1 %2 %3").arg(on ? "on" : "off").arg(id).arg(type));
+            },
+            Qt::DirectConnection);
         player.start();
         player.OnWarning(0, 0, 3);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

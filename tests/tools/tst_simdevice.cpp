@@ -87,13 +87,23 @@ void tst_SimDevice::goldenRequest_answeredWithGoldenFrames_data()
     QTest::addColumn<QString>("request");
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QStringList>("answer");
-    QTest::newRow("full reading with status") << "cmd9" << "full" << QStringList{"ack_node5_status23", "full_node5_status23"};
-    QTest::newRow("full reading, no status") << "cmd9" << "full nostatus" << QStringList{"ack_node5_status23", "full_node5"};
-    QTest::newRow("full reading, force sensor") << "cmd9" << "force" << QStringList{"ack_node5_status23", "full_node5_force1"};
-    QTest::newRow("quick pressure") << "cmd7" << "quick" << QStringList{"ack_node5_status23", "quick_node5"};
-    QTest::newRow("sensor presence") << "cmd6" << "presence" << QStringList{"ack_node5_status23", "presence_node5"};
-    QTest::newRow("AD points") << "cmd11" << "" << QStringList{"ack_node5_status23", "ad_node5"};
-    QTest::newRow("restart 3, battery 1") << "cmd16" << "31" << QStringList{"ack_node5_status31"};
+    QTest::newRow("full reading with status")
+        << "cmd9"
+        << "full" << QStringList{"ack_node5_status23", "full_node5_status23"};
+    QTest::newRow("full reading, no status")
+        << "cmd9"
+        << "full nostatus" << QStringList{"ack_node5_status23", "full_node5"};
+    QTest::newRow("full reading, force sensor")
+        << "cmd9"
+        << "force" << QStringList{"ack_node5_status23", "full_node5_force1"};
+    QTest::newRow("quick pressure") << "cmd7"
+                                    << "quick" << QStringList{"ack_node5_status23", "quick_node5"};
+    QTest::newRow("sensor presence") << "cmd6"
+                                     << "presence" << QStringList{"ack_node5_status23", "presence_node5"};
+    QTest::newRow("AD points") << "cmd11"
+                               << "" << QStringList{"ack_node5_status23", "ad_node5"};
+    QTest::newRow("restart 3, battery 1") << "cmd16"
+                                          << "31" << QStringList{"ack_node5_status31"};
 }
 
 void tst_SimDevice::goldenRequest_answeredWithGoldenFrames()
@@ -145,9 +155,9 @@ void tst_SimDevice::goldenRequest_answeredWithGoldenFrames()
 void tst_SimDevice::goldenCommand_acknowledged_data()
 {
     QTest::addColumn<QString>("request");
-    for (const char* name : {"F3_mode0", "F4_mode0", "F5_mode0", "F13_mode0", "F3_mode1", "F4_mode1", "F5_mode1",
-                             "F13_mode1", "F3_mode2", "F4_mode2", "F5_mode2", "F13_mode2", "cmd8", "cmd10", "cmd14",
-                             "cmd15", "cmd16", "control_node5", "control_node5_step200"})
+    for (const char* name : {"F3_mode0", "F4_mode0", "F5_mode0", "F13_mode0", "F3_mode1", "F4_mode1",
+                             "F5_mode1", "F13_mode1", "F3_mode2", "F4_mode2", "F5_mode2", "F13_mode2", "cmd8",
+                             "cmd10", "cmd14", "cmd15", "cmd16", "control_node5", "control_node5_step200"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
@@ -203,7 +213,8 @@ void tst_SimDevice::goldenConnect_answeredByThatNode()
     const QVector<QByteArray> got = field.Handle(G("connect_node5"), 0);
     QCOMPARE(got.size(), 1);
     _RF_NODE_STAT_S record{};
-    QCOMPARE(m_myPack.UnPackConnect(reinterpret_cast<const unsigned char*>(got[0].constData()), got[0].size(), record),
+    QCOMPARE(m_myPack.UnPackConnect(reinterpret_cast<const unsigned char*>(got[0].constData()), got[0].size(),
+                                    record),
              1);
     QCOMPARE(record.nAddr, 5);
     QCOMPARE((quint32)record.nID, 0x00ABCDEFu);
@@ -245,13 +256,16 @@ void tst_SimDevice::fullReading_decodedByCodec_matchesBoxState()
     CZEVExp test(0);
     test.m_byAddr = 5;
     CSimDevice field;
-    const QVector<QByteArray> got = Ask("cmd9", [](CSimBox::Config& c, CSimBox& b) {
-        for (int k = 0; k < 6; ++k)
-            c.fitted[k] = true;
-        c.type[4] = 2;
-        c.type[5] = 1;
-        b.SetValue(1800);
-    }, &field);
+    const QVector<QByteArray> got = Ask(
+        "cmd9",
+        [](CSimBox::Config& c, CSimBox& b) {
+            for (int k = 0; k < 6; ++k)
+                c.fitted[k] = true;
+            c.type[4] = 2;
+            c.type[5] = 1;
+            b.SetValue(1800);
+        },
+        &field);
     QCOMPARE(got.size(), 2);
     const unsigned char* ack = reinterpret_cast<const unsigned char*>(got[0].constData());
     const unsigned char* reply = reinterpret_cast<const unsigned char*>(got[1].constData());
@@ -264,8 +278,8 @@ void tst_SimDevice::fullReading_decodedByCodec_matchesBoxState()
     int types[12];
     float disp[16] = {}, raw[16] = {}, oilV[2], forceV[2], load = 0, pressure = 0;
     int ad = 0;
-    QCOMPARE(m_myPack.UnpackMSG(reply, got[1].size(), presence, oil, force, types, disp, raw, oilV, forceV, load,
-                                pressure, ad, false, false, nullptr, &test),
+    QCOMPARE(m_myPack.UnpackMSG(reply, got[1].size(), presence, oil, force, types, disp, raw, oilV, forceV,
+                                load, pressure, ad, false, false, nullptr, &test),
              1);
     for (int ch = 1; ch <= 6; ++ch) {
         QVERIFY(presence[ch - 1]);
@@ -291,8 +305,8 @@ void tst_SimDevice::faults_shortGarbledForeignSilent()
     QCOMPARE(got.size(), 2);
     QCOMPARE(got[0], G("ack_node5_status23"));
     int addr = -1;
-    QCOMPARE(m_myPack.judgeMsg(reinterpret_cast<const unsigned char*>(got[1].constData()), got[1].size(), addr,
-                               nullptr),
+    QCOMPARE(m_myPack.judgeMsg(reinterpret_cast<const unsigned char*>(got[1].constData()), got[1].size(),
+                               addr, nullptr),
              (int)CMyPack::KIND_NONE);
 
     got = Ask("cmd16", [](CSimBox::Config&, CSimBox& b) { b.m_nForeignNext = 1; });
@@ -301,9 +315,14 @@ void tst_SimDevice::faults_shortGarbledForeignSilent()
     QCOMPARE((unsigned char)got[0][4], (unsigned char)((0x01 + 6 + 0x23) & 0xFF));
 
     CSimDevice field;
-    QVERIFY(Ask("cmd9", [](CSimBox::Config&, CSimBox& b) { b.m_nSilentNext = 1; }, &field).isEmpty());
+    QVERIFY(Ask(
+                "cmd9", [](CSimBox::Config&, CSimBox& b) { b.m_nSilentNext = 1; }, &field)
+                .isEmpty());
     QCOMPARE(field.Handle(G("cmd9"), 2000).size(), 2);
-    field.Edit(5, [](CSimBox& b) { b.SetLost(2, true); b.SetBattery(0); });
+    field.Edit(5, [](CSimBox& b) {
+        b.SetLost(2, true);
+        b.SetBattery(0);
+    });
     const QVector<QByteArray> lost = field.Handle(G("cmd9"), 3000);
     QCOMPARE((unsigned char)lost[1][7], (unsigned char)0x0D); // channels 1, 3, 4
     QCOMPARE((unsigned char)lost[0][3], (unsigned char)0x20); // battery 0
@@ -423,7 +442,8 @@ void tst_SimDevice::program_servesOnPty()
     QByteArray request = G("cmd9");
     unsigned char rx[300];
     int len = 0;
-    QCOMPARE(com.SendData(reinterpret_cast<unsigned char*>(request.data()), request.size(), rx, &len, 5000), 1);
+    QCOMPARE(com.SendData(reinterpret_cast<unsigned char*>(request.data()), request.size(), rx, &len, 5000),
+             1);
     // Restart counter 1, battery 3: 10 01 05 13 19 16.
     QCOMPARE(QByteArray(reinterpret_cast<char*>(rx), len), QByteArray::fromHex("100105131916"));
     QCOMPARE(com.RecvData(rx, &len), 1);
@@ -433,7 +453,8 @@ void tst_SimDevice::program_servesOnPty()
     sim.write("silent 5 on\n");
     QVERIFY(sim.waitForBytesWritten(2000));
     QTest::qWait(100);
-    QCOMPARE(com.SendData(reinterpret_cast<unsigned char*>(request.data()), request.size(), rx, &len, 5000), 0);
+    QCOMPARE(com.SendData(reinterpret_cast<unsigned char*>(request.data()), request.size(), rx, &len, 5000),
+             0);
     sim.write("silent 5 off\nquit\n");
     QVERIFY(sim.waitForFinished(5000));
     QCOMPARE(sim.exitCode(), 0);

@@ -31,12 +31,7 @@ const qint64 kIdleStepMs = 10000;
 } // namespace
 
 CSimBox::CSimBox(const Config& config, qint64 nowMs)
-    : m_config(config)
-    , m_nNow(nowMs)
-    , m_fSetPoint(0)
-    , m_fMaxAbove(0)
-    , m_nPump(PumpIdle)
-    , m_nRequests(0)
+    : m_config(config), m_nNow(nowMs), m_fSetPoint(0), m_fMaxAbove(0), m_nPump(PumpIdle), m_nRequests(0)
 {
     m_fValue = RestValue();
     m_fSetPoint = m_fValue;
@@ -220,7 +215,8 @@ QByteArray CSimBox::GaugeValues() const
     QByteArray out;
     for (int k = 0; k < GAUGES; ++k)
         if (Present(k))
-            Put3(out, m_nStuck[k] >= 0 ? quint32(m_nStuck[k]) : EncodeGauge(m_config.type[k], k + 1, RawGauge(k + 1)));
+            Put3(out, m_nStuck[k] >= 0 ? quint32(m_nStuck[k])
+                                       : EncodeGauge(m_config.type[k], k + 1, RawGauge(k + 1)));
     return out;
 }
 
@@ -265,8 +261,8 @@ void CSimBox::Advance(qint64 nowMs)
         m_fMaxAbove = qMax(m_fMaxAbove, above);
         const double pull = 1.0 - std::exp(-dt / qMax(1.0, m_config.creepSeconds));
         for (int k = 0; k < GAUGES; ++k) {
-            const double target = (1.0 + k * m_config.spread) * m_fAhead[k]
-                * (m_config.elasticMm * above + m_config.plasticMm * m_fMaxAbove);
+            const double target = (1.0 + k * m_config.spread) * m_fAhead[k] *
+                                  (m_config.elasticMm * above + m_config.plasticMm * m_fMaxAbove);
             m_fSettle[k] += (target - m_fSettle[k]) * pull;
         }
         m_nNow += step;

@@ -113,15 +113,15 @@ public:
     // ---- state for tests and the demo ----
     const Config& GetConfig() const { return m_config; }
     Config& Configure() { return m_config; }
-    double Value() const { return m_fValue; }      // pressure sensor value (sensor units)
-    double RestValue() const;                      // value with no load
+    double Value() const { return m_fValue; } // pressure sensor value (sensor units)
+    double RestValue() const;                 // value with no load
     double SetPoint() const { return m_fSetPoint; }
     int PumpState() const { return m_nPump; }
-    double Settlement(int channel) const;          // mm, channel 1-12
-    double RawGauge(int channel) const;            // mm, channel 1-12
-    bool ChannelOn(int channel) const;             // from the channel set-up
+    double Settlement(int channel) const; // mm, channel 1-12
+    double RawGauge(int channel) const;   // mm, channel 1-12
+    bool ChannelOn(int channel) const;    // from the channel set-up
     int Requests() const { return m_nRequests; }
-    int Commands(int code) const;                  // F commands seen by low code 1, 2, 4, 8
+    int Commands(int code) const; // F commands seen by low code 1, 2, 4, 8
     QByteArray LastControl() const { return m_lastControl; }
     QByteArray LastSensorSet() const { return m_lastSensorSet; }
     unsigned char Status() const;

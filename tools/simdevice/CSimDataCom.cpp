@@ -8,8 +8,7 @@
 
 #include <cstring>
 
-CSimDataCom::CSimDataCom(CSimDevice* device)
-    : m_pDevice(device)
+CSimDataCom::CSimDataCom(CSimDevice* device) : m_pDevice(device)
 {
     m_nLinkType = 0;
     m_fd = -1;

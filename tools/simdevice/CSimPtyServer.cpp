@@ -3,8 +3,7 @@
 #include "CSimDevice.h"
 
 CSimPtyServer::CSimPtyServer(CSimDevice* device, double speed)
-    : m_pDevice(device)
-    , m_fSpeed(speed > 0 ? speed : 1.0)
+    : m_pDevice(device), m_fSpeed(speed > 0 ? speed : 1.0)
 {
     m_peer.SetFramer([](const QByteArray& bytes) {
         const int len = CSimDevice::FrameLength(bytes);
