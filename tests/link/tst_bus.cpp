@@ -5,6 +5,7 @@
 #include "CMyPack.h"
 #include "tst_bus_fixture.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -93,6 +94,7 @@ private slots:
     void updateBattery_data();
     void updateBattery();
     void myComboFlag_noExchange();
+    void longRun_eightHoursOfReadings_onManualClock();
 };
 
 void tst_Bus::exchange_faultyBox_failsWithWarnings_data()
@@ -526,6 +528,44 @@ void tst_Bus::myComboFlag_noExchange()
     QCOMPARE(f.m_pExp->myCombo(flag), 0);
     QVERIFY(!flag);
     QVERIFY(f.m_field.Requests().isEmpty());
+}
+
+void tst_Bus::longRun_eightHoursOfReadings_onManualClock()
+{
+    CBusFixture f;
+    gbZhuaBao = false;
+    CZEVExp* e = f.m_pExp;
+    QCOMPARE(f.Full(), 0);
+    for (int ch = 0; ch < 4; ++ch)
+        e->m_ExpPara.m_fBase[ch] = e->m_ExpPara.m_fRef[ch] = f.m_values[ch];
+    e->m_ExpParaTmp.m_fCurJi = 1200;
+    e->m_ExpParaTmp.m_bStartInit = true;
+    QCOMPARE(e->fnZuhe(3, false), 0);
+
+    QElapsedTimer real;
+    real.start();
+    const qint64 start = ZevMsecs();
+    QVector<float> settlement;
+    float spare = 0;
+    while (ZevMsecs() - start < 8LL * 3600 * 1000) {
+        ZevSleep(120000); // a reading every two minutes
+        QCOMPARE(f.Full(), 0);
+        e->myhandledata(f.m_presence, f.m_values, spare, true, false, false);
+        settlement << f.m_values[0];
+        // Holding: the pump tops the load up when it has sagged.
+        if (f.m_load > 600 && f.m_load < 1180)
+            QCOMPARE(e->fnZuhe(3, false), 0);
+    }
+    QVERIFY2(real.elapsed() < 20000, qPrintable(QString::number(real.elapsed())));
+    QVERIFY(settlement.size() >= 230);
+    // The load was held near 1200 kN; the gauge settled towards about 12 mm, fast
+    // at first and slowly later.
+    QVERIFY(std::fabs(f.m_load - 1200) < 60);
+    QVERIFY(settlement[5] > 0.5f);
+    QVERIFY(settlement[30] > settlement[5]);
+    QVERIFY(settlement.last() > 9.0f && settlement.last() < 13.0f);
+    QVERIFY(settlement.last() - settlement[settlement.size() - 30] < settlement[30] - settlement[5]);
+    QCOMPARE(f.Warnings3(), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_Bus)

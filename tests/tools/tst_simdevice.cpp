@@ -73,6 +73,7 @@ private slots:
     void goldenConnect_answeredByThatNode();
     void goldenWired_threeSteps();
     void wakeUp_neverAnswered();
+    void goldenIdFrames_readAndWriteControlBox();
     void fullReading_decodedByCodec_matchesBoxState();
     void faults_shortGarbledForeignSilent();
     void physics_loadRisesHoldsSagsAndFalls();
@@ -249,6 +250,36 @@ void tst_SimDevice::wakeUp_neverAnswered()
     field.AddBox(3, 0);
     QVERIFY(field.Handle(G("wake_node2"), 0).isEmpty());
     QVERIFY(field.Handle(G("wake_node3"), 0).isEmpty());
+}
+
+void tst_SimDevice::goldenIdFrames_readAndWriteControlBox()
+{
+    CSimDevice field;
+    field.AddBox(6, 0);
+    auto bytes = [](const QByteArray& f) { return reinterpret_cast<const unsigned char*>(f.constData()); };
+
+    QVector<QByteArray> got = field.Handle(G("box_read"), 0);
+    QCOMPARE(got.size(), 1);
+    int id = 0;
+    QCOMPARE(m_myPack.UnPackBoxID(bytes(got[0]), got[0].size(), id), 1);
+    QCOMPARE(id, 100);
+
+    got = field.Handle(G("box_write_99999"), 0);
+    QCOMPARE(got.size(), 1);
+    QCOMPARE(m_myPack.UnPackBoxAck(bytes(got[0]), got[0].size()), 1);
+    got = field.Handle(G("box_read"), 0);
+    QCOMPARE(m_myPack.UnPackBoxID(bytes(got[0]), got[0].size(), id), 1);
+    QCOMPARE(id, 99999);
+
+    int subNode = 0;
+    got = field.Handle(G("subnode_read"), 0);
+    QCOMPARE(m_myPack.UnPackBoxAck(bytes(got[0]), got[0].size(), &subNode), 1);
+    QCOMPARE(subNode, 1);
+    got = field.Handle(G("subnode_write_200"), 0);
+    QCOMPARE(m_myPack.UnPackBoxAck(bytes(got[0]), got[0].size()), 1);
+    got = field.Handle(G("subnode_read"), 0);
+    QCOMPARE(m_myPack.UnPackBoxAck(bytes(got[0]), got[0].size(), &subNode), 1);
+    QCOMPARE(subNode, 200);
 }
 
 void tst_SimDevice::fullReading_decodedByCodec_matchesBoxState()

@@ -71,6 +71,9 @@ public:
         bool statusInReply = true;
         // The acknowledgement carries the status byte (else 0: no news).
         bool statusInAck = true;
+        // The control box's own ID and sub-node number (ID-setting frames).
+        quint32 controlBoxId = 0x00000064;
+        int subNode = 1;
     };
 
     CSimBox(const Config& config, qint64 nowMs);

@@ -94,15 +94,39 @@ QVector<QByteArray> CSimDevice::Wired(const QByteArray& request, qint64 nowMs)
         --box.m_nSilentNext;
         return {};
     }
+    CSimBox::Config& config = box.Configure();
+    if ((unsigned char)request[0] == 0x68) {
+        const unsigned char control = (unsigned char)request[4];
+        if (control == 0x88 && request.size() >= 14) {
+            config.controlBoxId =
+                (quint32((unsigned char)request[6]) << 24) | (quint32((unsigned char)request[7]) << 16) |
+                (quint32((unsigned char)request[8]) << 8) | quint32((unsigned char)request[9]);
+            return {box.Ack()};
+        }
+        if (control == 0x0A && request.size() >= 13) {
+            config.subNode = (unsigned char)request[6];
+            return {box.Ack()};
+        }
+        return {};
+    }
     const unsigned char step = (unsigned char)request[1];
-    const unsigned char addr = (unsigned char)box.GetConfig().address;
     if (step == 0x82)
         return {box.Ack()};
     if (step == 0x83)
         return {box.Ack(), box.ConnectReply()};
     if (step == 0x84)
         return {box.Ack(), box.Ack()};
-    Q_UNUSED(addr);
+    if (step == 0x89) {
+        QByteArray id;
+        id.append(char((config.controlBoxId >> 24) & 0xFF));
+        id.append(char((config.controlBoxId >> 16) & 0xFF));
+        id.append(char((config.controlBoxId >> 8) & 0xFF));
+        id.append(char(config.controlBoxId & 0xFF));
+        id.append(2, '\0');
+        return {CSimBox::LongFrame(0x89, (unsigned char)request[2], id)};
+    }
+    if (step == 0x4F)
+        return {CSimBox::ShortFrame(0x01, (unsigned char)config.subNode, box.Status())};
     return {};
 }
 
@@ -121,7 +145,7 @@ QVector<QByteArray> CSimDevice::Handle(const QByteArray& request, qint64 nowMs)
         const int address = (unsigned char)request[2];
         if (control == 0x40)
             return {}; // radio wake-up: nobody answers
-        if (control == 0x82 || control == 0x83 || control == 0x84)
+        if (control == 0x82 || control == 0x83 || control == 0x84 || control == 0x89 || control == 0x4F)
             return Wired(request, nowMs);
         auto it = m_boxes.find(address);
         if (it == m_boxes.end())
@@ -139,6 +163,9 @@ QVector<QByteArray> CSimDevice::Handle(const QByteArray& request, qint64 nowMs)
         return box.Answer(request, nowMs);
     }
     if (start == 0x68 && request.size() >= 6) {
+        const unsigned char control = (unsigned char)request[4];
+        if (control == 0x88 || control == 0x0A)
+            return Wired(request, nowMs);
         auto it = m_boxes.find((unsigned char)request[5]);
         if (it == m_boxes.end())
             return {};

@@ -20,7 +20,11 @@
 // node; the three wired steps (0x82, 0x83, 0x84, address 1) are answered by the
 // box on the wire (the first one added): a short frame for each, then a long
 // frame carrying its address after the second step and one more short frame
-// after the third.
+// after the third. The same box answers the control box's ID-setting frames:
+// reading its ID (0x89, a 14-byte long frame 0x89 with the ID in bytes 6-9),
+// writing it (long 0x88), reading its sub-node number (0x4F, an
+// acknowledgement whose address byte is the number) and writing that (long
+// 0x0A); writes are acknowledged.
 //
 // Safe to use from several threads: the pty server answers in its own thread
 // while a test switches faults through Edit().
