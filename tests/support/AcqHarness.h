@@ -35,6 +35,12 @@ class QueryThread;
 //     QVERIFY(h.RunUntilEnded());
 //     QCOMPARE(h.ShownStates().last(), 13);
 //
+// Build: link zev_acqharness (tests/acquisition/acqharness.cmake defines it
+// for every test folder), e.g.
+//     zev_add_test(test_x SOURCES tst_x.cpp LIBS zev_acqharness LABEL e2e)
+// The harness installs global state (clock, myDataCom, pZEVExp, the warning
+// player): one harness at a time per process.
+//
 // Construction: a temporary instrument root (TestRoot, with the data folder),
 // SENSORNUM 8, gbUserContorl off, tests in slots 0 .. tests-1 of pZEVExp, each
 // with pile "T<slot+1>", box address 3 + slot and gauges 1-4 switched on; one
