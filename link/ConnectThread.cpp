@@ -96,18 +96,17 @@ bool ConnectThread::LinkWired(CZEVExp* test)
 {
     // At most two passes: the retry clears the flag that allows it.
     for (int pass = 0; pass < 2; ++pass) {
-        const int linked = WiredPass(test);
+        bool retry = false;
+        const int linked = WiredPass(test, &retry);
         if (linked == 1)
             return true;
-        if (linked < 0 || !gCtrlInfo.m_bFirstLink)
+        if (!retry)
             return false;
-        gCtrlInfo.m_bFirstLink = false;
-        myDataCom->ComClearBuf();
     }
     return false;
 }
 
-int ConnectThread::WiredPass(CZEVExp* test)
+int ConnectThread::WiredPass(CZEVExp* test, bool* retry)
 {
     QMutexLocker lock(&gCtrlInfo.m_mutexCom);
     SetConnectType(LINK_WIRED);
@@ -115,11 +114,18 @@ int ConnectThread::WiredPass(CZEVExp* test)
     unsigned char rx[320] = {0};
     int rxLen = 0;
     int got = Exchange(CMyPack::CONNECT_WIRED1, 1, rx, &rxLen);
-    if (!IsFrame(got, rx, rxLen, 0x10))
+    if (IsFrame(got, rx, rxLen, 0x10))
+        got = Exchange(CMyPack::CONNECT_WIRED2, 1, rx, &rxLen);
+    if (!IsFrame(got, rx, rxLen, 0x10)) {
+        // The flush belongs to the line's owner of the moment: it is done
+        // before the lock is given up, so no other exchange loses its reply.
+        if (gCtrlInfo.m_bFirstLink) {
+            gCtrlInfo.m_bFirstLink = false;
+            myDataCom->ComClearBuf();
+            *retry = true;
+        }
         return 0;
-    got = Exchange(CMyPack::CONNECT_WIRED2, 1, rx, &rxLen);
-    if (!IsFrame(got, rx, rxLen, 0x10))
-        return 0;
+    }
 
     rxLen = 0;
     got = myDataCom->RecvData(rx, &rxLen);

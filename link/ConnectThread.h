@@ -56,6 +56,7 @@ private:
     static bool LinkRadio(CZEVExp* test);
     static bool LinkWired(CZEVExp* test);
     // One pass of the wired steps under the bus lock: 1 linked, 0 the box
-    // did not answer the first two steps (retryable), -1 a later step failed.
-    static int WiredPass(CZEVExp* test);
+    // did not answer the first two steps, -1 a later step failed. On 0 with
+    // m_bFirstLink set, the flag is cleared, the line flushed and *retry set.
+    static int WiredPass(CZEVExp* test, bool* retry);
 };

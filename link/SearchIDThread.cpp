@@ -30,6 +30,8 @@ void SearchIDThread::Finish()
 
 void SearchIDThread::run()
 {
+    // A Finish() left from before this start concerns no pass.
+    m_bFinish = false;
     Search();
 }
 

@@ -16,7 +16,7 @@
 //
 // Finish() cuts a running pass short before its next node (the owner closing
 // its screen); the pass still releases the lock and signals SetFinish. The
-// flag is cleared when the pass ends.
+// flag is cleared when a pass starts and when it ends.
 //
 // The pass is Search(), which a test can call on its own thread.
 class SearchIDThread : public QThread

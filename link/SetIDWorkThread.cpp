@@ -111,8 +111,10 @@ void SetIDWorkThread::run()
         }
         const int kind = m_nType;
         const int result = ServeRequest(kind, m_nValue);
-        emit SetValue(kind, result);
+        // Waiting again before the owner hears of the result: its next
+        // request, sent on SetValue, must not be overwritten by this pause.
         m_bPause = true;
+        emit SetValue(kind, result);
     }
 }
 

@@ -339,6 +339,8 @@ void TestSearchID::thread_start_onePassEachStart()
     UseShortPort();
     SearchIDThread search;
     QSignalSpy finished(&search, &SearchIDThread::SetFinish);
+    // A finish asked for while no pass ran does not cut the next one short.
+    search.Finish();
     search.start();
     // A start during the pass has no effect.
     search.start();

@@ -66,6 +66,7 @@ private slots:
     void busLockHeld_requestWaitsForIt();
     void worker_servesQueuedRequestsAndSignals();
     void worker_finishWhileWaiting_endsWithinOneCycle();
+    void worker_nextRequestSentOnSetValue_isServed();
 
 private:
     QVector<QByteArray> Requests() const { return m_peer->Requests(); }
@@ -432,6 +433,32 @@ void TestSetID::worker_finishWhileWaiting_endsWithinOneCycle()
     QVERIFY2(m_clock->Msecs() - asked <= SetIDWorkThread::WAIT_MS + 100,
              qPrintable(QString::number(m_clock->Msecs() - asked)));
     QVERIFY(Requests().isEmpty());
+}
+
+void TestSetID::worker_nextRequestSentOnSetValue_isServed()
+{
+    m_peer->Start();
+    SetIDWorkThread worker;
+    QSignalSpy values(&worker, &SetIDWorkThread::SetValue);
+    // An owner that asks for the next value as soon as the first one arrives
+    // (here at once, in the worker's own thread).
+    bool asked = false;
+    connect(&worker, &SetIDWorkThread::SetValue, &worker,
+            [&worker, &asked](int, int) {
+                if (!asked) {
+                    asked = true;
+                    worker.GetID(5);
+                }
+            },
+            Qt::DirectConnection);
+    worker.Start();
+    worker.GetID(1);
+    QTRY_COMPARE_WITH_TIMEOUT(values.count(), 2, 5000);
+    QCOMPARE(values.at(0), (QList<QVariant>{1, 1111}));
+    QCOMPARE(values.at(1), (QList<QVariant>{5, 1}));
+    worker.Finish();
+    worker.Continue();
+    QVERIFY(worker.wait(2000));
 }
 
 QTEST_GUILESS_MAIN(TestSetID)
