@@ -32,11 +32,7 @@ int Exchange(int kind, unsigned char node, unsigned char* rx, int* rxLen)
 
 } // namespace
 
-ConnectThread::ConnectThread(QObject* parent)
-    : QThread(parent),
-      m_nID(0)
-{
-}
+ConnectThread::ConnectThread(QObject* parent) : QThread(parent), m_nID(0) {}
 
 ConnectThread::~ConnectThread()
 {
@@ -154,7 +150,10 @@ int ConnectThread::WiredPass(CZEVExp* test, bool* retry)
 
 bool ConnectThread::TakeFirstReading(CZEVExp* test)
 {
-    enum { N = CZEVExp::CHANNELS };
+    enum
+    {
+        N = CZEVExp::CHANNELS
+    };
     bool presence[N] = {false};
     float displacements[N] = {0};
     float raw[N] = {0};

@@ -9,11 +9,7 @@
 
 #include <QMutexLocker>
 
-SearchIDThread::SearchIDThread(QObject* parent)
-    : QThread(parent),
-      m_bFinish(false)
-{
-}
+SearchIDThread::SearchIDThread(QObject* parent) : QThread(parent), m_bFinish(false) {}
 
 SearchIDThread::~SearchIDThread()
 {

@@ -45,11 +45,7 @@ void Print(const char* text)
 } // namespace
 
 SetIDWorkThread::SetIDWorkThread(QObject* parent)
-    : QThread(parent),
-      m_bPause(true),
-      m_bFinish(false),
-      m_nType(0),
-      m_nValue(0)
+    : QThread(parent), m_bPause(true), m_bFinish(false), m_nType(0), m_nValue(0)
 {
 }
 

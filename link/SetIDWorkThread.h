@@ -38,10 +38,10 @@ public:
 
     enum
     {
-        WAIT_MS = 200,      // poll of the flags while waiting for a request
-        TRIES = 2,          // exchanges of one round
-        MAX_ROUNDS = 3,     // rounds of a request whose replies are not accepted
-        TIMEOUT_MS = 5000   // time-out argument of an exchange
+        WAIT_MS = 200,    // poll of the flags while waiting for a request
+        TRIES = 2,        // exchanges of one round
+        MAX_ROUNDS = 3,   // rounds of a request whose replies are not accepted
+        TIMEOUT_MS = 5000 // time-out argument of an exchange
     };
 
     explicit SetIDWorkThread(QObject* parent = nullptr);
@@ -78,8 +78,8 @@ protected:
 private:
     enum RoundResult
     {
-        RoundDone,      // *result holds the outcome
-        RoundAgain      // replies came but none was accepted
+        RoundDone, // *result holds the outcome
+        RoundAgain // replies came but none was accepted
     };
 
     // Port preparation and up to TRIES exchanges, under the bus lock.

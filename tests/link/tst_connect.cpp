@@ -4,17 +4,17 @@
 #include "CFpgaDevice.h"
 #include "CGlobals.h"
 #include "CLinkGlobals.h"
+#include "ConnectThread.h"
 #include "CPtyPeer.h"
 #include "CRecordingFpga.h"
 #include "CSimDevice.h"
 #include "CSimRadioNet.h"
 #include "CThreadStates.h"
 #include "CZEVExp.h"
-#include "ConnectThread.h"
 #include "QCom.h"
 #include "TestRoot.h"
-#include "WarnThread.h"
 #include "tst_setid_clock.h"
+#include "WarnThread.h"
 
 #include <QSet>
 #include <QSignalSpy>
@@ -193,10 +193,13 @@ bool TestConnect::Run()
 {
     ConnectThread thread;
     thread.m_nID = 0;
-    connect(&thread, &ConnectThread::SetConnect, this, [this](int slot, bool ok) {
-        if (slot == 0)
-            m_results.append(ok);
-    }, Qt::DirectConnection);
+    connect(
+        &thread, &ConnectThread::SetConnect, this,
+        [this](int slot, bool ok) {
+            if (slot == 0)
+                m_results.append(ok);
+        },
+        Qt::DirectConnection);
     const bool ok = thread.Connect();
     return ok;
 }
@@ -412,7 +415,8 @@ void TestConnect::firstReading_gaugesByProgressState()
         bool wantUse = false;
         bool wantCopy = copy[i];
         if (beforeRun) {
-            QVERIFY2(std::fabs(para.m_fBase[i] - (present ? kStart[i] : 0.0)) < 0.002, qPrintable(QString::number(i)));
+            QVERIFY2(std::fabs(para.m_fBase[i] - (present ? kStart[i] : 0.0)) < 0.002,
+                     qPrintable(QString::number(i)));
             QCOMPARE(para.m_fRef[i], para.m_fBase[i]);
             wantUse = state == 259 ? (present && copy[i]) : present;
             if (state != 259)
@@ -497,7 +501,8 @@ void TestConnect::adPointsAndCoefficient()
     QCOMPARE(data.m_conv.m_fADH, wantUpper);
     QCOMPARE(data.m_convYaLi.m_fADL, wantLower);
     QCOMPARE(data.m_convYaLi.m_fADH, wantUpper);
-    QVERIFY2(std::fabs(data.m_fYaLiXiShu - wantCoefficient) < 0.00001f, qPrintable(QString::number(data.m_fYaLiXiShu, 'f', 6)));
+    QVERIFY2(std::fabs(data.m_fYaLiXiShu - wantCoefficient) < 0.00001f,
+             qPrintable(QString::number(data.m_fYaLiXiShu, 'f', 6)));
     QCOMPARE(data.m_conv.m_nMethod, wantMethod);
     QCOMPARE(m_player->IsPending(), !adAnswers);
 }

@@ -40,12 +40,15 @@ class CSearchLog : public QObject
 public:
     explicit CSearchLog(SearchIDThread* search)
     {
-        connect(search, &SearchIDThread::SetSearchID, this, [this](int id) { Add(QString("id %1").arg(id)); },
-                Qt::DirectConnection);
-        connect(search, &SearchIDThread::SetState, this,
-                [this](int id, bool ok) { Add(QString("state %1 %2").arg(id).arg(ok ? 1 : 0)); },
-                Qt::DirectConnection);
-        connect(search, &SearchIDThread::SetFinish, this, [this]() { Add("finish"); }, Qt::DirectConnection);
+        connect(
+            search, &SearchIDThread::SetSearchID, this, [this](int id) { Add(QString("id %1").arg(id)); },
+            Qt::DirectConnection);
+        connect(
+            search, &SearchIDThread::SetState, this,
+            [this](int id, bool ok) { Add(QString("state %1 %2").arg(id).arg(ok ? 1 : 0)); },
+            Qt::DirectConnection);
+        connect(
+            search, &SearchIDThread::SetFinish, this, [this]() { Add("finish"); }, Qt::DirectConnection);
     }
     QStringList Events() const
     {
@@ -321,12 +324,13 @@ void TestSearchID::finish_cutsPassShort_nextStartRunsWholePass()
     UseShortPort();
     SearchIDThread search;
     CSearchLog log(&search);
-    connect(&search, &SearchIDThread::SetState, &search,
-            [&search](int id, bool) {
-                if (id == 2)
-                    search.Finish();
-            },
-            Qt::DirectConnection);
+    connect(
+        &search, &SearchIDThread::SetState, &search,
+        [&search](int id, bool) {
+            if (id == 2)
+                search.Finish();
+        },
+        Qt::DirectConnection);
     search.Search();
     QCOMPARE(log.Events(), (QStringList{"id 1", "state 1 0", "id 2", "state 2 0", "finish"}));
     // The lock is free again.

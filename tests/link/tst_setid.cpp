@@ -133,8 +133,7 @@ void TestSetID::request_framesAndResults_data()
     QTest::newRow("read sub-node") << 5 << 0 << Hex("10 4F 00 00 4F 16") << 1;
     QTest::newRow("write sub-node 3") << 6 << 3 << Hex("68 07 07 68 0A 02 03 02 64 0B EA 6A 16") << 0;
     // Only the low byte of the value reaches the frame.
-    QTest::newRow("write sub-node 0x105")
-        << 6 << 0x105 << Hex("68 07 07 68 0A 02 05 02 64 0B EA 6C 16") << 0;
+    QTest::newRow("write sub-node 0x105") << 6 << 0x105 << Hex("68 07 07 68 0A 02 05 02 64 0B EA 6C 16") << 0;
 }
 
 void TestSetID::request_framesAndResults()
@@ -443,14 +442,15 @@ void TestSetID::worker_nextRequestSentOnSetValue_isServed()
     // An owner that asks for the next value as soon as the first one arrives
     // (here at once, in the worker's own thread).
     bool asked = false;
-    connect(&worker, &SetIDWorkThread::SetValue, &worker,
-            [&worker, &asked](int, int) {
-                if (!asked) {
-                    asked = true;
-                    worker.GetID(5);
-                }
-            },
-            Qt::DirectConnection);
+    connect(
+        &worker, &SetIDWorkThread::SetValue, &worker,
+        [&worker, &asked](int, int) {
+            if (!asked) {
+                asked = true;
+                worker.GetID(5);
+            }
+        },
+        Qt::DirectConnection);
     worker.Start();
     worker.GetID(1);
     QTRY_COMPARE_WITH_TIMEOUT(values.count(), 2, 5000);

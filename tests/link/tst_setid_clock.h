@@ -17,7 +17,8 @@
 class CFastClock : public CClock
 {
 public:
-    explicit CFastClock(int scale) : m_scale(scale > 0 ? scale : 1), m_start(QDate(2024, 5, 6), QTime(9, 0, 0))
+    explicit CFastClock(int scale)
+        : m_scale(scale > 0 ? scale : 1), m_start(QDate(2024, 5, 6), QTime(9, 0, 0))
     {
         m_timer.start();
     }

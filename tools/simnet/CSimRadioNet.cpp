@@ -67,10 +67,7 @@ const unsigned char kBoxAddress = 0x02;
 
 } // namespace
 
-CSimRadioNet::CSimRadioNet(Field field)
-    : m_field(std::move(field))
-{
-}
+CSimRadioNet::CSimRadioNet(Field field) : m_field(std::move(field)) {}
 
 int CSimRadioNet::FrameLength(const QByteArray& bytes)
 {

@@ -50,9 +50,9 @@ public:
     enum Malformed
     {
         MalformedNone = 0,
-        MalformedControl = 1,   // 12 bytes, control 0x0D
-        MalformedShort = 2,     // 11 bytes (one ID byte missing)
-        MalformedLong = 3       // 13 bytes (one extra ID byte)
+        MalformedControl = 1, // 12 bytes, control 0x0D
+        MalformedShort = 2,   // 11 bytes (one ID byte missing)
+        MalformedLong = 3     // 13 bytes (one extra ID byte)
     };
 
     // The frames answering a whole request at a time (in order).
@@ -109,11 +109,11 @@ private:
 
     Field m_field;
     mutable QMutex m_mutex;
-    quint32 m_nHostID = 0x00001388u;    // 5000
+    quint32 m_nHostID = 0x00001388u; // 5000
     bool m_bHostSilent = false;
     int m_nHostBusyNext = 0;
     QByteArray m_hostWriteReply = QByteArray("OK\r\n");
-    quint32 m_nBoxID = 0x00000457u;     // 1111
+    quint32 m_nBoxID = 0x00000457u; // 1111
     int m_nSubNode = 1;
     bool m_bBoxSilent = false;
     int m_nBoxDataNext = 0;

@@ -72,7 +72,7 @@ bool Command(CSimDevice& field, CSimRadioNet& net, const QStringList& w)
         net.SetBoxDataNext(n);
     else if (cmd == "malformed" && w.size() > 2) {
         const QString s = w[2];
-        net.SetMalformed(n, s == "control"  ? CSimRadioNet::MalformedControl
+        net.SetMalformed(n, s == "control" ? CSimRadioNet::MalformedControl
                             : s == "short" ? CSimRadioNet::MalformedShort
                             : s == "long"  ? CSimRadioNet::MalformedLong
                                            : CSimRadioNet::MalformedNone);
