@@ -96,6 +96,7 @@ private slots:
     void search_selectsRadioLink();
 
     void dataCom_missing_createdAt9600();
+    void dataCom_cannotOpen_everyNodeNotFound();
     void dataCom_openUsedUnchanged();
     void dataCom_closed_reopenedInPlace();
     void busLockHeld_searchWaitsBeforeTouchingPort();
@@ -263,6 +264,20 @@ void TestSearchID::dataCom_missing_createdAt9600()
     QCOMPARE(myDataCom->m_time.nSendWait, 800);
     QCOMPARE(myDataCom->m_time.nRetryWait, 50);
     QCOMPARE(gCtrlInfo.m_vecNodeID, (QVector<int>{3, 7}));
+}
+
+void TestSearchID::dataCom_cannotOpen_everyNodeNotFound()
+{
+    QVERIFY(QFile::remove(m_root->Root() + "/dev/ttyS1"));
+    gCtrlInfo.m_vecNodeID = {4};
+    SearchIDThread search;
+    CSearchLog log(&search);
+    search.Search();
+    QVERIFY(myDataCom);
+    QVERIFY(!myDataCom->IsOpen());
+    QVERIFY(gCtrlInfo.m_vecNodeID.isEmpty());
+    QCOMPARE(log.Events(), PassEvents({}));
+    QVERIFY(m_peer->Requests().isEmpty());
 }
 
 void TestSearchID::dataCom_openUsedUnchanged()
