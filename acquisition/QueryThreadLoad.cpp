@@ -78,7 +78,7 @@ void QueryThread::RunLoading()
                 SendStop();
                 return;
             }
-            if (m_bPause) {
+            if (IsPaused()) {
                 PauseStep();
                 continue;
             }
@@ -179,7 +179,7 @@ int QueryThread::SendStageTarget()
             SendStop();
             return STAGE_FINISH;
         }
-        if (m_bPause) {
+        if (IsPaused()) {
             PauseStep();
             continue;
         }
@@ -250,7 +250,7 @@ bool QueryThread::RampStage()
             m_bLeaveAfterRecord = true;
             break;
         }
-        if (m_bPause) {
+        if (IsPaused()) {
             PauseStep();
             continue;
         }
@@ -290,7 +290,9 @@ bool QueryThread::RampStage()
             }
             FillRow(target);
             AddRow(false);
-            if (!(target > m_fLoad)) {
+            // Same tolerance as the first test: a box that holds a hair
+            // below the target has reached it.
+            if (!(double(target) > double(m_fLoad) + 0.001)) {
                 StopPump();
                 break;
             }
@@ -327,7 +329,7 @@ bool QueryThread::RampStage()
 
     // ---- start holding ----
     tmp.m_bNewJi = true;
-    if (m_bPause)
+    if (IsPaused())
         ShowState(STATE_PAUSED);
     ShowState(STATE_HOLDING);
     tmp.m_bJiaZai = false;
@@ -383,7 +385,9 @@ int QueryThread::HoldStep()
         FillRow(tmp.m_fTarget);
         AddRow(false);
         L = m_fLoad;
-        if (T > L) {
+        // Reached within 0.001 kN: a control box that stops a hair below the
+        // target would otherwise keep the top-up (and its time-out) running.
+        if (T > L + 0.001) {
             tmp.m_bRun13 = false;
             ZevSleep(50);
             if (StartPump() != 0) {
@@ -709,7 +713,7 @@ int QueryThread::EndStage(bool timeBased)
         SelfPause();
         tmp.m_bRunFlag[4] = true;
         emit SetMessageBox(Slot(), tr("本级已结束，现在是否进入下一级?"), 1);
-        while (m_bPause) {
+        while (IsPaused()) {
             if (m_bFinish) {
                 ShowState(STATE_COMPLETE);
                 SendStop();
