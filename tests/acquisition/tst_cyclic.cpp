@@ -179,6 +179,18 @@ void TestCyclic::wholeTest_automaticUnloading_fiveCyclesPerLevel()
     QCOMPARE(Count(pumps, 0), 10);
     QVERIFY(WarningTimes(h, 104).size() >= 10);
     QVERIFY(h.Commands(0, 2) >= 10);
+    // The thread stands still for each prompt with the pump stopped: a pump
+    // command ('F', the stop) went out in the same pass, just before it.
+    const QVector<CAcqHarness::Exchange> f = h.Exchanges(0, 'F');
+    for (const CAcqHarness::Event& p : pumps) {
+        qint64 last = -1;
+        for (const CAcqHarness::Exchange& x : f) {
+            if (x.end <= p.ms && x.result == 1)
+                last = x.end;
+        }
+        QVERIFY(last >= 0);
+        QVERIFY2(p.ms - last < 100, qPrintable(QString::number(p.ms - last)));
+    }
 
     // The level advanced after the fifth cycle and the test ended after the
     // last cycle of the maximum level.
@@ -209,6 +221,8 @@ void TestCyclic::wholeTest_manualUnloading_answersPrompts()
     CZEVExp* t = h.Exp();
     Plan(t, 0);
     ReleaseOnPrompt(h);
+    // A slow operator: the thread waits paused at every prompt.
+    h.Window().m_script.answerDelayMs = 3000;
     h.Start();
     QVERIFY(h.RunUntilEnded(0, kMaxRun));
 
@@ -229,6 +243,7 @@ void TestCyclic::wholeTest_manualUnloading_answersPrompts()
     QVERIFY(msgs.count(QStringLiteral("请将压力卸至0!")) >= 10);
     QCOMPARE(Count(h.Events(CAcqHarness::EV_PUMP, 0), 0), 10);
     QCOMPARE(h.Commands(0, 2), 0);
+    QVERIFY(h.ShownStates().contains(int(QueryThread::STATE_PAUSED)));
     QCOMPARE(h.ShownStates().last(), int(QueryThread::STATE_COMPLETE));
     QCOMPARE(t->m_Data.m_vecCZtable.size(), 2);
 }
