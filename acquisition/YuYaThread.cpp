@@ -267,13 +267,15 @@ void YuYaThread::Hold()
             PumpCommand(false);
             break;
         case HOLD_TOPUP_END: {
-            emit SetCurHeZai(-2);
-            StopPump(kEndStopTries);
-            m_bBuZai = false;
+            // The total is up to date before the dialog hears of the end, so
+            // its hold countdown never reads the previous total.
             int seconds = 0;
             CompareTime(m_tmBuZai, ZevNow(), seconds);
             m_nBuZaiSeconds += seconds;
             m_pExp->m_nYuYaBuZaiTime = m_nBuZaiSeconds;
+            m_bBuZai = false;
+            emit SetCurHeZai(-2);
+            StopPump(kEndStopTries);
             Nap(kCommandMs, true);
             break;
         }
