@@ -1,10 +1,12 @@
 // zev-simdevice: the simulated data boxes and control box on a pseudo-terminal,
 // in real time, for serial tests and the demo run.
 //
-//   zev-simdevice [--addr N]... [--link PATH] [--speed F] [--gauges N] [--force]
+//   zev-simdevice [--addr N]... [--root DIR] [--link PATH] [--speed F] [--gauges N] [--force]
 //
-// Prints "SLAVE /dev/pts/N" once the line is up (and links PATH to it when
-// given), then reads commands on standard input, one a line:
+// Prints "SLAVE /dev/pts/N" once the line is up (and links PATH, taken under
+// the path root DIR, to it when given; an existing file that is not a link,
+// such as a real serial device, is never replaced), then reads commands on
+// standard input, one a line:
 //   silent A on|off     box A answers nothing        silentnext A N   next N unanswered
 //   garble A N          next N answers garbled        short A N        next N cut short
 //   foreign A N         next N carry another address  restart A        box restart
@@ -13,10 +15,13 @@
 //   line on|off         the whole line silent         state A          print the box's state
 //   quit
 // Without standard input it serves until interrupted.
+#include "CPaths.h"
 #include "CSimDevice.h"
 #include "CSimPtyServer.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <atomic>
@@ -107,6 +112,9 @@ int main(int argc, char** argv)
         if (a == "--addr") {
             addresses << next.toInt();
             ++i;
+        } else if (a == "--root") {
+            CPaths::SetRoot(next);
+            ++i;
         } else if (a == "--link") {
             link = next;
             ++i;
@@ -145,6 +153,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no pseudo-terminal\n");
         return 1;
     }
+    if (!link.isEmpty()) {
+        const QFileInfo target(CPaths::Fixed(link));
+        if (target.exists() && !target.isSymLink()) {
+            std::fprintf(stderr, "refusing to replace %s\n", qPrintable(target.filePath()));
+            return 1;
+        }
+    }
     if (!link.isEmpty() && !server.LinkAs(link)) {
         std::fprintf(stderr, "cannot link %s\n", qPrintable(link));
         return 1;
@@ -164,5 +179,11 @@ int main(int argc, char** argv)
     while (!g_bStop)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     server.Stop();
+    // The link goes with the line it pointed at.
+    if (!link.isEmpty()) {
+        const QString path = CPaths::Fixed(link);
+        if (QFileInfo(path).isSymLink() && QFileInfo(path).symLinkTarget() == server.SlaveName())
+            QFile::remove(path);
+    }
     return 0;
 }
