@@ -267,6 +267,46 @@ public:
     // Overshoot margin (kN) of a loading step.
     static int OvershootMargin(float step);
 
+    // The schedule's record decision: e seconds since the last record at
+    // record index `index`. true when the reading is a record; `back` is the
+    // seconds its time is set back to the due time (1 to 4 s late), else 0.
+    static bool RecordDue(qint64 e, int index, const int* intervals, int& back);
+
+    // Position of a stage interrupted by a restart, from the stored readings.
+    struct SResume
+    {
+        bool bResume = false; // false: the stage starts afresh
+        int nIndex = 0;       // record index
+        QDateTime tmStart;    // stage start
+        QDateTime tmLast;     // last record time
+    };
+    static SResume ResumePosition(const QVector<Data_Struct>& stored, const QDateTime& now, bool quick,
+                                  const int* intervals);
+
+    // One gauge as the settlement alarms see it.
+    struct SGauge
+    {
+        bool bPresent = false; // in this reading
+        bool bLive = false;    // live flag of the test
+        bool bUsed = false;    // in use
+        bool bJudged = false;  // takes part in judging
+        int nGroup = 0;
+        float fValue = 0; // settlement (mm)
+    };
+    // What one cycle's settlements give: spreads of the (up to) three pairs
+    // checked for uneven settlement, the mean of the judged gauges and the
+    // mean of the pile-top gauges of a self-balanced test.
+    struct SSettle
+    {
+        bool bChecked[3] = {false, false, false};
+        double fSpread[3] = {0, 0, 0};
+        bool bUneven = false; // a checked spread reaches the allowed value
+        double fAvg = 0;
+        double fTop = 0;
+    };
+    static SSettle CheckSettlement(const SGauge* gauges, int n, bool groups, bool selfBalanced,
+                                   float allowedUneven);
+
 private:
     enum
     {

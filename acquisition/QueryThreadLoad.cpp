@@ -193,32 +193,30 @@ int QueryThread::SendStageTarget()
     }
 }
 
-void QueryThread::ResumeStage()
+QueryThread::SResume QueryThread::ResumePosition(const QVector<Data_Struct>& stored, const QDateTime& now,
+                                                bool quick, const int* intervals)
 {
-    CExpParaTmp& tmp = m_pExp->m_ExpParaTmp;
-    const QVector<Data_Struct> stored = StoredReadings(m_pExp);
+    SResume r;
     const int n = stored.size();
     if (n < 1)
-        return;
+        return r;
     if (n >= 2 && std::fabs(double(stored[n - 1].fKongZai) - double(stored[n - 2].fKongZai)) > 0.5)
-        return; // the stage starts afresh
+        return r; // the stage starts afresh
 
-    const QDateTime now = ZevNow();
-    m_tmLastRecord = now;
-    tmp.m_tmStart = now;
-    tmp.m_bJiaZai = false;
-
+    r.bResume = true;
+    r.tmStart = now;
+    r.tmLast = now;
     int count = 0;
     for (int k = n - 1; k >= 1 && std::fabs(double(stored[k].fKongZai) - double(stored[k - 1].fKongZai)) <= 0.1; --k)
         ++count;
-    m_pExp->m_nJiRecord = count > 0 ? count - 1 : 0;
+    r.nIndex = count > 0 ? count - 1 : 0;
 
-    if (m_pExp->m_SetData.m_nQuick) {
+    if (quick) {
         const QDateTime first = RowTime(stored[n - 1 - count].strTime);
         if (first.isValid())
-            tmp.m_tmStart = first;
+            r.tmStart = first;
     } else {
-        tmp.m_tmStart = now.addSecs(-qint64(NominalMinutes(m_pExp->m_SetData.m_nJiaZaiTime, count)) * 60);
+        r.tmStart = now.addSecs(-qint64(NominalMinutes(intervals, count)) * 60);
     }
 
     QString last = stored[n - 1].strTime;
@@ -226,7 +224,22 @@ void QueryThread::ResumeStage()
         last = stored[n - 2].strTime.left(10) + QLatin1Char(' ') + last;
     const QDateTime lastTime = RowTime(last);
     if (lastTime.isValid())
-        m_tmLastRecord = lastTime;
+        r.tmLast = lastTime;
+    return r;
+}
+
+void QueryThread::ResumeStage()
+{
+    const SResume r = ResumePosition(StoredReadings(m_pExp), ZevNow(), m_pExp->m_SetData.m_nQuick != 0,
+                                     m_pExp->m_SetData.m_nJiaZaiTime);
+    if (!r.bResume)
+        return;
+    CExpParaTmp& tmp = m_pExp->m_ExpParaTmp;
+    // The stage is not saved again and has no ramp: it goes on holding.
+    tmp.m_bJiaZai = false;
+    m_pExp->m_nJiRecord = r.nIndex;
+    tmp.m_tmStart = r.tmStart;
+    m_tmLastRecord = r.tmLast;
 }
 
 bool QueryThread::RampStage()
@@ -473,15 +486,12 @@ int QueryThread::RecordDecision()
     }
 
     if (double(m_fLoad) > double(tmp.m_fTarget) - double(plan.m_fAllowDown) - 0.001) {
-        const int i = qBound(0, m_pExp->m_nJiRecord, 8);
-        const qint64 due = qint64(IntervalAt(plan.m_nJiaZaiTime, i)) * 60;
-        if (e < due)
+        int back = 0;
+        if (!RecordDue(e, m_pExp->m_nJiRecord, plan.m_nJiaZaiTime, back))
             return 0;
-        const qint64 late = e - due;
         QDateTime stamp = now;
-        if (late >= 1 && late <= 4) {
-            // A record a few seconds late carries its due time.
-            stamp = now.addSecs(-late);
+        if (back > 0) {
+            stamp = now.addSecs(-back);
             m_row.strTime = stamp.toString(QLatin1String(kTimeFormat));
         }
         m_tmLastRecord = stamp;
@@ -490,6 +500,78 @@ int QueryThread::RecordDecision()
         return 1;
     }
     return 0;
+}
+
+bool QueryThread::RecordDue(qint64 e, int index, const int* intervals, int& back)
+{
+    back = 0;
+    const qint64 due = qint64(IntervalAt(intervals, qBound(0, index, 8))) * 60;
+    if (e < due)
+        return false;
+    // A record a few seconds late carries its due time.
+    const qint64 late = e - due;
+    if (late >= 1 && late <= 4)
+        back = int(late);
+    return true;
+}
+
+QueryThread::SSettle QueryThread::CheckSettlement(const SGauge* gauges, int n, bool groups, bool selfBalanced,
+                                                  float allowedUneven)
+{
+    SSettle out;
+    double max[3] = {-99999, -99999, -99999};
+    double min[3] = {99999, 99999, 99999};
+    int count[3] = {0, 0, 0};
+    double sumJudged = 0;
+    int nJudged = 0;
+    double sumTop = 0;
+    for (int k = 0; k < n; ++k) {
+        const SGauge& g = gauges[k];
+        if (!g.bPresent || !std::isfinite(g.fValue))
+            continue;
+        const double s = g.fValue;
+        if (g.bJudged) {
+            sumJudged += s;
+            ++nJudged;
+        }
+        if (!g.bLive || !g.bUsed)
+            continue;
+        if (selfBalanced && g.nGroup == 2) {
+            ++count[2];
+            sumTop += s;
+            max[2] = qMax(max[2], s);
+            min[2] = qMin(min[2], s);
+        }
+        if (!g.bJudged)
+            continue;
+        int pair = 0;
+        if (groups) {
+            if (g.nGroup == 1)
+                pair = 1;
+            else if (g.nGroup != 0)
+                continue;
+        }
+        ++count[pair];
+        max[pair] = qMax(max[pair], s);
+        min[pair] = qMin(min[pair], s);
+    }
+    out.bChecked[0] = count[0] >= 2;
+    out.bChecked[1] = groups && count[1] >= 2;
+    out.bChecked[2] = count[2] >= 2;
+    for (int p = 0; p < 3; ++p) {
+        if (!out.bChecked[p])
+            continue;
+        double lo = min[p];
+        if (lo > -0.01 && lo < 0.01)
+            lo = 0.01;
+        out.fSpread[p] = std::fabs(max[p] - lo);
+        if (out.fSpread[p] >= double(allowedUneven) + 0.001)
+            out.bUneven = true;
+    }
+    out.fAvg = nJudged > 0 ? sumJudged / nJudged : 0.0;
+    // The mean of every pile-top gauge, however many there are.
+    out.fTop = count[2] > 0 ? sumTop / count[2] : 0.0;
+    return out;
 }
 
 bool QueryThread::SettlementAlarms()
@@ -511,63 +593,21 @@ bool QueryThread::SettlementAlarms()
         return false;
     }
 
-    const bool groups = m_pExp->JudgeSensorUp() == 1;
-    const bool selfBalanced = m_pExp->m_SetInit.m_nExpType == 3;
-    double max[3] = {-99999, -99999, -99999};
-    double min[3] = {99999, 99999, 99999};
-    int A = 0;
-    int B = 0;
-    int C = 0;
-    double sumJudged = 0;
-    int nJudged = 0;
-    double sumTop = 0;
+    SGauge gauges[CHANNELS];
     for (int k = 0; k < channels; ++k) {
-        if (!m_bExist[k])
-            continue;
-        const double s = m_fValue[k];
-        if (!std::isfinite(s))
-            continue;
-        if (sensor.m_bExist[k]) {
-            sumJudged += s;
-            ++nJudged;
-        }
-        if (!para.m_bSwitch[k] || !sensor.m_bUsed[k])
-            continue;
-        if (selfBalanced && sensor.m_nYongTu[k] == 2) {
-            ++C;
-            sumTop += s;
-            max[2] = qMax(max[2], s);
-            min[2] = qMin(min[2], s);
-        }
-        if (!sensor.m_bExist[k])
-            continue;
-        const int pair = groups ? (sensor.m_nYongTu[k] == 0 ? 0 : (sensor.m_nYongTu[k] == 1 ? 1 : -1)) : 0;
-        if (pair < 0)
-            continue;
-        if (pair == 0)
-            ++A;
-        else
-            ++B;
-        max[pair] = qMax(max[pair], s);
-        min[pair] = qMin(min[pair], s);
+        gauges[k].bPresent = m_bExist[k];
+        gauges[k].bLive = para.m_bSwitch[k];
+        gauges[k].bUsed = sensor.m_bUsed[k];
+        gauges[k].bJudged = sensor.m_bExist[k];
+        gauges[k].nGroup = sensor.m_nYongTu[k];
+        gauges[k].fValue = m_fValue[k];
     }
+    const SSettle c = CheckSettlement(gauges, channels, m_pExp->JudgeSensorUp() == 1,
+                                      m_pExp->m_SetInit.m_nExpType == 3, plan.m_fBuJunBeiShu);
 
     // ---- uneven settlement ----
-    const bool check[3] = {A >= 2, groups && B >= 2, C >= 2};
-    if (check[0] || check[1] || check[2]) {
-        bool over = false;
-        double spread[3] = {0, 0, 0};
-        for (int p = 0; p < 3; ++p) {
-            if (!check[p])
-                continue;
-            double lo = min[p];
-            if (lo > -0.01 && lo < 0.01)
-                lo = 0.01;
-            spread[p] = std::fabs(max[p] - lo);
-            if (spread[p] >= double(plan.m_fBuJunBeiShu) + 0.001)
-                over = true;
-        }
-        if (!over) {
+    if (c.bChecked[0] || c.bChecked[1] || c.bChecked[2]) {
+        if (!c.bUneven) {
             tmp.m_nRun1 = 0;
             tmp.m_bRunFlag[2] = false;
             tmp.m_strRun1.clear();
@@ -577,8 +617,8 @@ bool QueryThread::SettlementAlarms()
             const QString text = tr("沉降不均报警.");
             if (text != tmp.m_strRun1) {
                 for (int p = 0; p < 3; ++p) {
-                    if (check[p])
-                        m_pExp->fnAddLog(3, text, 0, float(spread[p]));
+                    if (c.bChecked[p])
+                        m_pExp->fnAddLog(3, text, 0, float(c.fSpread[p]));
                 }
                 tmp.m_strRun1 = text;
             }
@@ -592,8 +632,8 @@ bool QueryThread::SettlementAlarms()
     }
 
     // ---- settlement over the limit ----
-    const double avg = nJudged > 0 ? sumJudged / nJudged : 0.0;
-    const double top = C > 0 ? sumTop / C : 0.0;
+    const double avg = c.fAvg;
+    const double top = c.fTop;
     if (avg > 40.0 || top > 40.0) {
         const QString text = tr("沉降超值报警.");
         if (text != tmp.m_strRun2) {
