@@ -10,7 +10,11 @@
 #include "GoldenFrames.h"
 #include "QCom.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
@@ -81,6 +85,7 @@ private slots:
     void physics_runAheadGaugeAndRestart();
     void physics_deterministic();
     void program_servesOnPty();
+    void program_link_neverReplacesARealFile();
 };
 
 void tst_SimDevice::goldenRequest_answeredWithGoldenFrames_data()
@@ -490,6 +495,38 @@ void tst_SimDevice::program_servesOnPty()
     QVERIFY(sim.waitForFinished(5000));
     QCOMPARE(sim.exitCode(), 0);
     com.ClosePort();
+}
+
+void tst_SimDevice::program_link_neverReplacesARealFile()
+{
+    QTemporaryDir root;
+    QVERIFY(QDir().mkpath(root.path() + "/dev"));
+    QFile device(root.path() + "/dev/ttyS1");
+    QVERIFY(device.open(QIODevice::WriteOnly));
+    device.write("not a link");
+    device.close();
+
+    QProcess sim;
+    sim.setProgram(QStringLiteral(ZEV_SIMDEVICE_PATH));
+    sim.setArguments({"--root", root.path(), "--link", "/dev/ttyS1"});
+    sim.start();
+    QVERIFY(sim.waitForFinished(5000));
+    QCOMPARE(sim.exitCode(), 1);
+    QVERIFY(!QFileInfo(device.fileName()).isSymLink());
+    QVERIFY(device.open(QIODevice::ReadOnly));
+    QCOMPARE(device.readAll(), QByteArray("not a link"));
+
+    // A link of an earlier run is replaced, and removed again at the end.
+    QVERIFY(QFile::remove(device.fileName()));
+    QVERIFY(QFile::link(QStringLiteral("/dev/null"), device.fileName()));
+    sim.start();
+    QVERIFY(sim.waitForReadyRead(5000));
+    const QString slave = QString::fromLatin1(sim.readLine()).trimmed().mid(6);
+    QCOMPARE(QFileInfo(device.fileName()).symLinkTarget(), slave);
+    sim.write("quit\n");
+    QVERIFY(sim.waitForFinished(5000));
+    QCOMPARE(sim.exitCode(), 0);
+    QVERIFY(!QFileInfo(device.fileName()).isSymLink());
 }
 
 QTEST_GUILESS_MAIN(tst_SimDevice)
