@@ -10,19 +10,15 @@
 
 namespace {
 
-const int kPassMs = 50;   // between two readings
+const int kPassMs = 50;    // between two readings
 const int kPausedMs = 500; // idle step while paused
-const int kStepMs = 10;   // slices of the sleeps, so finish is seen at once
+const int kStepMs = 10;    // slices of the sleeps, so finish is seen at once
 const int kSharePerTest = 200;
 
 } // namespace
 
 BiaoDingWorkThread::BiaoDingWorkThread(QObject* parent)
-    : QThread(parent)
-    , m_bRun(false)
-    , m_nMode(MODE_GRID)
-    , m_bPause(false)
-    , m_bFinish(false)
+    : QThread(parent), m_bRun(false), m_nMode(MODE_GRID), m_bPause(false), m_bFinish(false)
 {
 }
 

@@ -27,15 +27,8 @@ int Channels()
 } // namespace
 
 SenseThread::SenseThread(QObject* parent)
-    : QThread(parent)
-    , m_bFinish(false)
-    , m_bUpdate(false)
-    , m_nMode(0)
-    , m_bRun(false)
-    , m_nBDKind(KIND_NONE)
-    , m_nGen(0)
-    , m_nStood(0)
-    , m_nRead(0)
+    : QThread(parent), m_bFinish(false), m_bUpdate(false), m_nMode(0), m_bRun(false), m_nBDKind(KIND_NONE),
+      m_nGen(0), m_nStood(0), m_nRead(0)
 {
     qRegisterMetaType<QVector<bool>>("QVector<bool>");
     qRegisterMetaType<QVector<float>>("QVector<float>");
@@ -186,9 +179,8 @@ int SenseThread::Pass(CZEVExp* exp, SLive& live)
         bool scratch[CHANNELS] = {};
         exp->myCombo(scratch);
         if (!m_bFinish) {
-            if (exp->myCombo(live.bExist, live.fWeiYi, live.fRaw, live.fLoad, live.fYouYa, live.nYouYa, false, false,
-                             true)
-                == -1) {
+            if (exp->myCombo(live.bExist, live.fWeiYi, live.fRaw, live.fLoad, live.fYouYa, live.nYouYa, false,
+                             false, true) == -1) {
                 result = PASS_FAILED;
             } else {
                 live.bValid = true;
@@ -258,8 +250,8 @@ void SenseThread::WaitForReading(QueryThread* qt, int gen)
     // stands in somebody else's pause takes none, so there is nothing to wait
     // for.
     const qint64 until = ZevMsecs() + kReadingMs + kSharePerTest * gCtrlInfo.GetIDRunNum();
-    while (!m_bFinish && !Restarted(gen) && qt->m_bRunning && !qt->IsPaused() && m_nRead.load() == 0
-           && ZevMsecs() < until)
+    while (!m_bFinish && !Restarted(gen) && qt->m_bRunning && !qt->IsPaused() && m_nRead.load() == 0 &&
+           ZevMsecs() < until)
         ZevSleep(kStepMs);
 }
 

@@ -54,7 +54,7 @@ public:
     {
         PASS_DROPPED = 0, // finish or a new start came first: nothing to report
         PASS_OK = 1,
-        PASS_FAILED = -1  // the full reading failed
+        PASS_FAILED = -1 // the full reading failed
     };
 
     // One pass's readings, copied out of the thread's buffers.
@@ -137,10 +137,10 @@ private:
 
     mutable QMutex m_mutexLive; // guards m_live
     SLive m_live;
-    QMutex m_mutexRun;          // Start and the end of run()
-    std::atomic<int> m_nGen;    // counts Start calls
-    std::atomic<int> m_nStood;  // the borrowed thread's pause steps seen
-    std::atomic<int> m_nRead;   // the borrowed thread's readings seen
+    QMutex m_mutexRun;         // Start and the end of run()
+    std::atomic<int> m_nGen;   // counts Start calls
+    std::atomic<int> m_nStood; // the borrowed thread's pause steps seen
+    std::atomic<int> m_nRead;  // the borrowed thread's readings seen
     QMetaObject::Connection m_conStood;
     QMetaObject::Connection m_conRead;
 };

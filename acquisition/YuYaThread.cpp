@@ -8,12 +8,12 @@
 
 namespace {
 
-const int kPausedMs = 100;    // pause step
-const int kSettleMs = 1000;   // between the quick and the full reading while pumping up
-const int kCommandMs = 77;    // after a pump command the box accepted
-const int kRefusedMs = 100;   // after one it refused (or a failed exchange)
+const int kPausedMs = 100;     // pause step
+const int kSettleMs = 1000;    // between the quick and the full reading while pumping up
+const int kCommandMs = 77;     // after a pump command the box accepted
+const int kRefusedMs = 100;    // after one it refused (or a failed exchange)
 const int kStopRetryMs = 1000; // between stop commands the box did not acknowledge
-const int kStepMs = 10;       // slices of the sleeps
+const int kStepMs = 10;        // slices of the sleeps
 const int kSharePerTest = 200;
 const int kEndStopTries = 3;
 
@@ -23,19 +23,9 @@ const int CMD_STOP = 5;
 } // namespace
 
 YuYaThread::YuYaThread(QObject* parent)
-    : QThread(parent)
-    , m_bEnd(true)
-    , m_bPause(false)
-    , m_bFinish(false)
-    , m_bBuZai(false)
-    , m_bStopSent(false)
-    , m_pExp(nullptr)
-    , m_nRecords(0)
-    , m_fLoad(0)
-    , m_fYouYa(0)
-    , m_nYouYa(0)
-    , m_nBuZaiSeconds(0)
-    , m_nPhase(PHASE_IDLE)
+    : QThread(parent), m_bEnd(true), m_bPause(false), m_bFinish(false), m_bBuZai(false), m_bStopSent(false),
+      m_pExp(nullptr), m_nRecords(0), m_fLoad(0), m_fYouYa(0), m_nYouYa(0), m_nBuZaiSeconds(0),
+      m_nPhase(PHASE_IDLE)
 {
     for (int k = 0; k < CHANNELS; ++k) {
         m_bExist[k] = false;

@@ -70,7 +70,7 @@ public:
     // The hold rule for a reading at the current level load.
     static int HoldDecision(double load, double level, bool toppingUp);
 
-    std::atomic<bool> m_bEnd;   // run() has ended (true before the first Start)
+    std::atomic<bool> m_bEnd; // run() has ended (true before the first Start)
     std::atomic<bool> m_bPause;
     std::atomic<bool> m_bFinish;
     std::atomic<bool> m_bBuZai;    // a top-up is in progress

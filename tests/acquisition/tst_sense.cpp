@@ -170,6 +170,7 @@ private slots:
     void detection_reopenedTest_keepsSelectionSwitchesNothingOn();
     void detection_startedTest_liveFollowsSelection();
     void detection_silentBox_reportsFailureAndRetries();
+    void updates_failedReading_reportsSetSenseFalse();
     void updates_calibrationReadings_data();
     void updates_calibrationReadings();
     void signals_carryCopies_notTheThreadsBuffers();
@@ -189,7 +190,8 @@ void tst_Sense::detection_newTest_reportsChannelsTypesAndValues_data()
     QTest::addColumn<int>("word");
 
     QTest::newRow("new test, channels 1 and 3") << QVector<int>{1, 3} << QVector<int>{0, 0} << 257;
-    QTest::newRow("new test, third-type gauges 2 5 8") << QVector<int>{2, 5, 8} << QVector<int>{2, 2, 2} << 257;
+    QTest::newRow("new test, third-type gauges 2 5 8")
+        << QVector<int>{2, 5, 8} << QVector<int>{2, 2, 2} << 257;
     QTest::newRow("set-up test, mixed kinds") << QVector<int>{1, 4, 6} << QVector<int>{0, 1, 2} << 258;
 }
 
@@ -242,7 +244,8 @@ void tst_Sense::detection_newTest_reportsChannelsTypesAndValues()
             // frequency gauge goes through its calibration table.
             const double tol = type == 1 ? 0.05 : 0.0013;
             QVERIFY2(std::fabs(senses[0].values[k] - Raw(h, ch)) < tol,
-                     qPrintable(QStringLiteral("ch %1: %2 vs %3").arg(ch).arg(senses[0].values[k]).arg(Raw(h, ch))));
+                     qPrintable(
+                         QStringLiteral("ch %1: %2 vs %3").arg(ch).arg(senses[0].values[k]).arg(Raw(h, ch))));
         }
     }
     // The box's oil sensor at rest.
@@ -353,8 +356,32 @@ void tst_Sense::detection_silentBox_reportsFailureAndRetries()
     QVERIFY(!s.GetLive().bValid);
     // The box answers again: the pending detection comes through.
     h.Box(0, [](CSimBox& b) { b.m_bSilent = false; });
-    QVERIFY(h.RunUntil([&] { return !log.Senses(false).isEmpty() && log.Senses(false).last().value; }, 60000));
+    QVERIFY(
+        h.RunUntil([&] { return !log.Senses(false).isEmpty() && log.Senses(false).last().value; }, 60000));
     QVERIFY(h.Exp()->m_ExpPara.m_bSwitch[0]);
+    s.Finish();
+    QVERIFY(Ended(h, s));
+}
+
+void tst_Sense::updates_failedReading_reportsSetSenseFalse()
+{
+    CAcqHarness h;
+    QVERIFY(h.IsValid());
+    Fresh(h.Exp(), 257);
+    SenseThread s;
+    CSenseLog log(s);
+    StartOn(h, s, 1);
+    QVERIFY(h.RunUntil([&] { return !log.Senses(false).isEmpty(); }, 30000));
+    s.UpDate();
+    QVERIFY(h.RunUntil([&] { return log.Senses(true).size() >= 2; }, 30000));
+    // The sheet is open and the box falls silent.
+    h.Box(0, [](CSimBox& b) { b.m_bSilent = true; });
+    QVERIFY(h.RunUntil([&] { return log.Senses(false).size() >= 2; }, 60000));
+    QVERIFY(!log.Senses(false).last().value);
+    const int updates = log.Senses(true).size();
+    // Back again: the update passes go on.
+    h.Box(0, [](CSimBox& b) { b.m_bSilent = false; });
+    QVERIFY(h.RunUntil([&] { return log.Senses(true).size() > updates + 1; }, 60000));
     s.Finish();
     QVERIFY(Ended(h, s));
 }
@@ -369,7 +396,8 @@ void tst_Sense::updates_calibrationReadings_data()
 
     QTest::newRow("grid: first present") << 0 << QVector<int>{3, 5} << QVector<int>{0, 0} << 4 << 3;
     QTest::newRow("frequency: the chosen channel") << 1 << QVector<int>{1, 4} << QVector<int>{1, 1} << 3 << 4;
-    QTest::newRow("frequency: any when none chosen") << 1 << QVector<int>{2, 6} << QVector<int>{1, 1} << -1 << 2;
+    QTest::newRow("frequency: any when none chosen")
+        << 1 << QVector<int>{2, 6} << QVector<int>{1, 1} << -1 << 2;
     QTest::newRow("frequency: chosen channel missing") << 1 << QVector<int>{2} << QVector<int>{1} << 5 << 0;
     QTest::newRow("grid: nothing present") << 0 << QVector<int>{} << QVector<int>{} << -1 << 0;
     QTest::newRow("oil pressure") << 2 << QVector<int>{1} << QVector<int>{0} << -1 << -1;
@@ -510,7 +538,8 @@ void tst_Sense::restart_whileFinishing_givesFreshDetection()
     StartOn(h, s, 1);
     QVERIFY(h.RunUntil([&] { return !log.Senses(false).isEmpty(); }, 30000));
     s.UpDate();
-    QVERIFY(h.RunUntil([&] { return !h.Exchanges(0, 'E').isEmpty() && log.Senses(true).size() >= 1; }, 30000));
+    QVERIFY(
+        h.RunUntil([&] { return !h.Exchanges(0, 'E').isEmpty() && log.Senses(true).size() >= 1; }, 30000));
     const int before = h.Exchanges(0, 'E').size();
     // "Detect again": Finish and at once Start while the last pass runs.
     QVERIFY(h.RunUntil([&] { return h.Exchanges(0, 'E').size() > before; }, 30000));
@@ -574,7 +603,8 @@ void tst_Sense::runningTest_pausedAroundPass_resumedAfter()
     for (qint64 t : h.ReadingTimes())
         // A reading at the very moment the presence request goes out was
         // taken before it: its own exchange needed the bus first.
-        QVERIFY2(t <= from || t > to, qPrintable(QStringLiteral("reading at %1 inside %2..%3").arg(t).arg(from).arg(to)));
+        QVERIFY2(t <= from || t > to,
+                 qPrintable(QStringLiteral("reading at %1 inside %2..%3").arg(t).arg(from).arg(to)));
     // And it goes on reading afterwards.
     const int n = h.ReadingTimes().size();
     QVERIFY(h.RunUntil([&] { return h.ReadingTimes().size() > n + 2; }, 30000));
