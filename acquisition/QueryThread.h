@@ -307,7 +307,7 @@ public:
     static SSettle CheckSettlement(const SGauge* gauges, int n, bool groups, bool selfBalanced,
                                    float allowedUneven);
 
-private:
+protected:
     enum
     {
         STAGE_NEXT = 0,   // go on with the next stage
@@ -545,6 +545,8 @@ private:
     int CycTail();
     void CycEndTest();
     void CycZeroRow(double zeroBand);
+    // The hold at zero of a resumed cycle has its opening record stored.
+    bool CycZeroOpened() const;
     void CycSetXieInts();
     // The zero target (0) or a control-box command, repeated until taken;
     // false when the finish flag ended the cycle.

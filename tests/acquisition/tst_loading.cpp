@@ -150,6 +150,24 @@ int CyclesOver(const QVector<CRowLog::Row>& rows, qint64 fromMs, qint64 toMs,
             times.insert(r.row.strTime);
     return times.size();
 }
+// Only the loop's own pause: the pump started, then SelfPause with a box
+// that may not answer the first stops.
+class CSelfPauseThread : public QueryThread
+{
+public:
+    std::function<void()> m_before;
+
+protected:
+    void run() override
+    {
+        m_bRunning = true;
+        m_pExp->fnZuhe(3, false);
+        if (m_before)
+            m_before();
+        SelfPause();
+        m_bRunning = false;
+    }
+};
 } // namespace
 
 class TestLoading : public QObject
@@ -167,7 +185,149 @@ private slots:
     void silentBox_warning3_thenRecordsGoOn();
     void semiAutomatic_asksAndStopsPumpBeforeNextStage();
     void killedMidStage_restartFromTestFile_resumesSameStage();
+    void selfPause_stopRetriedUntilAcknowledged_thenPaused();
+    void selfPause_linkLost_givesUpAfterThreeStops();
+    void pressureOverLimit_armed_pausesWithPumpStopped();
+    void forcedRecord_andNextLevelRequest();
+    void quickLoading_stageEndsByTime();
 };
+
+void TestLoading::selfPause_stopRetriedUntilAcknowledged_thenPaused()
+{
+    CAcqHarness h;
+    auto* q = new CSelfPauseThread;
+    h.ReplaceThread(0, q);
+    q->m_before = [&] { h.Box(0, [](CSimBox& b) { b.m_nSilentNext = 4; }); };
+    h.Start();
+    QVERIFY(h.RunUntilEnded(0, 5 * kMin));
+    const QVector<CAcqHarness::Exchange> f = h.Exchanges(0, 'F');
+    QVERIFY(f.size() >= 3);
+    QCOMPARE(f.first().result, 1); // the pump start
+    int unanswered = 0;
+    for (int k = 1; k + 1 < f.size(); ++k)
+        if (f[k].result == 0)
+            ++unanswered;
+    QVERIFY(unanswered >= 1);
+    QCOMPARE(f.last().result, 1);
+    const qint64 paused = FirstState(h, QueryThread::STATE_PAUSED);
+    QVERIFY(paused >= f.last().end);
+    int pump = -1;
+    h.Box(0, [&](CSimBox& b) { pump = b.PumpState(); });
+    QCOMPARE(pump, int(CSimBox::PumpIdle));
+    QVERIFY(h.Exp()->m_ExpParaTmp.m_bRun13);
+    QCOMPARE(h.Thread()->GetState(), 0);
+    QCOMPARE(h.Exp()->m_ThreadStates.GetState(CThreadStates::KIND_RUN), 291);
+}
+
+void TestLoading::selfPause_linkLost_givesUpAfterThreeStops()
+{
+    CAcqHarness h;
+    auto* q = new CSelfPauseThread;
+    h.ReplaceThread(0, q);
+    q->m_before = [&] { h.Box(0, [](CSimBox& b) { b.m_bSilent = true; }); };
+    h.Start();
+    QVERIFY(h.RunUntilEnded(0, 5 * kMin));
+    // Three stop commands, each failed exchange raising warning 3, then the
+    // pause stands (the pump is not marked stopped).
+    int comm = 0;
+    for (const CAcqHarness::Event& e : h.Warnings())
+        if (e.a == 3)
+            ++comm;
+    QCOMPARE(comm, 3);
+    QVERIFY(!h.Exp()->m_ExpParaTmp.m_bRun13);
+    QVERIFY(FirstState(h, QueryThread::STATE_PAUSED) >= 0);
+    QCOMPARE(h.Thread()->GetState(), 0);
+}
+
+void TestLoading::pressureOverLimit_armed_pausesWithPumpStopped()
+{
+    CAcqHarness h;
+    CZEVExp* t = h.Exp();
+    Plan(t, 200);
+    t->m_ExpPara.m_bProtect = true;
+    t->m_SetData.m_fMaxYaLi = 150;
+    t->m_ExpParaTmp.m_bFlags[0] = true; // armed by the window
+    h.Window().m_script.answerDelayMs = kMin;
+    h.Start();
+    QVERIFY(h.RunUntil([&] { return !h.Events(CAcqHarness::EV_YALIMAX).isEmpty(); }, 30 * kMin));
+    const qint64 asked = h.Events(CAcqHarness::EV_YALIMAX).first().ms;
+    // The pump was stopped before the question.
+    bool stopped = false;
+    for (const CAcqHarness::Exchange& e : h.Exchanges(0, 'F'))
+        if (e.end <= asked && e.result == 1)
+            stopped = true;
+    QVERIFY(stopped);
+    h.RunFor(30 * 1000);
+    int pump = -1;
+    h.Box(0, [&](CSimBox& b) { pump = b.PumpState(); });
+    QCOMPARE(pump, int(CSimBox::PumpIdle));
+    QCOMPARE(h.Thread()->GetState(), 0);
+    // The answer "go on" clears the armed flag: the same over-limit does not
+    // pause the test again and records follow.
+    QVERIFY(h.RunUntil([&] { return Stages(h.Readings()).value(0).size() >= 3; }, 30 * kMin));
+    QCOMPARE(h.Events(CAcqHarness::EV_YALIMAX).size(), 1);
+    h.Finish();
+    QVERIFY(h.RunUntilEnded());
+}
+
+void TestLoading::forcedRecord_andNextLevelRequest()
+{
+    CAcqHarness h;
+    CZEVExp* t = h.Exp();
+    Plan(t, 600);
+    h.Start();
+    QVERIFY(h.RunUntil([&] { return Stages(h.Readings()).value(0).size() >= 2; }, 30 * kMin));
+    h.RunFor(2 * kMin);
+    // The next-record button: a record now, the index moves on.
+    const int index = t->m_nJiRecord;
+    t->m_ExpParaTmp.m_bNextData = true;
+    QVERIFY(h.RunUntil([&] { return !t->m_ExpParaTmp.m_bNextData; }, kMin));
+    h.RunFor(10 * 1000);
+    QVector<QVector<Data_Struct>> stages = Stages(h.Readings());
+    QCOMPARE(stages[0].size(), 3);
+    QCOMPARE(Minutes(stages[0]).last(), 7);
+    QCOMPARE(t->m_nJiRecord, index + 1);
+    // The next-level button: this reading closes the stage, the next target goes out.
+    t->m_ExpParaTmp.m_bNextStep = true;
+    QVERIFY(h.RunUntil([&] { return h.Exchanges(0, 'G').size() == 2; }, 5 * kMin));
+    QVERIFY(!t->m_ExpParaTmp.m_bNextStep);
+    QVERIFY(h.RunUntil([&] { return Stages(h.Readings()).size() == 2; }, 10 * kMin));
+    stages = Stages(h.Readings());
+    QCOMPARE(stages[0].size(), 4);
+    QCOMPARE(stages[1].first().fKongZai, 400.0f);
+    // The stage change beeps once through the tick.
+    bool beep = false;
+    for (const CAcqHarness::Event& e : h.Events(CAcqHarness::EV_TICKWARNING))
+        if (e.a == 101 && e.b == 1)
+            beep = true;
+    QVERIFY(beep);
+    h.Finish();
+    QVERIFY(h.RunUntilEnded());
+}
+
+void TestLoading::quickLoading_stageEndsByTime()
+{
+    CAcqHarness h;
+    CZEVExp* t = h.Exp();
+    Plan(t, 400);
+    t->m_SetInit.m_nExpType = 1; // uplift: held by time alone
+    t->m_SetData.m_nQuick = 1;
+    t->m_SetData.m_nJiTime = 60;
+    for (int k = 0; k < 9; ++k)
+        t->m_SetData.m_nJiaZaiTime[k] = 15;
+    h.Window().m_script.xieZaiAnswer = -1;
+    h.Start();
+    QVERIFY(h.RunUntil([&] { return !h.Events(CAcqHarness::EV_XIEZAI).isEmpty(); }, 4 * 60 * kMin));
+    const QVector<QVector<Data_Struct>> stages = Stages(h.Readings());
+    QCOMPARE(stages.size(), 2);
+    // Records at 0, 15, 30, 45 and 60 minutes; the stage closes at 60 with one
+    // more copy of that reading as a record.
+    for (const QVector<Data_Struct>& s : stages) {
+        QCOMPARE(Minutes(s), (QVector<int>{0, 15, 30, 45, 60, 60}));
+        QCOMPARE(s[4].strTime, s[5].strTime);
+    }
+    QVERIFY(h.RunUntilEnded(0, 10 * kMin));
+}
 
 void TestLoading::wholePhase_threeStages_recordsStableHandOver()
 {
