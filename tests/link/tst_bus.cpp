@@ -95,6 +95,7 @@ private slots:
     void updateBattery();
     void myComboFlag_noExchange();
     void longRun_eightHoursOfReadings_onManualClock();
+    void nestedPaths_workerThread_neverTakesBusLockTwice();
 };
 
 void tst_Bus::exchange_faultyBox_failsWithWarnings_data()
@@ -142,6 +143,11 @@ void tst_Bus::exchange_faultyBox_failsWithWarnings()
     QCOMPARE(Exchange(f, exchange), -1);
     QCOMPARE(f.Warnings3(), warnings);
     QCOMPARE(f.m_player.IsPending(), warnings > 0);
+    // Every way out of an exchange gives both locks back.
+    QVERIFY(gCtrlInfo.m_mutexCom.tryLock());
+    gCtrlInfo.m_mutexCom.unlock();
+    QVERIFY(gCtrlInfo.m_mutexLog.tryLock());
+    gCtrlInfo.m_mutexLog.unlock();
 }
 
 void tst_Bus::exchange_healthyBox_succeedsWithoutWarning_data()
@@ -160,6 +166,8 @@ void tst_Bus::exchange_healthyBox_succeedsWithoutWarning()
     QCOMPARE(Exchange(f, exchange), 0);
     QCOMPARE(f.Warnings3(), 0);
     QVERIFY(!f.m_player.IsPending());
+    QVERIFY(gCtrlInfo.m_mutexCom.tryLock());
+    gCtrlInfo.m_mutexCom.unlock();
 }
 
 void tst_Bus::fullReading_firstTrySilent_secondSucceedsAndClearsLinkLoss()
@@ -566,6 +574,53 @@ void tst_Bus::longRun_eightHoursOfReadings_onManualClock()
     QVERIFY(settlement.last() > 9.0f && settlement.last() < 13.0f);
     QVERIFY(settlement.last() - settlement[settlement.size() - 30] < settlement[30] - settlement[5]);
     QCOMPARE(f.Warnings3(), 0);
+}
+
+void tst_Bus::nestedPaths_workerThread_neverTakesBusLockTwice()
+{
+    // The paths that combine exchanges or log under the bus lock: a command
+    // that first re-sends the settings, the combined target send, a restart
+    // seen in an acknowledgement, a failure that raises warning 3 with
+    // capture on (its log line is written under the bus lock), and the
+    // post-processing's re-read of the box's sensors. The bus and log locks
+    // are not recursive: taking either twice would hang the worker.
+    CBusFixture f;
+    CZEVExp* e = f.m_pExp;
+    std::atomic<bool> done{false};
+    std::atomic<int> failures{0};
+    std::thread worker([&] {
+        e->m_ExpParaTmp.m_bStartInit = true;
+        if (e->fnZuhe(5, false) != 0)
+            ++failures;
+        if (e->myCombo() != 0)
+            ++failures;
+        f.Box([](CSimBox& b) { b.Restart(); });
+        if (e->fnZuhe(5, false) != 0 || e->fnZuhe(5, false) != 0)
+            ++failures;
+        f.Box([](CSimBox& b) { b.m_bSilent = true; });
+        if (e->fnZuhe(4, false) != -1 || e->myCombo() != -1 || f.Full() != -1)
+            ++failures;
+        f.Box([](CSimBox& b) { b.m_bSilent = false; });
+        if (f.Full() != 0)
+            ++failures;
+        e->m_ExpParaTmp.m_nRun14[0] = 1;
+        float spare = 0;
+        e->myhandledata(f.m_presence, f.m_values, spare, true, false, false);
+        done = true;
+    });
+    QElapsedTimer wait;
+    wait.start();
+    while (!done && wait.elapsed() < 20000)
+        QTest::qWait(10);
+    if (!done) {
+        worker.detach(); // stuck on a lock: report it instead of hanging here
+        QFAIL("an exchange waited for a lock its own thread holds");
+    }
+    worker.join();
+    QCOMPARE(failures.load(), 0);
+    QVERIFY(f.Warnings3() >= 3);
+    QVERIFY(gCtrlInfo.m_mutexCom.tryLock());
+    gCtrlInfo.m_mutexCom.unlock();
 }
 
 QTEST_GUILESS_MAIN(tst_Bus)
