@@ -198,6 +198,10 @@ void QueryThread::CycResync()
     }
     tmp.m_fCurJi = level;
     m_fCycLevel = level;
+    // A cycle resumed in its hold skips the wait that sets the target; the
+    // end-of-hold check compares the stored level loads with it.
+    if (m_bCycResume)
+        tmp.m_fTarget = level;
     CycCounterFromTable();
 }
 
@@ -705,6 +709,17 @@ void QueryThread::CycEndTest()
 
 // ---- unloading to zero ----
 
+bool QueryThread::CycZeroOpened() const
+{
+    // A cycle reopened in its hold at zero has the hold's opening record
+    // stored already; one reopened in its loaded hold has not, and without
+    // it the hold at zero would measure its time from the live row and never
+    // end.
+    const QVector<Data_Struct> stored = CycReadings();
+    const int n = stored.size();
+    return n >= 2 && stored[n - 2].fKongZai <= 0.1f;
+}
+
 void QueryThread::CycZeroRow(double zeroBand)
 {
     if (double(m_fLoad) < zeroBand) {
@@ -843,7 +858,7 @@ void QueryThread::CycManual()
     AddRow(false);
     int records = 1;
     if (m_bCycResumed)
-        first = m_nCycResumedCount == 1;
+        first = !CycZeroOpened();
     const int I = m_pExp->m_SetData.m_nJiaZaiTime[1];
 
     for (;;) {
@@ -1000,7 +1015,7 @@ void QueryThread::CycAuto()
     // Hold at zero.
     tmp.m_bRun13 = true;
     ShowState(STATE_HOLDING);
-    bool first = m_bCycResumed ? m_nCycResumedCount == 1 : true;
+    bool first = m_bCycResumed ? !CycZeroOpened() : true;
     bool settled = true;
     int counter = 0;
     const int I = plan.m_nJiaZaiTime[1];

@@ -124,6 +124,8 @@ private slots:
     void wholeTest_manualUnloading_answersPrompts();
     void loadedHold_forcedRecord_endsAtItsTimeWithOneClosingRecord();
     void holdAtZero_loadCreepsUp_unloadsAgainAndHoldGoesOn();
+    void loadedHold_nextLevelRequest_nextCycleAtNextLevel();
+    void reopened_inLoadedHold_resumesWithUnloading();
     void helpers_runsAndPairs_data();
     void helpers_runsAndPairs();
 };
@@ -312,6 +314,81 @@ void TestCyclic::holdAtZero_loadCreepsUp_unloadsAgainAndHoldGoesOn()
     QVERIFY(held >= 120000 && held < 125000);
     // The re-unloading ended with a stop and the hold held at zero.
     QVERIFY(h.Commands(0, 4) >= 2);
+}
+
+void TestCyclic::loadedHold_nextLevelRequest_nextCycleAtNextLevel()
+{
+    CAcqHarness h;
+    CZEVExp* t = h.Exp();
+    Plan(t, 1);
+    h.Start();
+    QVERIFY(h.RunUntil([&] { return h.Readings().size() >= 2; }, kMaxRun));
+    h.RunFor(60000);
+    t->m_ExpParaTmp.m_bNextStep = true;
+    QVERIFY(h.RunUntilEnded(0, kMaxRun));
+
+    // The request keeps its reading as a record and the next cycle loads
+    // the next level at once; the counter of the level was not changed, so
+    // the maximum level runs its five cycles and the test ends.
+    const QVector<Run> runs = Runs(h.Readings());
+    QCOMPARE(runs.size(), 11);
+    QCOMPARE(runs[0].level, 100.0f);
+    QCOMPARE(runs[0].rows.size(), 2);
+    const qint64 kept = Ms(runs[0].rows[1].strTime) - Ms(runs[0].rows[0].strTime);
+    QVERIFY(kept >= 60000 && kept < 65000);
+    for (int c = 0; c < 5; ++c) {
+        QCOMPARE(runs[1 + 2 * c].level, 200.0f);
+        QCOMPARE(runs[1 + 2 * c].rows.size(), 2);
+        QCOMPARE(runs[2 + 2 * c].level, 0.0f);
+    }
+    QVERIFY(!t->m_ExpParaTmp.m_bNextStep);
+    QCOMPARE(h.ShownStates().last(), int(QueryThread::STATE_COMPLETE));
+}
+
+void TestCyclic::reopened_inLoadedHold_resumesWithUnloading()
+{
+    CAcqHarness h;
+    CZEVExp* t = h.Exp();
+    Plan(t, 1);
+    // The interrupted run: the loaded hold of the first cycle had its two
+    // records (and its live row) when the instrument went off.
+    bool exist[16] = {true, true, true, true};
+    // (The store appends the first two records once each, then keeps a copy
+    // of the second as the live row, which the last reading replaces.)
+    const QString times[4] = {QStringLiteral("2024-03-01 08:40:00"), QStringLiteral("2024-03-01 08:44:00"),
+                              QStringLiteral("2024-03-01 08:44:00"), QStringLiteral("2024-03-01 08:44:02")};
+    for (int i = 0; i < 4; ++i) {
+        Data_Struct d;
+        d.fKongZai = 100;
+        d.fHeZai = 100;
+        d.fYouYa = 3.15f;
+        d.strTime = times[i];
+        t->fnAddDataBoth(exist, d, i < 3);
+    }
+    QCOMPARE(t->m_Data.m_vecData.size(), 3);
+    QCOMPARE(t->m_Data.m_vecCZtable.size(), 1);
+    t->m_bRecover = true;
+    t->m_bRecoverFirst = true;
+    t->m_ExpParaTmp.m_fCurJi = 0;
+    t->m_ExpParaTmp.m_fTarget = 0;
+    h.Start();
+    QVERIFY(h.RunUntilEnded(0, kMaxRun));
+
+    // No new loading before the interrupted cycle was unloaded: the first
+    // pump prompt asks for the unloading position.
+    const QVector<CAcqHarness::Event> pumps = h.Events(CAcqHarness::EV_PUMP, 0);
+    QVERIFY(!pumps.isEmpty());
+    QCOMPARE(pumps.first().a, 0);
+    // The interrupted cycle counts: four more at 100 kN, then five at 200.
+    const QVector<Run> runs = Runs(h.Readings());
+    QCOMPARE(runs.size(), 20);
+    QCOMPARE(runs[0].level, 100.0f);
+    QCOMPARE(runs[1].level, 0.0f);
+    for (int c = 1; c < 10; ++c) {
+        QCOMPARE(runs[2 * c].level, c < 5 ? 100.0f : 200.0f);
+        QCOMPARE(runs[2 * c].rows.size(), 2);
+    }
+    QCOMPARE(h.ShownStates().last(), int(QueryThread::STATE_COMPLETE));
 }
 
 void TestCyclic::helpers_runsAndPairs_data()
