@@ -3,6 +3,8 @@
 // scripted main window.
 #include "AcqHarness.h"
 #include "CGlobals.h"
+#include "CDoc.h"
+#include "CExpGuiFanItem.h"
 #include "CZEVExp.h"
 #include "QueryThread.h"
 
@@ -190,7 +192,33 @@ private slots:
     void pressureOverLimit_armed_pausesWithPumpStopped();
     void forcedRecord_andNextLevelRequest();
     void quickLoading_stageEndsByTime();
+    void dbj15Plate_beyondDesignLoad_judgedAgainst025Once();
 };
+
+void TestLoading::dbj15Plate_beyondDesignLoad_judgedAgainst025Once()
+{
+    CAcqHarness h;
+    gCtrlInfo.InitFullGuiFan();
+    const int index = gCtrlInfo.FindGuiFan(5, QStringLiteral("DBJ15-60-2008"));
+    QVERIFY(index >= 0);
+    CZEVExp* t = h.Exp();
+    Plan(t, 200);
+    t->m_SetInit.m_nExpType = 5; // shallow plate
+    t->m_SetInit.m_fDesignLoad = 150;
+    t->m_SetData.m_nGuiFan = index;
+    t->m_SetData.m_nWenTime = 30;
+    h.Window().m_script.xieZaiAnswer = -1;
+    h.Start();
+    QVERIFY(h.RunUntil([&] { return !h.Events(CAcqHarness::EV_XIEZAI).isEmpty(); }, 6 * 60 * kMin));
+    // 200 kN is beyond the design load: one stable step within 0.25 mm.
+    QCOMPARE(t->m_SetData.m_nWenCiShu, 1);
+    QCOMPARE(t->m_SetData.m_fWenDown, 0.25f);
+    CExpGuiFanItem item;
+    QVERIFY(gCtrlInfo.GetGuiFanItem(5, index, 0, item));
+    QCOMPARE(item.m_nWenCiShu, 1);
+    QCOMPARE(item.m_fWenDown, 0.25f);
+    QVERIFY(h.RunUntilEnded(0, 10 * kMin));
+}
 
 void TestLoading::selfPause_stopRetriedUntilAcknowledged_thenPaused()
 {
