@@ -402,9 +402,10 @@ bool QueryThread::CycRecordDecision()
 
 bool QueryThread::CycAlarms()
 {
-    // The settlement alarms of the loaded phase. The uneven check compares
-    // the settlements since the end of the previous phase; the over-limit
-    // check the totals.
+    // The settlement alarms of the loaded phase, with the loading path's
+    // checks. The uneven check compares the settlements since the end of
+    // the previous phase (the hold at zero, or the previous level); the
+    // over-limit check the totals.
     CExpParaTmp& tmp = m_pExp->m_ExpParaTmp;
     const CSetSensor& sensor = m_pExp->m_SetSensor;
     const CExpPara& para = m_pExp->m_ExpPara;
@@ -418,64 +419,34 @@ bool QueryThread::CycAlarms()
         return false;
     }
     float ref[CHANNELS] = {};
-    {
-        const double newest = stored.last().fKongZai;
-        for (int i = stored.size() - 1; i >= 0; --i) {
-            if (std::fabs(double(stored[i].fKongZai) - newest) > 0.1) {
-                for (int k = 0; k < CHANNELS; ++k)
-                    ref[k] = stored[i].fWeiYi[k];
-                break;
-            }
+    const double newest = stored.last().fKongZai;
+    for (int i = stored.size() - 1; i >= 0; --i) {
+        if (std::fabs(double(stored[i].fKongZai) - newest) > 0.1) {
+            for (int k = 0; k < CHANNELS; ++k)
+                ref[k] = stored[i].fWeiYi[k];
+            break;
         }
     }
 
-    const bool groups = m_pExp->JudgeSensorUp() == 1;
-    double max[2] = {-99999, -99999};
-    double min[2] = {99999, 99999};
-    int A = 0;
-    int B = 0;
-    double sumJudged = 0;
-    int nJudged = 0;
+    SGauge total[CHANNELS];
+    SGauge since[CHANNELS];
     for (int k = 0; k < channels; ++k) {
-        if (!m_bExist[k])
-            continue;
-        const double total = m_fValue[k];
-        if (!std::isfinite(total))
-            continue;
-        if (sensor.m_bExist[k]) {
-            sumJudged += total;
-            ++nJudged;
-        }
-        if (!para.m_bSwitch[k] || !sensor.m_bUsed[k] || !sensor.m_bExist[k])
-            continue;
-        const int g = sensor.m_nYongTu[k];
-        const int pair = groups ? (g == 0 ? 0 : (g == 1 ? 1 : -1)) : 0;
-        if (pair < 0)
-            continue;
-        if (pair == 0)
-            ++A;
-        else
-            ++B;
-        const double s = total - double(ref[k]);
-        max[pair] = qMax(max[pair], s);
-        min[pair] = qMin(min[pair], s);
+        total[k].bPresent = m_bExist[k];
+        total[k].bLive = para.m_bSwitch[k];
+        total[k].bUsed = sensor.m_bUsed[k];
+        total[k].bJudged = sensor.m_bExist[k];
+        total[k].nGroup = sensor.m_nYongTu[k];
+        total[k].fValue = m_fValue[k];
+        since[k] = total[k];
+        since[k].fValue = m_fValue[k] - ref[k];
     }
+    const bool groups = m_pExp->JudgeSensorUp() == 1;
+    const bool selfBalanced = m_pExp->m_SetInit.m_nExpType == 3;
+    const SSettle u = CheckSettlement(since, channels, groups, selfBalanced, plan.m_fBuJunBeiShu);
+    const SSettle c = CheckSettlement(total, channels, groups, selfBalanced, plan.m_fBuJunBeiShu);
 
-    const bool check[2] = {A >= 2, groups && B >= 2};
-    if (check[0] || check[1]) {
-        bool over = false;
-        double spread[2] = {0, 0};
-        for (int p = 0; p < 2; ++p) {
-            if (!check[p])
-                continue;
-            double lo = min[p];
-            if (lo > -0.01 && lo < 0.01)
-                lo = 0.01;
-            spread[p] = std::fabs(max[p] - lo);
-            if (spread[p] >= double(plan.m_fBuJunBeiShu) + 0.001)
-                over = true;
-        }
-        if (!over) {
+    if (u.bChecked[0] || u.bChecked[1] || u.bChecked[2]) {
+        if (!u.bUneven) {
             tmp.m_nRun1 = 0;
             tmp.m_bRunFlag[2] = false;
             tmp.m_strRun1.clear();
@@ -484,9 +455,9 @@ bool QueryThread::CycAlarms()
             emit SetWarning(Slot(), 1, 3);
             const QString text = tr("沉降不均报警.");
             if (text != tmp.m_strRun1) {
-                for (int p = 0; p < 2; ++p) {
-                    if (check[p])
-                        m_pExp->fnAddLog(3, text, 0, float(spread[p]));
+                for (int p = 0; p < 3; ++p) {
+                    if (u.bChecked[p])
+                        m_pExp->fnAddLog(3, text, 0, float(u.fSpread[p]));
                 }
                 tmp.m_strRun1 = text;
             }
@@ -499,15 +470,15 @@ bool QueryThread::CycAlarms()
         }
     }
 
-    const double avg = nJudged > 0 ? sumJudged / nJudged : 0.0;
-    if (avg > 40.0) {
+    if (c.fAvg > 40.0 || c.fTop > 40.0) {
         const QString text = tr("沉降超值报警.");
         if (text != tmp.m_strRun2) {
-            m_pExp->fnAddLog(3, text, 0, float(avg + 0.0052));
+            m_pExp->fnAddLog(3, text, 0, float(c.fAvg + 0.0052));
             tmp.m_strRun2 = text;
         }
     }
-    if (avg > double(plan.m_fMaxChenJiang)) {
+    const double limit = plan.m_fMaxChenJiang;
+    if (c.fAvg > limit || c.fTop > limit) {
         if (++tmp.m_nRun2 >= 2) {
             tmp.m_nRun2 = 0;
             emit SetWarning(Slot(), 0, 3);
