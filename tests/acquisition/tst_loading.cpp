@@ -152,6 +152,62 @@ int CyclesOver(const QVector<CRowLog::Row>& rows, qint64 fromMs, qint64 toMs,
             times.insert(r.row.strTime);
     return times.size();
 }
+// A test run until `until` holds, its test file saved and the run ended:
+// the file is all that is left of it.
+struct SKilled
+{
+    QByteArray file;
+    QString relative; // path below the instrument root
+    QVector<Data_Struct> readings;
+};
+
+bool RunAndKill(const std::function<bool(CAcqHarness&)>& until, SKilled& out)
+{
+    CAcqHarness h;
+    CZEVExp* t = h.Exp();
+    Plan(t);
+    h.Start();
+    if (!h.RunUntil([&] { return until(h); }, 6 * 60 * kMin))
+        return false;
+    if (t->SaveFile(false) != 0)
+        return false;
+    const QString path = t->GetFilePath(false, false);
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    out.file = f.readAll();
+    out.relative = path.mid(h.Root().size());
+    out.readings = h.Readings();
+    return !out.file.isEmpty();
+}
+
+// The file put back in a fresh instrument and opened as the main window's
+// recovery leaves a restored test.
+bool Restore(CAcqHarness& h, const SKilled& k)
+{
+    CZEVExp* t = h.Exp();
+    Plan(t);
+    const QString path = h.Root() + k.relative;
+    if (!QDir().mkpath(QFileInfo(path).path()))
+        return false;
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(k.file) != k.file.size())
+            return false;
+    }
+    if (t->OpenFile(path, true) != 0)
+        return false;
+    const QVector<Data_Struct> stored = h.Readings();
+    if (stored.size() != k.readings.size())
+        return false;
+    t->m_bRecover = true;
+    t->m_bRecoverFirst = true;
+    t->m_ExpParaTmp.m_fCurJi = stored.last().fKongZai;
+    t->m_ExpParaTmp.m_fTarget = stored.last().fKongZai;
+    t->m_ExpParaTmp.m_bRun0 = false;
+    return true;
+}
+
 // Only the loop's own pause: the pump started, then SelfPause with a box
 // that may not answer the first stops.
 class CSelfPauseThread : public QueryThread
@@ -193,7 +249,37 @@ private slots:
     void forcedRecord_andNextLevelRequest();
     void quickLoading_stageEndsByTime();
     void dbj15Plate_beyondDesignLoad_judgedAgainst025Once();
+    void killedDuringRamp_restart_startsStageAfresh();
 };
+
+void TestLoading::killedDuringRamp_restart_startsStageAfresh()
+{
+    SKilled k;
+    // Killed while the second stage ramps: the last reading carries the new
+    // level, the one before it the old.
+    QVERIFY(RunAndKill(
+        [](CAcqHarness& h) {
+            const QVector<Data_Struct> r = h.Readings();
+            return h.Exchanges(0, 'G').size() == 2 && r.size() >= 2 && r.last().fKongZai == 400.0f
+                && r[r.size() - 2].fKongZai == 200.0f;
+        },
+        k));
+    CAcqHarness::Options o;
+    o.start = Time(k.readings.last().strTime).addSecs(60);
+    CAcqHarness h(o);
+    QVERIFY(Restore(h, k));
+    h.Start();
+    QVERIFY(h.RunUntil([&] { return Stages(h.Readings()).size() == 2; }, 30 * kMin));
+    // The stage starts afresh: its target, the ramp, a new first record.
+    QCOMPARE(h.Exchanges(0, 'G').size(), 1);
+    QVERIFY(FirstState(h, QueryThread::STATE_LOADING) >= 0);
+    QVERIFY(FirstState(h, QueryThread::STATE_HOLDING) > FirstState(h, QueryThread::STATE_LOADING));
+    const QVector<QVector<Data_Struct>> stages = Stages(h.Readings());
+    QCOMPARE(stages[0].size(), Stages(k.readings)[0].size());
+    QVERIFY(Time(stages[1].first().strTime) > o.start);
+    h.Finish();
+    QVERIFY(h.RunUntilEnded());
+}
 
 void TestLoading::dbj15Plate_beyondDesignLoad_judgedAgainst025Once()
 {
@@ -659,51 +745,22 @@ void TestLoading::semiAutomatic_asksAndStopsPumpBeforeNextStage()
 
 void TestLoading::killedMidStage_restartFromTestFile_resumesSameStage()
 {
-    QByteArray file;
-    QString relative;
-    QVector<Data_Struct> before;
-    QDateTime killedAt;
-    {
-        CAcqHarness h;
-        CZEVExp* t = h.Exp();
-        Plan(t);
-        h.Start();
-        // Into the first stage, past its 30-minute record.
-        QVERIFY(h.RunUntil([&] { return Stages(h.Readings()).value(0).size() >= 4; }, 6 * 60 * kMin));
-        h.RunFor(2 * kMin);
-        QCOMPARE(t->SaveFile(false), 0);
-        const QString path = t->GetFilePath(false, false);
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        file = f.readAll();
-        relative = path.mid(h.Root().size());
-        before = h.Readings();
-        killedAt = Time(before.last().strTime);
-        // The harness ends the thread; the file on disk is all that is left.
-    }
-    QVERIFY(!file.isEmpty());
-
+    SKilled k;
+    // Into the first stage, two minutes past its 30-minute record.
+    QVERIFY(RunAndKill(
+        [](CAcqHarness& h) {
+            const QVector<Data_Struct> r = h.Readings();
+            const QVector<QVector<Data_Struct>> s = Stages(r);
+            return s.value(0).size() >= 4
+                && Time(s[0].last().strTime).secsTo(Time(r.last().strTime)) >= 120;
+        },
+        k));
     CAcqHarness::Options o;
-    o.start = killedAt.addSecs(60);
+    o.start = Time(k.readings.last().strTime).addSecs(60);
     CAcqHarness h(o);
     CZEVExp* t = h.Exp();
-    Plan(t);
-    const QString path = h.Root() + relative;
-    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-    {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(file);
-    }
-    QCOMPARE(t->OpenFile(path, true), 0);
+    QVERIFY(Restore(h, k));
     const QVector<Data_Struct> stored = h.Readings();
-    QCOMPARE(stored.size(), before.size());
-    // As the main window's recovery leaves a restored test.
-    t->m_bRecover = true;
-    t->m_bRecoverFirst = true;
-    t->m_ExpParaTmp.m_fCurJi = stored.last().fKongZai;
-    t->m_ExpParaTmp.m_fTarget = stored.last().fKongZai;
-    t->m_ExpParaTmp.m_bRun0 = false;
     h.Start();
     const int storedRecords = Stages(stored)[0].size();
     QVERIFY(h.RunUntil([&] { return Stages(h.Readings()).value(0).size() > storedRecords; }, 60 * kMin));
