@@ -250,7 +250,33 @@ private slots:
     void quickLoading_stageEndsByTime();
     void dbj15Plate_beyondDesignLoad_judgedAgainst025Once();
     void killedDuringRamp_restart_startsStageAfresh();
+    void semiAutomatic_finishDuringQuestion_showsComplete();
 };
+
+void TestLoading::semiAutomatic_finishDuringQuestion_showsComplete()
+{
+    CAcqHarness h;
+    CZEVExp* t = h.Exp();
+    Plan(t, 400);
+    t->m_ExpPara.m_nLoadMode = 2;
+    h.Window().m_script.questionOk = false;
+    h.Start();
+    QVERIFY(h.RunUntil([&] { return h.Window().m_nQuestions > 0; }, 4 * 60 * kMin));
+    h.RunFor(10 * 1000);
+    // The question's flag lets the tick repeat warning 101.
+    QVERIFY(t->m_ExpParaTmp.m_bRunFlag[4]);
+    const qint64 asked = h.Now();
+    h.Finish();
+    QVERIFY(h.RunUntilEnded(0, 10 * kMin));
+    QVector<int> after;
+    for (const CAcqHarness::Event& e : h.Events(CAcqHarness::EV_STATE, 0))
+        if (e.ms >= asked)
+            after.append(e.a);
+    QVERIFY(after.contains(QueryThread::STATE_COMPLETE));
+    QCOMPARE(after.last(), int(QueryThread::STATE_ENDED));
+    // No second stage was started.
+    QCOMPARE(h.Exchanges(0, 'G').size(), 1);
+}
 
 void TestLoading::killedDuringRamp_restart_startsStageAfresh()
 {
