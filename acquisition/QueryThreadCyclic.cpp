@@ -514,8 +514,8 @@ int QueryThread::CycHoldEnd()
         const int e = CycSeconds(holdStart, now);
         // Over at its time once the 4-minute record is kept; extra (forced)
         // records before it do not hold the end back.
-        const bool over = e >= kHoldSeconds && count >= 2 &&
-                          CycSeconds(holdStart, m_tmLastRecord) >= kHoldSeconds;
+        const bool over =
+            e >= kHoldSeconds && count >= 2 && CycSeconds(holdStart, m_tmLastRecord) >= kHoldSeconds;
         if (!over)
             return m_bCycPassEnd ? CYC_TAIL : CYC_HEAD;
         if (CycSeconds(m_tmLastRecord, now) >= 2) {
@@ -948,8 +948,12 @@ void QueryThread::CycAuto()
             continue;
         }
         ShowState(STATE_UNLOADING);
-        if (CycleReading(false, true) == -1)
+        if (CycleReading(false, true) == -1) {
+            // This wait has no pacing of its own: a line that fails at once
+            // must not turn it into a busy loop on the bus.
+            ZevSleep(1000);
             continue;
+        }
         if (double(m_fLoad) <= T2) {
             m_fLoad = 0;
             m_fYouYa = 0;

@@ -109,8 +109,8 @@ void ReleaseOnPrompt(CAcqHarness& h)
     // closes the notice.
     CAcqHarness* hp = &h;
     h.Window().onManualPrompt = [hp](int id, const QString&) {
-        hp->Exp(id)->m_ExpParaTmp.m_bFlags[QueryThread::FLAG_XIEPROMPT] = false;
         hp->Box(id, [](CSimBox& b) { b.SetValue(b.RestValue()); });
+        hp->Exp(id)->m_ExpParaTmp.m_bFlags[QueryThread::FLAG_XIEPROMPT] = false;
     };
 }
 } // namespace
@@ -124,6 +124,7 @@ private slots:
     void wholeTest_manualUnloading_answersPrompts();
     void loadedHold_forcedRecord_endsAtItsTimeWithOneClosingRecord();
     void holdAtZero_loadCreepsUp_unloadsAgainAndHoldGoesOn();
+    void holdAtZeroManual_loadCreepsUp_asksOnceAndHoldGoesOn();
     void loadedHold_nextLevelRequest_nextCycleAtNextLevel();
     void reopened_inLoadedHold_resumesWithUnloading();
     void helpers_runsAndPairs_data();
@@ -316,6 +317,54 @@ void TestCyclic::holdAtZero_loadCreepsUp_unloadsAgainAndHoldGoesOn()
     QVERIFY(h.Commands(0, 4) >= 2);
 }
 
+void TestCyclic::holdAtZeroManual_loadCreepsUp_asksOnceAndHoldGoesOn()
+{
+    CAcqHarness h;
+    CZEVExp* t = h.Exp();
+    Plan(t, 0);
+    ReleaseOnPrompt(h);
+    // The operator is slow to react to the new notice.
+    h.Window().m_script.answerDelayMs = 10000;
+    h.Start();
+    QVERIFY(h.RunUntil(
+        [&] {
+            const QVector<Data_Struct> r = h.Readings();
+            return r.size() >= 4 && r[r.size() - 2].fKongZai == 0.0f;
+        },
+        kMaxRun));
+    h.RunFor(20000);
+    const int before = h.Messages().size();
+    h.Box(0, [](CSimBox& b) { b.SetValue(b.RestValue() + 100); });
+    // This time the operator releases the load before closing the notice
+    // (the box's readings hold a sudden pressure drop back for a few
+    // readings, so closing first would show the notice again).
+    const auto regular = h.Window().onManualPrompt;
+    CAcqHarness* hp = &h;
+    h.Window().onManualPrompt = [hp, regular](int id, const QString& text) {
+        if (text.startsWith(QStringLiteral("荷载超值!")))
+            hp->Exp(id)->m_ExpParaTmp.m_bFlags[QueryThread::FLAG_XIEPROMPT] = false;
+        else
+            regular(id, text);
+    };
+    h.RunFor(5000);
+    h.Box(0, [](CSimBox& b) { b.SetValue(b.RestValue()); });
+    QVERIFY(h.RunUntilEnded(0, kMaxRun));
+
+    // One notice for the risen load, although it stood for several passes;
+    // the records of the hold still carry load 0 and the hold ended at its
+    // time.
+    const QStringList msgs = h.Messages().mid(before);
+    QCOMPARE(msgs.count(QStringLiteral("荷载超值!当前控载值为0kN,请手动卸载到该值!")), 1);
+    const QVector<Run> runs = Runs(h.Readings());
+    CheckCycles(runs);
+    const Run& zero = runs[1];
+    QCOMPARE(zero.rows.size(), 2);
+    for (const Data_Struct& d : zero.rows)
+        QCOMPARE(d.fHeZai, 0.0f);
+    const qint64 held = Ms(zero.rows[1].strTime) - Ms(zero.rows[0].strTime);
+    QVERIFY(held >= 120000 && held < 125000);
+}
+
 void TestCyclic::loadedHold_nextLevelRequest_nextCycleAtNextLevel()
 {
     CAcqHarness h;
@@ -394,10 +443,10 @@ void TestCyclic::reopened_inLoadedHold_resumesWithUnloading()
 void TestCyclic::helpers_runsAndPairs_data()
 {
     QTest::addColumn<QVector<float>>("levels");
-    QTest::addColumn<int>("runStart");     // CycRunStart(…, 0.4)
-    QTest::addColumn<int>("zeroStart");    // CycZeroRunStart
-    QTest::addColumn<int>("pairs");        // CycEqualPairs
-    QTest::addColumn<int>("stageAt100");   // CycStageList(…, 100).size()
+    QTest::addColumn<int>("runStart");   // CycRunStart(…, 0.4)
+    QTest::addColumn<int>("zeroStart");  // CycZeroRunStart
+    QTest::addColumn<int>("pairs");      // CycEqualPairs
+    QTest::addColumn<int>("stageAt100"); // CycStageList(…, 100).size()
 
     QTest::newRow("hold after zero") << QVector<float>{0, 0, 100, 100, 100} << 2 << 0 << 2 << 2;
     QTest::newRow("0.5 below ends the walk") << QVector<float>{99.5f, 100, 100} << 1 << 0 << 1 << 1;
