@@ -79,6 +79,11 @@ public:
     void InitGuiFan();
     // Full catalogue; the main window's UpdateDoc() calls it on gCtrlInfo.
     void InitFullGuiFan();
+    // true once the full catalogue has been built into this document.
+    bool IsFullGuiFan();
+    // Standards of the kind in the full catalogue (the custom one included),
+    // whichever catalogue this document holds; -1 for no such kind.
+    static int GetFullGuiFanNum(int kind);
 
     // Lookups for every thread. They work under the catalogue lock on a
     // consistent catalogue and never read outside it: a kind or standard index
@@ -306,6 +311,8 @@ public:
     // while another thread reads or rewrites them. Never held while taking
     // another lock.
     QMutex m_mutexGuiFan;
+    // The catalogue held is the full one (else the initial one); under m_mutexGuiFan.
+    bool m_bFullGuiFan = false;
 
     // The screens' spellings of a few fields above: the same storage.
     int& m_iCurExp = m_nCurExp;

@@ -396,6 +396,20 @@ void CDoc::BuildGuiFan(bool full)
     for (int i = 0; i < ZEV_GUIFAN_NAMES; ++i)
         m_strGuiFanName[i] = names[i];
     m_vecExp = list;
+    m_bFullGuiFan = full;
+}
+
+bool CDoc::IsFullGuiFan()
+{
+    QMutexLocker lock(&m_mutexGuiFan);
+    return m_bFullGuiFan;
+}
+
+int CDoc::GetFullGuiFanNum(int kind)
+{
+    if (kind < 0 || kind >= 11)
+        return -1;
+    return kKinds[kind].fullCount + 1;
 }
 
 int CDoc::GetExpNum()

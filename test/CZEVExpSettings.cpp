@@ -159,16 +159,27 @@ int CZEVExp::OpenINIFile(int n)
     }
 
     const int kind = m_SetInit.m_nExpType;
-    const int standards = gCtrlInfo.GetGuiFanNum(kind);
-    if (standards > 0) {
-        if (m_SetData.m_nGuiFan >= standards) {
-            m_SetData.m_nGuiFan = standards - 1;
-            m_SetData.m_bCustomGuiFan = true;
+    // Until the main window has built the full catalogue the document holds
+    // the initial one, with fewer standards per kind. The start screen and
+    // the system settings read and save a test's settings then; judged
+    // against the short list, a standard that only the full catalogue has
+    // (or the full list's custom one) would be saved as another standard.
+    // The stored choice is therefore judged against the full list.
+    const int standards = gCtrlInfo.IsFullGuiFan() ? gCtrlInfo.GetGuiFanNum(kind) : CDoc::GetFullGuiFanNum(kind);
+    if (standards > 0 && gCtrlInfo.GetGuiFanNum(kind) > 0) {
+        CSetData& d = m_SetData;
+        if (d.m_nGuiFan >= standards) {
+            d.m_nGuiFan = standards - 1;
+            d.m_bCustomGuiFan = true;
         }
-        if (m_SetData.m_nGuiFan == standards - 1)
-            gCtrlInfo.WriteCustomGuiFan(kind, m_SetData);
-        else
-            m_SetData.m_bCustomGuiFan = false;
+        if (d.m_nGuiFan == standards - 1) {
+            d.m_bCustomGuiFan = true;
+            gCtrlInfo.WriteCustomGuiFan(kind, d.m_nQuick, d.m_nJiaZaiTime, d.m_nXieZaiTime, d.m_fWenDown,
+                                        d.m_nWenCiShu, d.m_nWenTime, d.m_nXieTime, d.m_nXieLastTime,
+                                        d.m_nJiTime);
+        } else {
+            d.m_bCustomGuiFan = false;
+        }
     }
     if (m_SetData.m_nYaLiType == 1)
         gCtrlInfo.m_bColShow[5] = false;

@@ -280,6 +280,63 @@ private slots:
         QCOMPARE(item.m_fWenDown, 0.25f);
     }
 
+    // Before the main window is built the document holds the initial
+    // catalogue (12 standards in kind 0, 5 in kind 5; the full one has 15
+    // and 10). The start screen and the system settings read and save the
+    // settings then; the stored choice must come through unchanged.
+    void open_initialCatalogue_keepsFullCatalogueChoice_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<bool>("custom");
+        QTest::newRow("kind 0 JTS237-2017 (index 12)") << 0 << 12 << 12 << false;
+        QTest::newRow("kind 0 DBJ15-60-2008慢速 (index 11, the initial custom slot)") << 0 << 11 << 11 << false;
+        QTest::newRow("kind 0 full custom (index 14)") << 0 << 14 << 14 << true;
+        QTest::newRow("kind 0 past the full list") << 0 << 40 << 14 << true;
+        QTest::newRow("kind 5 full custom (index 9)") << 5 << 9 << 9 << true;
+        QTest::newRow("kind 5 GB50025-2004 (index 8)") << 5 << 8 << 8 << false;
+        QTest::newRow("kind 1 standard in both lists") << 1 << 1 << 1 << false;
+    }
+    void open_initialCatalogue_keepsFullCatalogueChoice()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, stored);
+        QFETCH(int, expected);
+        QFETCH(bool, custom);
+        gCtrlInfo.InitGuiFan();
+        QVERIFY(!gCtrlInfo.IsFullGuiFan());
+
+        CZEVExp a(0);
+        FillSettings(a);
+        a.m_SetInit.m_nExpType = kind;
+        a.m_SetData.m_nGuiFan = stored;
+        a.m_SetData.m_nQuick = 0;
+        a.m_SetData.m_nJiaZaiTime[0] = 77;
+        QCOMPARE(a.SaveINIFile(), 1);
+
+        // Read and saved again on the start-screen path, then read by the
+        // main window after its full build.
+        CZEVExp b(0);
+        QCOMPARE(b.OpenINIFile(-1), 1);
+        QCOMPARE(b.m_SetData.m_nGuiFan, expected);
+        QCOMPARE(b.m_SetData.m_bCustomGuiFan, custom);
+        if (custom) {
+            // The custom write lands in the catalogue the document holds.
+            CExpGuiFanItem item;
+            QVERIFY(gCtrlInfo.GetGuiFanItem(kind, gCtrlInfo.GetCustomGuiFan(kind), 0, item));
+            QCOMPARE(item.m_nJiaZaiTime[0], 77);
+        }
+        QCOMPARE(b.SaveINIFile(), 1);
+
+        gCtrlInfo.InitFullGuiFan();
+        QVERIFY(gCtrlInfo.IsFullGuiFan());
+        CZEVExp c(0);
+        QCOMPARE(c.OpenINIFile(-1), 1);
+        QCOMPARE(c.m_SetData.m_nGuiFan, expected);
+        QCOMPARE(c.m_SetData.m_bCustomGuiFan, custom);
+    }
+
     void open_forceSensor_hidesOilPressureColumn()
     {
         CZEVExp a(0);
