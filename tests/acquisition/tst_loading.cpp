@@ -251,7 +251,63 @@ private slots:
     void dbj15Plate_beyondDesignLoad_judgedAgainst025Once();
     void killedDuringRamp_restart_startsStageAfresh();
     void semiAutomatic_finishDuringQuestion_showsComplete();
+    void topUpTimeout_data();
+    void topUpTimeout();
 };
+
+void TestLoading::topUpTimeout_data()
+{
+    QTest::addColumn<bool>("protect");
+    QTest::addColumn<bool>("quick");
+    QTest::newRow("protection off: warning, pump on, no records") << false << false;
+    QTest::newRow("protection on: pause with the pump stopped") << true << false;
+    QTest::newRow("quick loading: no time-out, records go on") << false << true;
+}
+
+void TestLoading::topUpTimeout()
+{
+    QFETCH(bool, protect);
+    QFETCH(bool, quick);
+    CAcqHarness h;
+    CZEVExp* t = h.Exp();
+    Plan(t, 200);
+    t->m_ExpPara.m_bProtect = protect;
+    t->m_SetData.m_nQuick = quick ? 1 : 0;
+    t->m_SetData.m_nJiTime = 600;
+    t->m_SetData.m_nMaxJiaTime = 60;
+    h.Box(0, [](CSimBox& b) { b.Configure().sagPerSecond = 0.0005; });
+    h.Start();
+    QVERIFY(h.RunUntil([&] { return FirstState(h, QueryThread::STATE_HOLDING) > 0; }, 10 * kMin));
+    // A pump too weak to bring the load back.
+    h.Box(0, [](CSimBox& b) { b.Configure().loadRate = 0.02; });
+    QVERIFY(h.RunUntil([&] { return FirstState(h, QueryThread::STATE_TOPUP) > 0; }, 10 * kMin));
+    const qint64 topUp = FirstState(h, QueryThread::STATE_TOPUP);
+    const int records = Stages(h.Readings()).value(0).size();
+    h.RunFor(12 * kMin);
+    const QVector<CAcqHarness::Event> w = WarningsOf(h, 2);
+    if (quick) {
+        QVERIFY(w.isEmpty());
+        QVERIFY(Stages(h.Readings())[0].size() > records);
+        QCOMPARE(h.Thread()->GetState(), 1);
+    } else if (!protect) {
+        QVERIFY2(w.size() >= 5, qPrintable(QString::number(w.size())));
+        QVERIFY(w.first().ms >= topUp + 60 * 1000);
+        QCOMPARE(Stages(h.Readings())[0].size(), records);
+        QCOMPARE(h.Thread()->GetState(), 1);
+    } else {
+        QCOMPARE(w.size(), 1);
+        QVERIFY(w.first().ms >= topUp + 60 * 1000);
+        QCOMPARE(h.Thread()->GetState(), 0);
+        QVERIFY(FirstState(h, QueryThread::STATE_PAUSED, w.first().ms - 1) >= w.first().ms);
+        QVERIFY(h.Messages().contains(QStringLiteral("保护开启,试验已暂停")));
+        int pump = -1;
+        h.Box(0, [&](CSimBox& b) { pump = b.PumpState(); });
+        QCOMPARE(pump, int(CSimBox::PumpIdle));
+        QCOMPARE(t->m_ExpParaTmp.m_nRun10, 0);
+    }
+    h.Finish();
+    QVERIFY(h.RunUntilEnded());
+}
 
 void TestLoading::semiAutomatic_finishDuringQuestion_showsComplete()
 {
