@@ -8,16 +8,39 @@
 #include <unistd.h>
 
 CVirtualClock::CVirtualClock(const QDateTime& start)
-    : m_now(0), m_seq(0), m_events(0), m_graceUs(500), m_start(start)
+    : m_now(0), m_seq(0), m_events(0), m_graceUs(500), m_stop(false), m_start(start)
 {
+    m_watcher = std::thread([this] { Watch(); });
 }
 
 CVirtualClock::~CVirtualClock()
 {
-    std::lock_guard<std::mutex> g(m_lock);
-    for (auto& r : m_recs) {
-        QObject::disconnect(r.second->started);
-        QObject::disconnect(r.second->finished);
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        m_stop = true;
+        for (auto& r : m_recs) {
+            QObject::disconnect(r.second->started);
+            QObject::disconnect(r.second->finished);
+        }
+    }
+    m_watchCond.notify_all();
+    m_watcher.join();
+}
+
+void CVirtualClock::Watch()
+{
+    // Looks after the threads at work while others sleep: a thread that has
+    // blocked outside the clock is noticed here (rule 3). It polls only while
+    // the clock serves threads at all, so sleepers never need to.
+    std::unique_lock<std::mutex> g(m_lock);
+    while (!m_stop) {
+        if (m_recs.empty()) {
+            m_watchCond.wait(g);
+            continue;
+        }
+        m_watchCond.wait_for(g, std::chrono::microseconds(m_graceUs > 0 ? m_graceUs : 100));
+        if (!m_stop)
+            TryAdvance();
     }
 }
 
@@ -84,6 +107,17 @@ bool CVirtualClock::IsServed(QThread* thread) const
     return r && !r->temporary;
 }
 
+void CVirtualClock::Wake(QThread* thread)
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    Rec* r = Find(thread);
+    if (!r || r->state != Asleep || r->deadline <= m_now)
+        return;
+    r->deadline = m_now;
+    r->seq = ++m_seq;
+    TryAdvance();
+}
+
 void CVirtualClock::Register(QThread* thread)
 {
     if (!thread)
@@ -97,7 +131,7 @@ void CVirtualClock::Register(QThread* thread)
         m_recs[thread] = std::move(rec);
     }
     r->temporary = false;
-    Nudge();
+    m_watchCond.notify_all();
     if (!r->started) {
         // Both run in the thread itself: the kernel id becomes known before
         // the thread's own code can block, and the clock stops waiting for
@@ -129,7 +163,7 @@ void CVirtualClock::RegisterCurrent()
     r->temporary = false;
     r->state = Busy;
     r->tid = CurrentTid();
-    Nudge();
+    m_watchCond.notify_all();
 }
 
 void CVirtualClock::Remove(QThread* thread)
@@ -175,6 +209,7 @@ void CVirtualClock::Sleep(int ms)
         r->thread = self;
         r->temporary = true;
         m_recs[self] = std::move(rec);
+        m_watchCond.notify_all();
     }
     r->tid = CurrentTid();
     r->state = Asleep;
@@ -182,16 +217,8 @@ void CVirtualClock::Sleep(int ms)
     r->seq = ++m_seq;
     r->blockedSince = -1;
     TryAdvance();
-    while (r->state != Woken) {
-        if (AnyBusy()) {
-            // Someone else is at work: look again shortly whether it blocked.
-            r->cond.wait_for(g, std::chrono::microseconds(200));
-        } else {
-            r->cond.wait(g);
-        }
-        if (r->state != Woken)
-            TryAdvance();
-    }
+    while (r->state != Woken)
+        r->cond.wait(g);
     r->state = Busy;
     r->blockedSince = -1;
     // A thread that has just run may have released what another one was
@@ -200,26 +227,9 @@ void CVirtualClock::Sleep(int ms)
         x.second->blockedSince = -1;
     if (r->temporary)
         Remove(self);
-    else
-        Nudge();
     // An unserved thread leaving, or a served one that now works: either way
     // the next event may be due (only when nothing holds the clock).
     TryAdvance();
-}
-
-void CVirtualClock::Nudge()
-{
-    // A sleeper that went to sleep while nobody worked waits without a
-    // time-out; one of them must now watch the working threads in case they
-    // block.
-    Rec* first = nullptr;
-    for (auto& x : m_recs) {
-        Rec* r = x.second.get();
-        if (r->state == Asleep && (!first || r->deadline < first->deadline))
-            first = r;
-    }
-    if (first)
-        first->cond.notify_one();
 }
 
 bool CVirtualClock::AnyBusy() const

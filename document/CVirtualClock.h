@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 // A discrete-event clock for tests with several threads: hours of a pile test
@@ -41,7 +42,9 @@
 //     sleep ('S') for longer than the grace period (500 us of real time by
 //     default; re-observed after every event) counts as asleep. A thread that
 //     computes ('R') or waits on the disk ('D') holds the clock. The price of
-//     the grace period is paid only while a thread is blocked.
+//     the grace period is paid only while a thread is blocked. The clock's
+//     own watcher thread (never served) does this looking, every grace
+//     period while the clock serves any thread.
 //  4. Nothing spins on the clock: a served thread that waits for another one
 //     must sleep (any ms) or block; a busy-wait without Sleep holds time still
 //     and hangs the test.
@@ -63,6 +66,11 @@ public:
     void RegisterCurrent();
     void UnregisterCurrent();
     bool IsServed(QThread* thread) const;
+    // Brings a sleeping thread's deadline forward to now: it wakes as the
+    // next event after those already due now (nothing when it is awake or
+    // its deadline has come anyway). For a test's main thread that sleeps
+    // long steps but should see a signal as soon as it is posted.
+    void Wake(QThread* thread);
 
     // Rule 3: real microseconds a thread must stay blocked before it counts as
     // asleep.
@@ -103,8 +111,8 @@ private:
     // Takes the next event when nothing holds the clock. m_lock held.
     void TryAdvance();
     bool AnyBusy() const;
-    // Wakes one sleeper to watch the threads at work. m_lock held.
-    void Nudge();
+    // The watcher thread's loop.
+    void Watch();
     static bool BlockedInKernel(long tid);
     static long CurrentTid();
     static int64_t RealUs();
@@ -115,5 +123,8 @@ private:
     quint64 m_seq;
     quint64 m_events;
     int m_graceUs;
+    bool m_stop;
+    std::condition_variable m_watchCond;
+    std::thread m_watcher;
     QDateTime m_start;
 };

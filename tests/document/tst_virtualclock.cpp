@@ -49,6 +49,7 @@ private slots:
     void finishedThread_isNoLongerServed();
     void hourOfVirtualTime_takesSecondsOfRealTime();
     void now_followsVirtualTime();
+    void wake_bringsASleeperForward();
 };
 
 void TestVirtualClock::sleepers_wakeInDeadlineOrder()
@@ -268,6 +269,34 @@ void TestVirtualClock::now_followsVirtualTime()
     ZevSleep(90 * 1000);
     QCOMPARE(ZevNow(), start.addSecs(90));
     QCOMPARE(ZevMsecs(), qint64(90000));
+}
+
+void TestVirtualClock::wake_bringsASleeperForward()
+{
+    CVirtualClock clock;
+    ClockScope scope(&clock);
+    clock.RegisterCurrent();
+    QThread* main = QThread::currentThread();
+    std::atomic<qint64> wokeWorkerAt(-1);
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        ZevSleep(100);
+        clock.Wake(main); // the main thread sleeps until 10000
+        ZevSleep(50);
+        wokeWorkerAt = ZevMsecs();
+    }));
+    clock.Register(worker.get());
+    worker->start();
+    ZevSleep(10000);
+    // Woken at the time of the call, before the worker's next wake.
+    QCOMPARE(ZevMsecs(), qint64(100));
+    QCOMPARE(wokeWorkerAt.load(), qint64(-1));
+    ZevSleep(1000);
+    QCOMPARE(wokeWorkerAt.load(), qint64(150));
+    QVERIFY(worker->wait(10000));
+    // An awake thread or one whose time has come is left alone.
+    clock.Wake(main);
+    QCOMPARE(clock.Elapsed(), qint64(1100));
+    clock.UnregisterCurrent();
 }
 
 QTEST_GUILESS_MAIN(TestVirtualClock)

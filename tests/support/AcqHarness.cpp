@@ -65,6 +65,7 @@ CAcqHarness::CAcqHarness(const Options& options) : m_options(options), m_clock(o
 
     CClock::Set(&m_clock);
     m_clock.RegisterCurrent();
+    m_main = QThread::currentThread();
 
     m_line = std::make_unique<CRecordingLine>(&m_field, this);
     m_line->m_time.SetTime(m_options.sendWait, m_options.retryWait);
@@ -158,6 +159,8 @@ void CAcqHarness::Wire(CZEVExp* t, bool hub)
         e.fb = fb;
         e.text = text;
         Note(e);
+        // The window sees the signal at the time it was sent.
+        m_clock.Wake(m_main);
     };
     QObject::connect(q, &QueryThread::UpdateDataToView, q, [note](int, bool) { note(EV_DATA); }, direct);
     QObject::connect(q, &QueryThread::SetShowExpStates, q, [note](int, int c) { note(EV_STATE, c); }, direct);
@@ -250,9 +253,16 @@ qint64 CAcqHarness::Now() const
     return m_clock.Elapsed();
 }
 
-void CAcqHarness::Step()
+void CAcqHarness::Step(qint64 end)
 {
-    ZevSleep(m_options.stepMs);
+    const qint64 now = ZevMsecs();
+    qint64 until = qMin(m_nextTick, end);
+    const qint64 due = m_window.NextDue();
+    if (due >= 0)
+        until = qMin(until, due);
+    until = qMin(until, now + m_options.stepMs);
+    if (until > now)
+        ZevSleep(int(until - now));
     QCoreApplication::processEvents();
     m_window.RunDue();
     if (m_player.IsPending()) {
@@ -275,7 +285,7 @@ void CAcqHarness::RunFor(qint64 ms)
 {
     const qint64 end = Now() + ms;
     while (Now() < end)
-        Step();
+        Step(end);
 }
 
 bool CAcqHarness::RunUntil(const std::function<bool()>& done, qint64 maxMs)
@@ -285,7 +295,7 @@ bool CAcqHarness::RunUntil(const std::function<bool()>& done, qint64 maxMs)
     if (done())
         return true;
     while (Now() < end) {
-        Step();
+        Step(end);
         if (done())
             return true;
     }

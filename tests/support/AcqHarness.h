@@ -53,11 +53,17 @@ class QueryThread;
 // threads have returned), restores every global it changed and deletes the
 // tests.
 //
-// Time: only RunFor / RunUntil move the clock, in steps of Options::stepMs on
-// the main thread. After every step the main thread delivers the queued
-// signals to the window, carries out the window's due answers, collects
-// pending warnings, and, on each whole virtual second, plays the window's
-// tick. Everything a test asserts is read between these calls.
+// Time: only RunFor / RunUntil move the clock. The main thread sleeps on it
+// until the next whole second (the window's tick), the next scripted answer
+// that is due, or the end of the run, whichever comes first (at most
+// Options::stepMs), and wakes at once, at the same virtual time, when a
+// test's thread or state hub emits a signal. After every wake it delivers
+// the queued signals to the window, carries out the window's due answers,
+// collects pending warnings and, on each whole second, plays the tick.
+// RunUntil checks its condition after every wake, so a condition that no
+// signal goes with (box state, for example) is seen within a second.
+// Everything a test asserts is read between these calls. The bus layer's
+// warnings are collected at the next wake (their time is that wake's).
 //
 // Collections (all thread-safe copies; times are virtual milliseconds):
 //   Events(kind, slot)   every signal of the threads and hubs as emitted (in
@@ -82,7 +88,7 @@ public:
     struct Options
     {
         int tests = 1;        // 1 to 3
-        int stepMs = 100;     // virtual ms per step of the main thread
+        int stepMs = 1000;    // longest step of the main thread (virtual ms)
         int sendWait = 800;   // the line's wait after a request (ms)
         int retryWait = 50;   // the line's pause after a failed attempt (ms)
         QDateTime start = QDateTime(QDate(2024, 3, 1), QTime(9, 0, 0));
@@ -178,7 +184,7 @@ public:
     void Note(const Event& e);
 
 private:
-    void Step();
+    void Step(qint64 end);
     // Records the thread's signals (and the hub's with hub).
     void Wire(CZEVExp* exp, bool hub);
 
@@ -197,6 +203,7 @@ private:
     bool m_oldUser = true;
     int m_oldCurExp = 0;
     qint64 m_nextTick = 1000;
+    QThread* m_main = nullptr;
 
     mutable QMutex m_mutex;
     QVector<Event> m_events;

@@ -59,6 +59,15 @@ void CScriptedMainWindow::Later(std::function<void()> fn)
     m_due.append({ZevMsecs() + m_script.answerDelayMs, std::move(fn)});
 }
 
+qint64 CScriptedMainWindow::NextDue() const
+{
+    qint64 first = -1;
+    for (const Due& d : m_due)
+        if (first < 0 || d.at < first)
+            first = d.at;
+    return first;
+}
+
 void CScriptedMainWindow::RunDue()
 {
     const qint64 now = ZevMsecs();

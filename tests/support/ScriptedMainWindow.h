@@ -68,6 +68,8 @@ public:
     void Tick();
     // Carries out the answers that are due at the current clock time.
     void RunDue();
+    // Clock time of the earliest answer still to give; -1 none.
+    qint64 NextDue() const;
 
     Script m_script;
     // Where the tick's warnings go (test, type, count); none when empty.
