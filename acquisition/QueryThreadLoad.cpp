@@ -102,8 +102,8 @@ void QueryThread::RunLoading()
                 if (tmp.m_bRun0)
                     return;
                 // Pressure over the limit: the main window asks whether to go on.
-                if (m_pExp->m_ExpPara.m_bProtect && double(m_fLoad) > double(m_pExp->m_SetData.m_fMaxYaLi)
-                    && tmp.m_bFlags[0]) {
+                if (m_pExp->m_ExpPara.m_bProtect && double(m_fLoad) > double(m_pExp->m_SetData.m_fMaxYaLi) &&
+                    tmp.m_bFlags[0]) {
                     StopPump();
                     m_bPause = true;
                     emit SetYaLiMax(Slot());
@@ -194,7 +194,7 @@ int QueryThread::SendStageTarget()
 }
 
 QueryThread::SResume QueryThread::ResumePosition(const QVector<Data_Struct>& stored, const QDateTime& now,
-                                                bool quick, const int* intervals)
+                                                 bool quick, const int* intervals)
 {
     SResume r;
     const int n = stored.size();
@@ -207,7 +207,8 @@ QueryThread::SResume QueryThread::ResumePosition(const QVector<Data_Struct>& sto
     r.tmStart = now;
     r.tmLast = now;
     int count = 0;
-    for (int k = n - 1; k >= 1 && std::fabs(double(stored[k].fKongZai) - double(stored[k - 1].fKongZai)) <= 0.1; --k)
+    for (int k = n - 1;
+         k >= 1 && std::fabs(double(stored[k].fKongZai) - double(stored[k - 1].fKongZai)) <= 0.1; --k)
         ++count;
     r.nIndex = count > 0 ? count - 1 : 0;
 

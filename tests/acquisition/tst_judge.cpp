@@ -226,30 +226,34 @@ private slots:
         QTest::addColumn<bool>("stable");
 
         // Uplift, worked example (entries at 30, 60, 90, 120 ... minutes).
-        QTest::newRow("uplift 0,.30,.38,.45") << 1 << 0 << "" << HalfHourly({0.00, 0.30, 0.38, 0.45}) << 2 << false;
-        QTest::newRow("uplift +.50") << 1 << 0 << "" << HalfHourly({0.00, 0.30, 0.38, 0.45, 0.50}) << 2 << false;
+        QTest::newRow("uplift 0,.30,.38,.45")
+            << 1 << 0 << "" << HalfHourly({0.00, 0.30, 0.38, 0.45}) << 2 << false;
+        QTest::newRow("uplift +.50") << 1 << 0 << "" << HalfHourly({0.00, 0.30, 0.38, 0.45, 0.50}) << 2
+                                     << false;
         QTest::newRow("uplift +.54") << 1 << 0 << "" << HalfHourly({0.00, 0.30, 0.38, 0.45, 0.50, 0.54}) << 2
                                      << false;
-        QTest::newRow("uplift +.58 stable") << 1 << 0 << ""
-                                            << HalfHourly({0.00, 0.30, 0.38, 0.45, 0.50, 0.54, 0.58}) << 2 << true;
+        QTest::newRow("uplift +.58 stable")
+            << 1 << 0 << "" << HalfHourly({0.00, 0.30, 0.38, 0.45, 0.50, 0.54, 0.58}) << 2 << true;
         // Compressive, ordinary standard: same rule, gate count x time = 120 min.
-        QTest::newRow("compressive calm, gate closed at 90") << 0 << 1 << "JGJ106-2014"
-                                                             << HalfHourly({0.50, 0.52, 0.53}) << 2 << false;
-        QTest::newRow("compressive calm at 120") << 0 << 1 << "JGJ106-2014"
-                                                 << HalfHourly({0.50, 0.52, 0.53, 0.54}) << 2 << true;
-        QTest::newRow("compressive creeping") << 0 << 1 << "JGJ106-2014"
-                                              << HalfHourly({0.50, 0.70, 0.90, 1.10}) << 2 << false;
+        QTest::newRow("compressive calm, gate closed at 90")
+            << 0 << 1 << "JGJ106-2014" << HalfHourly({0.50, 0.52, 0.53}) << 2 << false;
+        QTest::newRow("compressive calm at 120")
+            << 0 << 1 << "JGJ106-2014" << HalfHourly({0.50, 0.52, 0.53, 0.54}) << 2 << true;
+        QTest::newRow("compressive creeping")
+            << 0 << 1 << "JGJ106-2014" << HalfHourly({0.50, 0.70, 0.90, 1.10}) << 2 << false;
         // Thousandths: 0.101 against 0.100 fails with 3 decimals, passes with 2.
-        QTest::newRow("3 decimals over") << 1 << 0 << "" << HalfHourly({0.0, 0.0, 0.101, 0.101}) << 3 << false;
-        QTest::newRow("2 decimals within") << 1 << 0 << "" << HalfHourly({0.0, 0.0, 0.101, 0.101}) << 2 << true;
+        QTest::newRow("3 decimals over")
+            << 1 << 0 << "" << HalfHourly({0.0, 0.0, 0.101, 0.101}) << 3 << false;
+        QTest::newRow("2 decimals within")
+            << 1 << 0 << "" << HalfHourly({0.0, 0.0, 0.101, 0.101}) << 2 << true;
         // In-situ rock: 10-minute entries, spacing 1 (schedule 5, 10, 15 ...).
-        QTest::newRow("in-situ rock") << 8 << 0 << "" << QVector<double>{0, 0.1, 0.15, 0.2, 0.25, 0.3, 0.31, 0.32, 0.33}
-                                      << 2 << true;
+        QTest::newRow("in-situ rock")
+            << 8 << 0 << "" << QVector<double>{0, 0.1, 0.15, 0.2, 0.25, 0.3, 0.31, 0.32, 0.33} << 2 << true;
         // Rock foundation under JGJ340-2015: spacing 3, gate from 40 min.
         QTest::newRow("JGJ340 spacing 3 too short")
             << 9 << 1 << "JGJ340-2015" << QVector<double>{0, 0.01, 0.02, 0.03, 0.04} << 2 << false;
-        QTest::newRow("JGJ340 calm")
-            << 9 << 1 << "JGJ340-2015" << QVector<double>{0, 0.01, 0.02, 0.03, 0.04, 0.05, 0.06} << 2 << true;
+        QTest::newRow("JGJ340 calm") << 9 << 1 << "JGJ340-2015"
+                                     << QVector<double>{0, 0.01, 0.02, 0.03, 0.04, 0.05, 0.06} << 2 << true;
         // Composite foundation: first record opens the list, except under DBJ15-60-2008.
         QTest::newRow("composite first record counts")
             << 4 << 0 << "GB50007-2011" << HalfHourly({0.0, 0.05}) << 2 << true;

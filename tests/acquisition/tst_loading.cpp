@@ -2,9 +2,9 @@
 // the simulated data box and control box, on the virtual clock, with a
 // scripted main window.
 #include "AcqHarness.h"
-#include "CGlobals.h"
 #include "CDoc.h"
 #include "CExpGuiFanItem.h"
+#include "CGlobals.h"
 #include "CZEVExp.h"
 #include "QueryThread.h"
 
@@ -253,7 +253,34 @@ private slots:
     void semiAutomatic_finishDuringQuestion_showsComplete();
     void topUpTimeout_data();
     void topUpTimeout();
+    void twoTests_shareTheBus_bothOnSchedule();
 };
+
+void TestLoading::twoTests_shareTheBus_bothOnSchedule()
+{
+    CAcqHarness::Options o;
+    o.tests = 2;
+    CAcqHarness h(o);
+    Plan(h.Exp(0), 400);
+    Plan(h.Exp(1), 400);
+    h.Exp(1)->m_ExpParaTmp.m_fCurJi = 200;
+    h.Start(0);
+    h.Start(1);
+    QVERIFY(h.RunUntil(
+        [&] {
+            return Stages(h.Readings(0)).value(0).size() >= 5 && Stages(h.Readings(1)).value(0).size() >= 5;
+        },
+        2 * 60 * kMin));
+    for (int s = 0; s < 2; ++s) {
+        QCOMPARE(Minutes(Stages(h.Readings(s))[0]).mid(0, 5), (QVector<int>{0, 5, 15, 30, 45}));
+        QCOMPARE(h.Exchanges(s, 'G').size(), 1);
+        QVERIFY(h.Warnings(s).isEmpty());
+    }
+    h.Finish(0);
+    h.Finish(1);
+    QVERIFY(h.RunUntilEnded(0));
+    QVERIFY(h.RunUntilEnded(1));
+}
 
 void TestLoading::topUpTimeout_data()
 {
@@ -342,8 +369,8 @@ void TestLoading::killedDuringRamp_restart_startsStageAfresh()
     QVERIFY(RunAndKill(
         [](CAcqHarness& h) {
             const QVector<Data_Struct> r = h.Readings();
-            return h.Exchanges(0, 'G').size() == 2 && r.size() >= 2 && r.last().fKongZai == 400.0f
-                && r[r.size() - 2].fKongZai == 200.0f;
+            return h.Exchanges(0, 'G').size() == 2 && r.size() >= 2 && r.last().fKongZai == 400.0f &&
+                   r[r.size() - 2].fKongZai == 200.0f;
         },
         k));
     CAcqHarness::Options o;
@@ -584,7 +611,8 @@ void TestLoading::wholePhase_threeStages_recordsStableHandOver()
         QVERIFY(e.a > 100);
     QVERIFY(FirstState(h, QueryThread::STATE_LOADED) > 0);
     QVERIFY(FirstState(h, QueryThread::STATE_LOADED) <= handOver);
-    QVERIFY(FirstState(h, QueryThread::STATE_PAUSED) < 0 || FirstState(h, QueryThread::STATE_PAUSED) >= handOver);
+    QVERIFY(FirstState(h, QueryThread::STATE_PAUSED) < 0 ||
+            FirstState(h, QueryThread::STATE_PAUSED) >= handOver);
     QCOMPARE(h.Events(CAcqHarness::EV_XIEZAI).size(), 1);
     QVERIFY(h.RunUntilEnded(0, 10 * kMin));
 }
@@ -833,8 +861,7 @@ void TestLoading::killedMidStage_restartFromTestFile_resumesSameStage()
         [](CAcqHarness& h) {
             const QVector<Data_Struct> r = h.Readings();
             const QVector<QVector<Data_Struct>> s = Stages(r);
-            return s.value(0).size() >= 4
-                && Time(s[0].last().strTime).secsTo(Time(r.last().strTime)) >= 120;
+            return s.value(0).size() >= 4 && Time(s[0].last().strTime).secsTo(Time(r.last().strTime)) >= 120;
         },
         k));
     CAcqHarness::Options o;
