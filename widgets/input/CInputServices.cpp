@@ -3,6 +3,10 @@
 #include "CDoc.h"
 #include "CGlobals.h"
 #include "CHardware.h"
+#include "CLinkGlobals.h"
+#include "GPRSWorkThread.h"
+#include "QueryThread.h"
+#include "SenseThread.h"
 #include "CThreadStates.h"
 #include "CZEVExp.h"
 
@@ -18,6 +22,12 @@ CInputServices::BeepHook& Hook()
 {
     static CInputServices::BeepHook hook;
     return hook;
+}
+
+CInputServices::ThreadsEndedProbe& Probe()
+{
+    static CInputServices::ThreadsEndedProbe probe;
+    return probe;
 }
 
 } // namespace
@@ -73,7 +83,24 @@ CInputServices::SlotState CInputServices::Slot(int slot)
     // The data-box battery level as the frame decoder stores it.
     state.nBattery = test->m_ExpParaTmp.m_nBattery[0];
     state.nUploadWord = test->m_ThreadStates.GetState(CThreadStates::KIND_GPRS);
+    state.nLinkWord = test->m_ThreadStates.GetState(CThreadStates::KIND_LINK);
+    state.nSenseWord = test->m_ThreadStates.GetState(CThreadStates::KIND_SENSE);
     return state;
+}
+
+bool CInputServices::ThreadsEnded()
+{
+    if (Probe())
+        return Probe()();
+    for (CZEVExp* test : pZEVExp) {
+        if (!test)
+            continue;
+        if (test->m_pQueryThread && test->m_pQueryThread->m_bRunning)
+            return false;
+        if (test->m_pGPRSWorkThread && test->m_pGPRSWorkThread->m_bRunning)
+            return false;
+    }
+    return !(m_pSenseThread && m_pSenseThread->GetRun() != 0);
 }
 
 void CInputServices::SetSlotProvider(SlotProvider provider)
@@ -84,4 +111,9 @@ void CInputServices::SetSlotProvider(SlotProvider provider)
 void CInputServices::SetBeepHook(BeepHook hook)
 {
     Hook() = std::move(hook);
+}
+
+void CInputServices::SetThreadsEndedProbe(ThreadsEndedProbe probe)
+{
+    Probe() = std::move(probe);
 }

@@ -4,6 +4,8 @@
 #include "CDlgKeySel.h"
 #include "CDlgMsgBox.h"
 #include "CDlgMsgQuestion.h"
+#include "CDlgProcess.h"
+#include "CDlgSYNC.h"
 #include "CDlgSelPageKey.h"
 #include "CPadPlacement.h"
 #include "InputTestSupport.h"
@@ -34,6 +36,8 @@ private slots:
     void selPageKey();
     void colorMsg();
     void timeDate();
+    void process();
+    void sync();
 
 private:
     void Shoot(QWidget* dialog, const QString& name);
@@ -140,6 +144,21 @@ void TestScreenshots::timeDate()
     TimeDateDlg dialog(nullptr, 0);
     dialog.setDateTime(QDateTime(QDate(2024, 5, 6), QTime(12, 34, 56)));
     Shoot(&dialog, QStringLiteral("TimeDateDlg.png"));
+}
+
+void TestScreenshots::process()
+{
+    CDlgProcess dialog;
+    dialog.SetText(QStringLiteral("正在有线组网中，请稍候……"), false);
+    dialog.m_pTimer->stop();
+    Shoot(&dialog, QStringLiteral("CDlgProcess.png"));
+}
+
+void TestScreenshots::sync()
+{
+    CDlgSYNC dialog(QStringLiteral("正在关闭端口，请稍等"), 1);
+    dialog.m_pTimer->stop();
+    Shoot(&dialog, QStringLiteral("CDlgSYNC.png"));
 }
 
 QTEST_MAIN(TestScreenshots)

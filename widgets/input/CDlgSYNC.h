@@ -1,0 +1,42 @@
+#pragma once
+
+#include "CModalDialog.h"
+
+#include <QString>
+
+class QTimer;
+
+namespace Ui {
+class CDlgSYNC;
+}
+
+// A short wait that ends by itself: mode 1 waits (at most 60 checks a second
+// apart) until every test's acquisition and upload threads and the sensing
+// thread have stopped; any other mode flushes the file system with "sync".
+// Built on the stack and run with exec(); the work starts 200 ms after it is
+// shown.
+class CDlgSYNC : public CModalDialog
+{
+    Q_OBJECT
+
+public:
+    CDlgSYNC(QString text, int mode, QWidget* parent = nullptr);
+    ~CDlgSYNC() override;
+
+    bool GetThreadEnd();
+    void Exit();
+
+    QString ModalText() const override;
+
+public slots:
+    // The work, run once.
+    void UpdateTime();
+
+public:
+    QTimer* m_pTimer;
+    int m_nMode;
+    QString m_strText;
+
+private:
+    Ui::CDlgSYNC* ui;
+};
