@@ -127,6 +127,8 @@ private slots:
     void holdAtZeroManual_loadCreepsUp_asksOnceAndHoldGoesOn();
     void loadedHold_nextLevelRequest_nextCycleAtNextLevel();
     void reopened_inLoadedHold_resumesWithUnloading();
+    void stopRequest_duringCycle_endsTest_data();
+    void stopRequest_duringCycle_endsTest();
     void helpers_runsAndPairs_data();
     void helpers_runsAndPairs();
 };
@@ -143,6 +145,7 @@ void TestCyclic::wholeTest_automaticUnloading_fiveCyclesPerLevel()
     CheckCycles(runs);
 
     const QVector<qint64> beep105 = WarningTimes(h, 105);
+    const QVector<qint64> readingTimes = h.ReadingTimes();
     bool lateStamped = false;
     for (int c = 0; c < 10; ++c) {
         const Run& loaded = runs[2 * c];
@@ -157,6 +160,12 @@ void TestCyclic::wholeTest_automaticUnloading_fiveCyclesPerLevel()
         QVERIFY(loaded.rows[1].fHeZai > loaded.level - 20);
         // The hold ends at its time: the unloading beep comes in the pass of
         // the four-minute record, never before it.
+        // A reading of second 237 or 238 of the hold was taken and did not
+        // end it.
+        bool before = false;
+        for (qint64 ms : readingTimes)
+            before = before || (ms >= open + 237000 && ms < open + 239000);
+        QVERIFY(before);
         const qint64 end = FirstFrom(beep105, open);
         QVERIFY(end >= open + 240000);
         QVERIFY2(end < open + 245000, qPrintable(QString::number(end - open)));
@@ -438,6 +447,61 @@ void TestCyclic::reopened_inLoadedHold_resumesWithUnloading()
         QCOMPARE(runs[2 * c].rows.size(), 2);
     }
     QCOMPARE(h.ShownStates().last(), int(QueryThread::STATE_COMPLETE));
+}
+
+void TestCyclic::stopRequest_duringCycle_endsTest_data()
+{
+    QTest::addColumn<bool>("atZero");   // in the hold at zero, else in the loaded hold
+    QTest::addColumn<bool>("unload");   // the unloading flag, else the finish button
+    QTest::addColumn<int>("firstCode"); // status shown first after the request
+    QTest::addColumn<int>("loadedRuns");
+
+    QTest::newRow("finish in the loaded hold") << false << false << int(QueryThread::STATE_ENDED) << 1;
+    QTest::newRow("unloading flag in the loaded hold")
+        << false << true << int(QueryThread::STATE_COMPLETE) << 1;
+    QTest::newRow("finish in the hold at zero") << true << false << int(QueryThread::STATE_COMPLETE) << 1;
+}
+
+void TestCyclic::stopRequest_duringCycle_endsTest()
+{
+    QFETCH(bool, atZero);
+    QFETCH(bool, unload);
+    QFETCH(int, firstCode);
+    QFETCH(int, loadedRuns);
+    CAcqHarness h;
+    CZEVExp* t = h.Exp();
+    Plan(t, 1);
+    h.Start();
+    QVERIFY(h.RunUntil(
+        [&] {
+            const QVector<Data_Struct> r = h.Readings();
+            if (r.size() < 2)
+                return false;
+            return atZero ? r.size() >= 4 && r[r.size() - 2].fKongZai == 0.0f : true;
+        },
+        kMaxRun));
+    h.RunFor(30000);
+    const int states = h.ShownStates().size();
+    const int stops = h.Commands(0, 4);
+    if (unload)
+        t->m_ExpParaTmp.m_bRun0 = true;
+    else
+        h.Finish();
+    QVERIFY(h.RunUntilEnded(0, 120000));
+
+    const QVector<int> after = h.ShownStates().mid(states);
+    QVERIFY(after.contains(firstCode));
+    QCOMPARE(after.last(), int(QueryThread::STATE_COMPLETE));
+    QCOMPARE(h.ExpWords().last(), 262);
+    QCOMPARE(h.Messages().last(), QStringLiteral("恭喜，试验已成功结束!"));
+    if (!unload)
+        QVERIFY(h.Commands(0, 4) > stops);
+    // No new cycle was started.
+    int loaded = 0;
+    for (const Run& r : Runs(h.Readings()))
+        loaded += r.level > 0 ? 1 : 0;
+    QCOMPARE(loaded, loadedRuns);
+    QCOMPARE(h.Events(CAcqHarness::EV_PUMP, 0).size(), atZero ? 2 : 1);
 }
 
 void TestCyclic::helpers_runsAndPairs_data()
