@@ -210,18 +210,18 @@ public:
     // checked on tables of readings without a running test.
     struct SJudge
     {
-        int nType = 0;      // test type 0..10
-        int nGuiFan = 0;    // standard index within the type
+        int nType = 0;   // test type 0..10
+        int nGuiFan = 0; // standard index within the type
         bool bCustom = false;
-        QString strCode;    // the standard's code in the catalogue
-        int nWenCiShu = 2;  // stability count
-        int nWenTime = 60;  // stability time (min)
+        QString strCode;       // the standard's code in the catalogue
+        int nWenCiShu = 2;     // stability count
+        int nWenTime = 60;     // stability time (min)
         float fWenDown = 0.1f; // stability limit (mm)
-        int nJiTime = 60;   // holding time (min)
+        int nJiTime = 60;      // holding time (min)
         bool bQuick = false;
         int nJiaZaiTime[9] = {5, 10, 15, 15, 15, 30, 30, 30, 30};
-        float fTarget = 0;  // control target (kN)
-        float fDesign = 0;  // design bearing capacity
+        float fTarget = 0; // control target (kN)
+        float fDesign = 0; // design bearing capacity
         int nDecimals = 2;
         bool bUse[CHANNELS] = {};  // present in the reading and judged
         int nGroup[CHANNELS] = {}; // gauge group 0, 1, 2
@@ -316,8 +316,8 @@ protected:
     };
     enum
     {
-        HOLD_ON = 0,     // go on with the record decision
-        HOLD_NEXT = 1    // the cycle ends here
+        HOLD_ON = 0,  // go on with the record decision
+        HOLD_NEXT = 1 // the cycle ends here
     };
     // Waits until the control box has the stage's target (stage entry).
     int SendStageTarget();
@@ -348,13 +348,13 @@ protected:
     // flag, status 6, run word 291.
     void SelfPause();
 
-    QDateTime m_tmLastRecord; // time of the last record
-    QDateTime m_tmRamp;       // ramp start
-    QDateTime m_tmPump;       // pump start (time-out of the ramp)
-    QDateTime m_tmBuZai;      // top-up start (time-out of a top-up)
-    int m_nPaceLoad = 200;          // pacing per running test: 200 holding, 50 topping up
-    bool m_bRampFull = false;         // the previous ramp step took a full reading
-    bool m_bLeaveAfterRecord = false; // unloading or finish came during the ramp
+    QDateTime m_tmLastRecord;           // time of the last record
+    QDateTime m_tmRamp;                 // ramp start
+    QDateTime m_tmPump;                 // pump start (time-out of the ramp)
+    QDateTime m_tmBuZai;                // top-up start (time-out of a top-up)
+    int m_nPaceLoad = 200;              // pacing per running test: 200 holding, 50 topping up
+    bool m_bRampFull = false;           // the previous ramp step took a full reading
+    bool m_bLeaveAfterRecord = false;   // unloading or finish came during the ramp
     bool m_bStableExist[CHANNELS] = {}; // stable-reading store of the last time-based stage
     float m_fStableValue[CHANNELS] = {};
     float m_fStageMean = 0;   // stage mean settlement (mm)
