@@ -58,8 +58,11 @@ int QCom::Drop(RX_DATA_POOL* pool)
 
 int QCom::Refuse(unsigned char b, bool report)
 {
-    if (m_bTrace && report)
-        printf("Error:%0d:%02X\n", 0, b);
+    if (m_bTrace) {
+        printf("%02d:%02X\n", 0, b);
+        if (report)
+            printf("Error:%0d:%02X\n", 0, b);
+    }
     return 0;
 }
 

@@ -43,13 +43,14 @@ void SearchIDThread::PrepareDataCom()
 {
     if (myDataCom && myDataCom->IsOpen())
         return;
-    if (!myDataCom)
-        myDataCom = new QCom;
-    myDataCom->SetType(0);
-    myDataCom->m_time.SetTime(800, 50);
+    // Created through the one creator of the line, so that a window opening
+    // it for the first time at the same moment gets this same object.
+    QCom* com = EnsureDataCom();
+    com->SetType(0);
+    com->m_time.SetTime(800, 50);
     // A failed open is not reported on its own: every node then counts as
     // not found.
-    myDataCom->OpenPort("/dev/ttyS1", 9600);
+    com->OpenPort("/dev/ttyS1", 9600);
 }
 
 void SearchIDThread::Search()

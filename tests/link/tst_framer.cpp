@@ -2,7 +2,11 @@
 #include "CGlobals.h"
 #include "QCom.h"
 
+#include <QTemporaryFile>
 #include <QtTest>
+
+#include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -33,6 +37,23 @@ QByteArray H(const char* hex)
     return QByteArray::fromHex(QByteArray(hex));
 }
 
+// Everything the assembler prints to standard output while the bytes go in.
+QStringList TraceOf(QCom& com, const QByteArray& input)
+{
+    QTemporaryFile file;
+    if (!file.open())
+        return {QStringLiteral("<no temp file>")};
+    fflush(stdout);
+    const int saved = dup(STDOUT_FILENO);
+    dup2(file.handle(), STDOUT_FILENO);
+    FeedBytes(com, input);
+    fflush(stdout);
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+    file.seek(0);
+    return QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 QByteArray Rep(char c, int n)
 {
     return QByteArray(n, c);
@@ -58,6 +79,10 @@ private slots:
     void countWraps_256thByteEmptiesPool();
     void resultCodes_emptyPoolRefusesNonStartByte();
     void init_keepsModeAndEmpties();
+
+    void trace_data();
+    void trace();
+    void trace_offByDefault_printsNothing();
 };
 
 void TestFramer::frames_data()
@@ -247,6 +272,46 @@ void TestFramer::init_keepsModeAndEmpties()
     QCOMPARE(int(com.m_pool.nMode), 5);
     QCOMPARE(int(com.m_pool.nCount), 0);
     QCOMPARE(com.m_pool.nWrite, 0);
+}
+
+void TestFramer::trace_data()
+{
+    QTest::addColumn<int>("linkType");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QStringList>("lines");
+
+    const QString rule = QStringLiteral("--------------------------");
+    const QString type4 = QStringLiteral("----------type 4----------");
+    QTest::newRow("t0 refused byte, then a short frame")
+        << 0 << H("00104301004416")
+        << QStringList{"00:00", "Error:0:00", rule, "00:10", "01:43", "02:01", "03:00", "04:44", "05:16"};
+    QTest::newRow("t1 refused byte is reported")
+        << 1 << H("41") << QStringList{"00:41", "Error:0:41"};
+    QTest::newRow("t2 refused byte has no error line")
+        << 2 << H("41") << QStringList{"00:41"};
+    QTest::newRow("t3 every byte starts or joins a line")
+        << 3 << H("410D0A") << QStringList{rule, "00:41", "01:0D", "02:0A"};
+    QTest::newRow("t4 banner before every byte")
+        << 4 << H("4156")
+        << QStringList{type4, "00:41", "Error:0:41", type4, rule, "00:56"};
+}
+
+void TestFramer::trace()
+{
+    QFETCH(int, linkType);
+    QFETCH(QByteArray, input);
+    QFETCH(QStringList, lines);
+    QCom com;
+    com.SetType(linkType);
+    com.m_bTrace = true;
+    QCOMPARE(TraceOf(com, input), lines);
+}
+
+void TestFramer::trace_offByDefault_printsNothing()
+{
+    QCom com;
+    com.SetType(0);
+    QCOMPARE(TraceOf(com, H("00104301004416")), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestFramer)
