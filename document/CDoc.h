@@ -96,6 +96,9 @@ public:
     bool GetGuiFanItem(int kind, int index, int method, CExpGuiFanItem& out);
     QString GetExpName(int kind);
     QString GetGuiFanCode(int kind, int index);
+    // Text of a standard-name table slot (readers recognise standards by it);
+    // empty for a slot outside 0-49.
+    QString GetGuiFanName(int slot);
     // First standard of the kind whose code, trimmed, equals the trimmed text; -1.
     int FindGuiFan(int kind, QString code);
     QVector<CExp> GetExpList();

@@ -482,6 +482,14 @@ QString CDoc::GetGuiFanCode(int kind, int index)
     return g.m_strCode;
 }
 
+QString CDoc::GetGuiFanName(int slot)
+{
+    QMutexLocker lock(&m_mutexGuiFan);
+    if (slot < 0 || slot >= ZEV_GUIFAN_NAMES)
+        return QString();
+    return m_strGuiFanName[slot];
+}
+
 int CDoc::FindGuiFan(int kind, QString code)
 {
     const QString wanted = code.trimmed();

@@ -192,6 +192,8 @@ private slots:
     void customWrite_thenFullBuild_isUndone();
     void rewrites_changeOnlyTheirValues();
 
+    void nameLookup_outsideTable_isEmpty();
+    void builds_tellWhichCatalogueIsHeld();
     void lookups_outOfRange_giveFailureValue_data();
     void lookups_outOfRange_giveFailureValue();
     void findGuiFan_matchesTrimmedCode_data();
@@ -269,6 +271,29 @@ void TestCatalogue::fullBuild_nameTable_matchesSlots()
     QFETCH(QString, text);
     m_doc->InitFullGuiFan();
     QCOMPARE(m_doc->m_strGuiFanName[slot], text);
+    QCOMPARE(m_doc->GetGuiFanName(slot), text);
+}
+
+void TestCatalogue::nameLookup_outsideTable_isEmpty()
+{
+    m_doc->InitFullGuiFan();
+    QCOMPARE(m_doc->GetGuiFanName(-1), QString());
+    QCOMPARE(m_doc->GetGuiFanName(50), QString());
+    QCOMPARE(m_doc->GetGuiFanName(INT_MIN), QString());
+}
+
+void TestCatalogue::builds_tellWhichCatalogueIsHeld()
+{
+    QVERIFY(!m_doc->IsFullGuiFan()); // a new document holds the initial catalogue
+    m_doc->InitFullGuiFan();
+    QVERIFY(m_doc->IsFullGuiFan());
+    m_doc->InitGuiFan();
+    QVERIFY(!m_doc->IsFullGuiFan());
+    const int full[11] = {15, 6, 4, 8, 8, 10, 10, 2, 2, 3, 4};
+    for (int kind = 0; kind < 11; ++kind)
+        QCOMPARE(CDoc::GetFullGuiFanNum(kind), full[kind]);
+    QCOMPARE(CDoc::GetFullGuiFanNum(-1), -1);
+    QCOMPARE(CDoc::GetFullGuiFanNum(11), -1);
 }
 
 void TestCatalogue::fullBuild_slot18_isFourLatinCapitals()
