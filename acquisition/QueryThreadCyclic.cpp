@@ -323,7 +323,8 @@ int QueryThread::CycLoadedPass()
 
     bool record;
     if (tmp.m_bJiaZai) {
-        RampStage();
+        if (!RampStage())
+            return CYC_HEAD;
         if (m_bLeaveAfterRecord) {
             m_bLeaveAfterRecord = false;
             if (tmp.m_bRun0) {
@@ -773,10 +774,12 @@ void QueryThread::CycManual()
             continue;
         }
         emit SetMessageBox(slot, tr("请将压力卸至0!"), 0);
-        if (m_pExp->myComboInit(0, false) == -1)
+        // A refused target or a failed reading asks again (beep and notice)
+        // after a second, never in a tight loop on the bus.
+        if (m_pExp->myComboInit(0, false) == -1 || FullReading(true, false, true, true) == -1) {
+            ZevSleep(1000);
             continue;
-        if (FullReading(true, false, true, true) == -1)
-            continue;
+        }
         CycZeroRow(T0);
         AddRow(false);
         tmp.m_bFlags[FLAG_XIEPROMPT] = true;
