@@ -14,6 +14,7 @@
 #include "QueryThread.h"
 
 #include <QDateTime>
+#include <QDebug>
 #include <QFile>
 #include <QString>
 #include <QVector>
