@@ -127,6 +127,7 @@ private slots:
     void holdAtZeroManual_loadCreepsUp_asksOnceAndHoldGoesOn();
     void loadedHold_nextLevelRequest_nextCycleAtNextLevel();
     void reopened_inLoadedHold_resumesWithUnloading();
+    void pressureOverLimit_armed_stopsPumpBeforeAskingOnce();
     void stopRequest_duringCycle_endsTest_data();
     void stopRequest_duringCycle_endsTest();
     void helpers_runsAndPairs_data();
@@ -446,6 +447,32 @@ void TestCyclic::reopened_inLoadedHold_resumesWithUnloading()
         QCOMPARE(runs[2 * c].level, c < 5 ? 100.0f : 200.0f);
         QCOMPARE(runs[2 * c].rows.size(), 2);
     }
+    QCOMPARE(h.ShownStates().last(), int(QueryThread::STATE_COMPLETE));
+}
+
+void TestCyclic::pressureOverLimit_armed_stopsPumpBeforeAskingOnce()
+{
+    CAcqHarness h;
+    CZEVExp* t = h.Exp();
+    Plan(t, 1);
+    t->m_ExpPara.m_bProtect = true;
+    t->m_SetData.m_fMaxYaLi = 150;
+    t->m_ExpParaTmp.m_bFlags[0] = true; // the over-limit pause is armed
+    h.Start();
+    QVERIFY(h.RunUntilEnded(0, kMaxRun));
+
+    // The first pass held at 200 kN asks; the answer disarms it, so it is
+    // asked once, and the test runs to its end.
+    const QVector<CAcqHarness::Event> asked = h.Events(CAcqHarness::EV_YALIMAX, 0);
+    QCOMPARE(asked.size(), 1);
+    qint64 lastStop = -1;
+    for (const CAcqHarness::Exchange& x : h.Exchanges(0, 'F')) {
+        if (x.end <= asked[0].ms && x.result == 1)
+            lastStop = x.end;
+    }
+    QVERIFY(lastStop >= 0 && asked[0].ms - lastStop < 100);
+    QVERIFY(!t->m_ExpParaTmp.m_bFlags[0]);
+    CheckCycles(Runs(h.Readings()));
     QCOMPARE(h.ShownStates().last(), int(QueryThread::STATE_COMPLETE));
 }
 
