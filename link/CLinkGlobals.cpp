@@ -32,3 +32,16 @@ QCom* EnsureDataCom()
         myDataCom = new QCom;
     return myDataCom;
 }
+
+int OpenGpsCom()
+{
+    static QMutex mutex;
+    QMutexLocker lock(&mutex);
+    if (!myGpsCom)
+        myGpsCom = new QCom;
+    else
+        myGpsCom->ClosePort();
+    myGpsCom->SetType(2);
+    myGpsCom->m_time.SetTime(900, 800);
+    return myGpsCom->OpenPort("/dev/ttyS2", 9600);
+}

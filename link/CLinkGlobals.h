@@ -20,7 +20,7 @@ extern int fdgpmc;           // FPGA device descriptor; -1 until main opens it
 extern CMyPack m_myPack;     // the stateless packet codec
 extern CMyGPRS* myGprsCom;   // the upload transport selector, no transport chosen yet
 extern QCom* myDataCom;      // data-box line "/dev/ttyS1", created on first use
-extern QCom* myGpsCom;       // GPS receiver "/dev/ttyS2", created by the GPS fix
+extern QCom* myGpsCom;       // GPS receiver "/dev/ttyS2", created by OpenGpsCom
 extern QCom* myInistCom;     // ID-setting port "/dev/ttyS1" via the multiplexer
 extern QString m_strHardVar; // firmware date cached by the first GetBattery
 extern int TOTALCOLS;        // fixed columns of the detail table (15)
@@ -35,3 +35,10 @@ extern YuYaThread* m_pYuYaThread;
 // myDataCom, created (closed, with the port defaults) when it does not exist
 // yet; safe to call from any thread. Opening it stays the caller's business.
 QCom* EnsureDataCom();
+
+// Readies myGpsCom for one GPS acquisition: created when it does not exist
+// yet, else closed and reopened in place (the object is never replaced); link
+// type 2, timings 900 / 800 ms, "/dev/ttyS2" at 9600 baud. 1 opened, 0 not.
+// Called by the upload entry before it starts the GPS thread, never while
+// that thread runs.
+int OpenGpsCom();

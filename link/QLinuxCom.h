@@ -69,7 +69,7 @@ public:
     // Receive time-out of one attempt for the current link type, in ms.
     int ReceiveTimeout() const;
 
-    int m_fd;            // open descriptor; 0 or less counts as none
+    int m_fd;            // open descriptor; negative: none (0 is a valid descriptor)
     RX_DATA_POOL m_pool; // the frame being assembled
     Time_Struct m_time;  // wait after send, pause after a failed attempt
 

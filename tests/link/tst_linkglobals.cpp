@@ -36,6 +36,8 @@ private slots:
     void qcom_constructedClosedWithPortDefaults();
     void ensureDataCom_createsOnceAndKeeps();
     void qcom_destructorReleasesDescriptor();
+    void openGpsCom_gpsLinkAt9600_reopenedInPlace();
+    void openGpsCom_noDevice_zeroAndClosed();
     void openNode_createsAndOpensNodeUnderRoot();
     void openNode_missingNode_leavesNoDevice();
     void recordingFpga_installsAndRestores();
@@ -188,6 +190,49 @@ void TestLinkGlobals::qcom_destructorReleasesDescriptor()
     com->ClosePort();
     delete com;
     QCOMPARE(OpenDescriptors(), before);
+}
+
+void TestLinkGlobals::openGpsCom_gpsLinkAt9600_reopenedInPlace()
+{
+    TestRoot root;
+    CPtyPeer peer;
+    QVERIFY(peer.LinkAs(QStringLiteral("/dev/ttyS2")));
+    const int before = OpenDescriptors();
+    QCOMPARE(OpenGpsCom(), 1);
+    QCom* com = myGpsCom;
+    QVERIFY(com != nullptr);
+    QVERIFY(com->IsOpen());
+    QCOMPARE(com->m_nLinkType, 2);
+    QCOMPARE(com->m_nBaud, 9600);
+    QCOMPARE(com->m_time.nSendWait, 900);
+    QCOMPARE(com->m_time.nRetryWait, 800);
+    QCOMPARE(OpenDescriptors(), before + 1);
+
+    // A second acquisition: the same object, one descriptor, the GPS settings
+    // again even when someone changed them meanwhile.
+    com->SetType(0);
+    com->m_time.SetTime(1, 1);
+    QCOMPARE(OpenGpsCom(), 1);
+    QCOMPARE(myGpsCom, com);
+    QCOMPARE(com->m_nLinkType, 2);
+    QCOMPARE(com->m_time.nSendWait, 900);
+    QCOMPARE(OpenDescriptors(), before + 1);
+
+    myGpsCom = nullptr;
+    delete com;
+    QCOMPARE(OpenDescriptors(), before);
+}
+
+void TestLinkGlobals::openGpsCom_noDevice_zeroAndClosed()
+{
+    TestRoot root;
+    QCOMPARE(OpenGpsCom(), 0);
+    QVERIFY(myGpsCom != nullptr);
+    QVERIFY(!myGpsCom->IsOpen());
+    unsigned char packet[4] = {0x10, 0x21, 0x10, 0x03};
+    QCOMPARE(myGpsCom->SendData(packet, 4), -1);
+    delete myGpsCom;
+    myGpsCom = nullptr;
 }
 
 void TestLinkGlobals::openNode_createsAndOpensNodeUnderRoot()
