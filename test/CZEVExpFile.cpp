@@ -279,11 +279,12 @@ QString CZEVExp::GetFilePath(bool bak, bool create)
                          (bak ? QStringLiteral("_Bak") : QString()) + gCtrlInfo.m_strFileExt;
     // Both names are typed on the keypad or come from files and peers; they
     // may only ever name one folder and one file inside the data directory.
-    if (project.trimmed().isEmpty() || !CPaths::IsSafeComponent(project) || m_SetInit.m_strPile.isEmpty() ||
-        !CPaths::IsSafeComponent(name))
+    // A test without a project name is still saved (it could not be
+    // recovered otherwise): its file lies in the data directory itself.
+    if ((!project.isEmpty() && !CPaths::IsSafeComponent(project)) || !CPaths::IsSafeComponent(name))
         return QString();
     const QString dataDir = gCtrlInfo.GetExePath() + QLatin1Char('/') + gCtrlInfo.m_strDataFolder;
-    const QString dir = dataDir + QLatin1Char('/') + project;
+    const QString dir = project.isEmpty() ? dataDir : dataDir + QLatin1Char('/') + project;
     if (create) {
         QDir().mkdir(dataDir);
         QDir().mkdir(dir);

@@ -811,8 +811,6 @@ private slots:
                                          << "1/../../x";
         QTest::newRow("pile with backslash") << "P1"
                                              << "1\\2";
-        QTest::newRow("empty project") << ""
-                                       << "12";
         QTest::newRow("NUL in pile") << "P1"
                                      << QString::fromUtf8("1\0"
                                                           "2",
@@ -832,6 +830,34 @@ private slots:
         // At most the data directory itself appears; no file is written anywhere.
         for (const QString& p : m_root->Listing())
             QVERIFY2(before.contains(p) || p == QStringLiteral("opt/ZEV-FILE"), qPrintable(p));
+    }
+
+    // Only the upload refuses a test without a project name; such a test
+    // must still be saved and recoverable. A blank name is a legal folder.
+    void save_emptyOrBlankProject_savedInsideDataDirectory_data()
+    {
+        QTest::addColumn<QString>("project");
+        QTest::addColumn<QString>("relative");
+        QTest::newRow("empty project") << "" << "ZEV-FILE/Pile12.org";
+        QTest::newRow("blank project") << "  " << "ZEV-FILE/  /Pile12.org";
+        QTest::newRow("empty pile") << "P1" << "ZEV-FILE/P1/Pile.org";
+    }
+    void save_emptyOrBlankProject_savedInsideDataDirectory()
+    {
+        QFETCH(QString, project);
+        QFETCH(QString, relative);
+        CZEVExp e(0);
+        FillFixed(e);
+        e.m_SetInit.m_strProject = project;
+        if (relative.endsWith(QLatin1String("/Pile.org")))
+            e.m_SetInit.m_strPile.clear();
+        const QString path = m_root->AppDir() + QLatin1Char('/') + relative;
+        QCOMPARE(e.GetFilePath(false, true), path);
+        QCOMPARE(e.SaveFile(false), 0);
+        QCOMPARE(ReadAll(path).left(3), QByteArray("VKT"));
+        CZEVExp b(1);
+        QCOMPARE(b.OpenFile(path, true), 0);
+        QCOMPARE(b.m_SetInit.m_strProject, project.trimmed());
     }
 
     void save_legalNames_sameFileNames()
