@@ -66,6 +66,9 @@ private slots:
     void press_hiddenArrow_doesNotPage();
     void release_outsideDataArea_stopsRepeat();
     void drag_upTwoRows_contentFollowsFinger();
+    void press_sideArrows_pageColumnsAndRepeat();
+    void drag_leftTwoColumns_frozenColumnStays();
+    void wideColumn_touchesReportIt();
     void doubleClick_reportsHeldCellOnly();
     void png_twoRowHeaderAndMergedColumn();
     void png_threeRowHeader();
@@ -545,6 +548,98 @@ void TestMyTable::emptyAndHugeTables_pageAndPaintQuickly()
     QCOMPARE(huge.m_nBeginRow, first); // painting keeps the page
     QVERIFY(!last.isNull());
     QVERIFY2(timer.elapsed() < 3000, "a table of 10000 rows pages slowly");
+}
+
+void TestMyTable::press_sideArrows_pageColumnsAndRepeat()
+{
+    // 400 x 400 with ten columns: six visible (398 / 6 = 66), 14 rows of 26 from
+    // y = 27, so both boxes show; the left/right box runs from x = 1 to 373
+    // along the bottom 25 pixels of the data area.
+    CMyTable t;
+    t.resize(400, 400);
+    Fill(t, 60, 10);
+    t.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&t));
+    Grab(t, QStringLiteral("mytable_sidearrows.png"));
+    QCOMPARE(t.m_nPageCols, 6);
+    QCOMPARE(t.ArrowRectH(), QRect(QPoint(1, 366), QPoint(373, 390)));
+    QCOMPARE(t.ArrowRectV(), QRect(QPoint(373, 27), QPoint(397, 376)));
+
+    // Right half: one column at once, then the repeat up to the last first
+    // column (10 - 6 + 1 = 5), where it stays.
+    QTest::mousePress(&t, Qt::LeftButton, Qt::NoModifier, QPoint(300, 378));
+    QCOMPARE(t.m_nBeginCol, 2);
+    QCOMPARE(t.RepeatInterval(), 500);
+    t.UpdateTime();
+    QCOMPARE(t.RepeatInterval(), 100);
+    QTRY_COMPARE_WITH_TIMEOUT(t.m_nBeginCol, 5, 2000);
+    QTest::qWait(250);
+    QCOMPARE(t.m_nBeginCol, 5);
+    QTest::mouseRelease(&t, Qt::LeftButton, Qt::NoModifier, QPoint(300, 378));
+    QVERIFY(!t.IsRepeating());
+    QCOMPARE(t.m_nBeginRow, 1); // sideways paging leaves the rows alone
+
+    // Left half: one column back; its repeat goes left.
+    QTest::mousePress(&t, Qt::LeftButton, Qt::NoModifier, QPoint(50, 378));
+    QCOMPARE(t.m_nBeginCol, 4);
+    t.UpdateTime();
+    QTRY_COMPARE_WITH_TIMEOUT(t.m_nBeginCol, 1, 2000);
+    QTest::mouseRelease(&t, Qt::LeftButton, Qt::NoModifier, QPoint(50, 378));
+}
+
+void TestMyTable::drag_leftTwoColumns_frozenColumnStays()
+{
+    CMyTable t;
+    t.resize(400, 400);
+    Fill(t, 60, 10);
+    t.m_nFreezeCols = 1;
+    t.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&t));
+    Grab(t);
+    QCOMPARE(t.m_nBeginCol, 2);
+    t.UpdateTimeHideArrow(); // no boxes in the way
+    // Columns are 66 wide from x = 1; page column c has its centre at 1 + 66 c - 33.
+    const int y = 27 + 2 * 26 + 13;
+    QTest::mousePress(&t, Qt::LeftButton, Qt::NoModifier, QPoint(1 + 66 * 5 - 33, y));
+    Move(&t, QPoint(1 + 66 * 3 - 33, y));
+    // Two columns passed to the left: the content moves two columns on.
+    QCOMPARE(t.m_nBeginCol, 4);
+    int pageRow = 0, pageCol = 0, dataRow = 0, dataCol = 0;
+    QVERIFY(t.GetRowAndCol(QPoint(1 + 33, y), pageRow, pageCol, dataRow, dataCol));
+    QCOMPARE(dataCol, 1); // the frozen column
+    QVERIFY(t.GetRowAndCol(QPoint(1 + 66 + 33, y), pageRow, pageCol, dataRow, dataCol));
+    QCOMPARE(dataCol, 4);
+    // Dragging further right than the start stops at the first scrolling column.
+    Move(&t, QPoint(1 + 66 * 6 - 33, y));
+    QCOMPARE(t.m_nBeginCol, 2);
+    QTest::mouseRelease(&t, Qt::LeftButton, Qt::NoModifier, QPoint(1 + 66 * 6 - 33, y));
+}
+
+void TestMyTable::wideColumn_touchesReportIt()
+{
+    // Three columns, the third 30 pixels wider: (398 - 30) / 3 = 122.
+    CMyTable t;
+    t.resize(400, 400);
+    Fill(t, 5, 3);
+    t.m_nWideCol = 3;
+    t.m_nWideAdd = 30;
+    QSignalSpy clicks(&t, &CMyTable::SetMouseClick);
+    t.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&t));
+    Grab(t, QStringLiteral("mytable_widecolumn.png"));
+    QCOMPARE(t.ColWidth(), 122);
+    int pageRow = 0, pageCol = 0, dataRow = 0, dataCol = 0;
+    const int y = 27 + 13;
+    QVERIFY(t.GetRowAndCol(QPoint(1 + 243, y), pageRow, pageCol, dataRow, dataCol));
+    QCOMPARE(pageCol, 2);
+    QVERIFY(t.GetRowAndCol(QPoint(1 + 244, y), pageRow, pageCol, dataRow, dataCol));
+    QCOMPARE(pageCol, 3);
+    QVERIFY(t.GetRowAndCol(QPoint(1 + 244 + 151, y), pageRow, pageCol, dataRow, dataCol));
+    QCOMPARE(pageCol, 3);
+    QTest::mouseDClick(&t, Qt::LeftButton, Qt::NoModifier, QPoint(1 + 244 + 140, y));
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(clicks.at(0).at(1).toInt(), 3);
+    QCOMPARE(clicks.at(0).at(2).toString(), QStringLiteral("1.3"));
 }
 
 QTEST_MAIN(TestMyTable)
