@@ -311,6 +311,7 @@ void TestQueryThread::end_clearsServiceSwitches_data()
     QTest::newRow("finish during loading") << 1;
     QTest::newRow("unloading choice refused") << 2;
     QTest::newRow("finish during the unloading choice") << 3;
+    QTest::newRow("finish during unloading") << 4;
 }
 
 void TestQueryThread::end_clearsServiceSwitches()
@@ -328,13 +329,19 @@ void TestQueryThread::end_clearsServiceSwitches()
         // Unloading is due at once: the loading hands over to the choice.
         t->m_ExpParaTmp.m_bRun0 = true;
         h.Window().m_script.xieZaiAnswer = way == 2 ? -1 : 1;
-        h.Window().m_script.answerDelayMs = way == 2 ? 0 : 24 * 3600 * 1000;
+        h.Window().m_script.answerDelayMs = way == 3 ? 24 * 3600 * 1000 : 0;
     }
     h.Start();
     if (way >= 2)
         QVERIFY(h.RunUntil([&] { return !h.Events(CAcqHarness::EV_XIEZAI).isEmpty(); }, 10 * 60 * 1000));
     else
         h.RunFor(30 * 1000);
+    if (way == 4) {
+        // Unloading has begun: the drop shows "unloading".
+        QVERIFY(h.RunUntil([&] { return h.ShownStates().contains(int(QueryThread::STATE_UNLOADING)); },
+                           10 * 60 * 1000));
+        h.RunFor(30 * 1000);
+    }
     if (way != 2)
         h.Finish();
     QVERIFY(h.RunUntilEnded(0, 10 * 60 * 1000));
