@@ -65,9 +65,6 @@ CMyTable::CMyTable(QWidget* parent)
     m_penTextData[0] = QPen(m_colorTextData[0]);
     m_penTextData[1] = QPen(m_colorTextData[1]);
 
-    // Paging repaints at once; Qt 5 still paints only inside paint events.
-    setAttribute(Qt::WA_PaintOutsidePaintEvent);
-
     m_pTimerRepeat = new QTimer(this);
     m_pTimerHide = new QTimer(this);
     connect(m_pTimerHide, &QTimer::timeout, this, &CMyTable::UpdateTimeHideArrow);
