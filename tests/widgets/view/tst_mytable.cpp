@@ -69,6 +69,7 @@ private slots:
     void press_sideArrows_pageColumnsAndRepeat();
     void drag_leftTwoColumns_frozenColumnStays();
     void wideColumn_touchesReportIt();
+    void head_frozenColumnMergesWithFirstScrollingColumn();
     void doubleClick_reportsHeldCellOnly();
     void png_twoRowHeaderAndMergedColumn();
     void png_threeRowHeader();
@@ -640,6 +641,37 @@ void TestMyTable::wideColumn_touchesReportIt()
     QCOMPARE(clicks.count(), 1);
     QCOMPARE(clicks.at(0).at(1).toInt(), 3);
     QCOMPARE(clicks.at(0).at(2).toString(), QStringLiteral("1.3"));
+}
+
+void TestMyTable::head_frozenColumnMergesWithFirstScrollingColumn()
+{
+    // Ten columns, six visible of 66 px, the first frozen. Column 1 and column 4
+    // carry the same heading; the centre of a merged pair falls on the blanks.
+    CMyTable t;
+    t.resize(400, 400);
+    Fill(t, 20, 10);
+    const QString same = QStringLiteral("X    X");
+    t.SetTextHead(1, 1, same);
+    t.SetTextHead(1, 4, same);
+    t.m_nFreezeCols = 1;
+    const int divider = 1 + 66; // R(1)
+    auto lineAtDivider = [&](const QImage& img) {
+        for (int y = 3; y < 1 + t.RowHeight() - 1; ++y) {
+            if (img.pixelColor(divider, y) != kBlack)
+                return false;
+        }
+        return true;
+    };
+    QImage img = Grab(t);
+    QCOMPARE(t.m_nPageCols, 6);
+    QVERIFY(lineAtDivider(img)); // column 2 ("H2") follows the frozen column
+    t.SetBeginCol(4);
+    QCOMPARE(t.m_nBeginCol, 4);
+    img = Grab(t, QStringLiteral("mytable_head_frozenmerge.png"));
+    QVERIFY(!lineAtDivider(img)); // the frozen heading and column 4's are one block
+    // The hidden columns 2 and 3 play no part: back at column 2 the line returns.
+    t.SetBeginCol(2);
+    QVERIFY(lineAtDivider(Grab(t)));
 }
 
 QTEST_MAIN(TestMyTable)
