@@ -106,6 +106,7 @@ private slots:
     void sendData_replyOnSecondTry_returnsOnlyThatReply();
     void sendData_noReply_threeTriesWhateverMsSays();
     void sendData_frameCutByDeadline_nextTryStartsEmpty();
+    void receiveAttempt_acrossMidnight_endsAfterItsTimeout();
     void receiveTimeout_perLinkType_data();
     void receiveTimeout_perLinkType();
     void recvData_replySplitAcrossReads();
@@ -401,6 +402,26 @@ void TestLinuxCom::sendData_noReply_threeTriesWhateverMsSays()
     QVERIFY2(took >= 3 * 1850 && took <= 3 * 1850 + 6, qPrintable(QString::number(took)));
     QVERIFY(m_peer->WaitForRequests(3, 2000));
     QCOMPARE(m_peer->Requests(), (QVector<QByteArray>{kRequest, kRequest, kRequest}));
+}
+
+void TestLinuxCom::receiveAttempt_acrossMidnight_endsAfterItsTimeout()
+{
+    QCom com;
+    com.SetType(0);
+    QCOMPARE(com.OpenPort("/dev/ttyS1", 4800), 1);
+    m_peer->Start();
+    UseManualClock();
+    m_clock->SetNow(QDateTime(QDate(2020, 1, 1), QTime(23, 59, 59, 500)));
+    const qint64 t0 = ZevMsecs();
+    unsigned char rx[300] = {0};
+    int rxLen = -1;
+    QCOMPARE(com.ComRec(rx, &rxLen), 0);
+    QCOMPARE(rxLen, -1);
+    // One second of the line's time-out, neither cut short by the date
+    // change nor stretched to the next day.
+    const qint64 took = ZevMsecs() - t0;
+    QVERIFY2(took >= 1000 && took <= 1003, qPrintable(QString::number(took)));
+    QCOMPARE(ZevNow().date(), QDate(2020, 1, 2));
 }
 
 void TestLinuxCom::sendData_frameCutByDeadline_nextTryStartsEmpty()
