@@ -507,7 +507,10 @@ int CZEVExp::myComboSensorSet()
 
 int CZEVExp::SendInit()
 {
-    const int r = m_ExpParaTmp.m_bJiaZai ? myCombo() : myComboInit(float(m_ExpParaTmp.m_nCurXie), false);
+    // m_bRun0 is the unloading flag the acquisition thread keeps; m_bJiaZai only
+    // marks a stage that has just begun and is already clear while a stage
+    // holds, so it cannot choose the set-point after a box restart.
+    const int r = m_ExpParaTmp.m_bRun0 ? myComboInit(float(m_ExpParaTmp.m_nCurXie), false) : myCombo();
     if (r < 0)
         return -1;
     return myComboSensorSet();
@@ -674,7 +677,7 @@ int CZEVExp::myhandledata(bool* presence, float* values, float& spare, bool upda
         }
     }
 
-    if (t.m_bJiaZai) {
+    if (!t.m_bRun0) {
         QMutexLocker data(&m_DataMutex);
         const int count = m_Data.m_vecData.size();
         if (count > 1) {

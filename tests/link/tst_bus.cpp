@@ -86,6 +86,8 @@ private slots:
     void restart_fromFullReadingStatus_logsAndStoresValues();
     void restart_firstCounter_onlyStored();
     void restart_fromAcknowledgement_nextCommandResendsSettings();
+    void sendInit_setPointFollowsUnloadingFlag_data();
+    void sendInit_setPointFollowsUnloadingFlag();
     void command_sendInitFails_commandNotSent();
     void command_loadSkipped_sendsNothing_stopIgnoresSkip();
     void command_unknown_sendsNothing();
@@ -425,6 +427,43 @@ void tst_Bus::restart_fromAcknowledgement_nextCommandResendsSettings()
     QCOMPARE((unsigned char)sent[1][4], (unsigned char)0x48); // channel set-up
     QCOMPARE(sent[2], Hex("10 46 03 04 4D 16"));              // then the stop
     QVERIFY(!f.m_pExp->m_ExpParaTmp.m_bStartInit);
+}
+
+void tst_Bus::sendInit_setPointFollowsUnloadingFlag_data()
+{
+    QTest::addColumn<bool>("stageJustBegun");
+    QTest::addColumn<bool>("unloading");
+    QTest::addColumn<bool>("expectLoadTarget");
+    // A box that restarts while a loading stage holds must get the stage's
+    // load back, never the unloading target (0 during loading).
+    QTest::newRow("loading stage just begun") << true << false << true;
+    QTest::newRow("loading stage holding") << false << false << true;
+    QTest::newRow("unloading") << false << true << false;
+}
+
+void tst_Bus::sendInit_setPointFollowsUnloadingFlag()
+{
+    QFETCH(bool, stageJustBegun);
+    QFETCH(bool, unloading);
+    QFETCH(bool, expectLoadTarget);
+    CBusFixture f;
+    QCOMPARE(f.Full(), 0);
+    CExpParaTmp& t = f.m_pExp->m_ExpParaTmp;
+    t.m_fCurJi = 1200;
+    t.m_nCurXie = 400;
+    t.m_bJiaZai = stageJustBegun;
+    t.m_bRun0 = unloading;
+    QVERIFY(f.m_pExp->SendInit() >= 0);
+    double loadPoint = 0;
+    f.m_field.Read(3, [&](const CSimBox& b) { loadPoint = b.SetPoint(); });
+
+    CBusFixture ref;
+    QCOMPARE(ref.Full(), 0);
+    QCOMPARE(ref.m_pExp->myComboInit(expectLoadTarget ? 1200.0f : 400.0f, expectLoadTarget), 0);
+    double expected = -1;
+    ref.m_field.Read(3, [&](const CSimBox& b) { expected = b.SetPoint(); });
+    QVERIFY(expected > 0);
+    QCOMPARE(loadPoint, expected);
 }
 
 void tst_Bus::command_sendInitFails_commandNotSent()

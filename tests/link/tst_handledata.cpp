@@ -246,7 +246,8 @@ void tst_HandleData::rebound()
     CBusFixture f;
     CZEVExp* e = f.m_pExp;
     Use(e, 2);
-    e->m_ExpParaTmp.m_bJiaZai = !unloading;
+    e->m_ExpParaTmp.m_bRun0 = unloading;
+    e->m_ExpParaTmp.m_bJiaZai = false; // a stage that is holding, not just begun
     Data_Struct recorded;
     recorded.fWeiYi[0] = 2.0f;
     recorded.fWeiYi[1] = 3.0f;
