@@ -37,6 +37,11 @@ CDlgProcess::~CDlgProcess()
     delete ui;
 }
 
+int CDlgProcess::exec()
+{
+    return QDialog::exec();
+}
+
 QString CDlgProcess::ModalText() const
 {
     return ui->lbShow->text();

@@ -29,6 +29,11 @@ public:
     // Stores the flag and shows or hides the (unused) quit key.
     void SetBtnShow(bool show);
 
+    // Ends by itself (or by Close()); never waits for a person, so a test's
+    // modal answerer does not take it and its queued answers stay for the
+    // dialogs that do.
+    int exec() override;
+
     QString ModalText() const override;
     int BarValue() const;
     bool IsBarHidden() const;

@@ -34,6 +34,11 @@ CDlgSYNC::~CDlgSYNC()
     delete ui;
 }
 
+int CDlgSYNC::exec()
+{
+    return QDialog::exec();
+}
+
 QString CDlgSYNC::ModalText() const
 {
     return ui->lbShow->text();

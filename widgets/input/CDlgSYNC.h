@@ -26,6 +26,10 @@ public:
     bool GetThreadEnd();
     void Exit();
 
+    // Ends by itself; never waits for a person, so a test's modal answerer
+    // does not take it.
+    int exec() override;
+
     QString ModalText() const override;
 
 public slots:

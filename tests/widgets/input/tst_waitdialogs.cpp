@@ -62,6 +62,7 @@ private slots:
     void sync_modeZero_runsSyncAndAccepts();
     void sync_exec_endsByItself();
     void sync_threadsEnded_followsTheTestsAndTheSensingThread();
+    void answerer_leavesItsAnswersForDialogsThatWaitForAPerson();
 
 private:
     CManualClock* m_pClock = nullptr;
@@ -251,7 +252,7 @@ void TestWaitDialogs::process_exec_endsWhenDetectionReturns()
     QTimer::singleShot(5000, &dlg, &QDialog::reject); // guard only
     QElapsedTimer wall;
     wall.start();
-    QCOMPARE(dlg.QDialog::exec(), int(QDialog::Accepted));
+    QCOMPARE(dlg.exec(), int(QDialog::Accepted));
     QVERIFY(wall.elapsed() < 4000);
     QVERIFY(dlg.m_nCount >= 2);
     QVERIFY(!dlg.m_bActive);
@@ -327,7 +328,7 @@ void TestWaitDialogs::sync_exec_endsByItself()
     ThreadProbe probe;
     CDlgSYNC dlg(QStringLiteral("正在关闭端口，请稍等"), 1);
     QTimer::singleShot(5000, &dlg, &QDialog::reject); // guard only
-    QCOMPARE(dlg.QDialog::exec(), int(QDialog::Accepted));
+    QCOMPARE(dlg.exec(), int(QDialog::Accepted));
     QCOMPARE(probe.checks, 1);
 }
 
@@ -351,6 +352,29 @@ void TestWaitDialogs::sync_threadsEnded_followsTheTestsAndTheSensingThread()
     delete test;
     for (int k = 0; k < 3; ++k)
         pZEVExp[k] = saved[k];
+}
+
+void TestWaitDialogs::answerer_leavesItsAnswersForDialogsThatWaitForAPerson()
+{
+    FakeSlots fake;
+    fake.states[0].bPresent = true;
+    fake.states[0].nLinkWord = 275;
+    ThreadProbe probe;
+    CModalAnswerer answers;
+    answers.PushAccept();
+    {
+        CDlgProcess wait;
+        wait.SetText(QStringLiteral("正在有线组网中，请稍候……"), false);
+        QTimer::singleShot(5000, &wait, &QDialog::reject); // guard only
+        QCOMPARE(wait.exec(), int(QDialog::Accepted));
+    }
+    {
+        CDlgSYNC sync(QString(), 0);
+        QTimer::singleShot(5000, &sync, &QDialog::reject); // guard only
+        QCOMPARE(sync.exec(), int(QDialog::Accepted));
+    }
+    QCOMPARE(answers.Pending(), 1);
+    QVERIFY(answers.Seen().isEmpty());
 }
 
 QTEST_MAIN(TestWaitDialogs)
