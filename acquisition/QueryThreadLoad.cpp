@@ -212,20 +212,28 @@ QueryThread::SResume QueryThread::ResumePosition(const QVector<Data_Struct>& sto
         ++count;
     r.nIndex = count > 0 ? count - 1 : 0;
 
+    // The store ends with the stage's last record and the live row after it
+    // (a copy of that record right after it was taken). The schedule goes on
+    // from that record: measured from the live row instead, a restart would
+    // put every later record of the stage behind by the live row's age.
+    const int lastRecord = count >= 1 ? n - 2 : n - 1;
+    QString text = stored[lastRecord].strTime;
+    if (text.size() < 9 && lastRecord >= 1)
+        text = stored[lastRecord - 1].strTime.left(10) + QLatin1Char(' ') + text;
+    const QDateTime recordTime = RowTime(text);
+    if (recordTime.isValid())
+        r.tmLast = recordTime;
+
     if (quick) {
         const QDateTime first = RowTime(stored[n - 1 - count].strTime);
         if (first.isValid())
             r.tmStart = first;
+    } else if (recordTime.isValid()) {
+        // The last record stands at its nominal minute of the stage.
+        r.tmStart = recordTime.addSecs(-qint64(NominalMinutes(intervals, count)) * 60);
     } else {
         r.tmStart = now.addSecs(-qint64(NominalMinutes(intervals, count)) * 60);
     }
-
-    QString last = stored[n - 1].strTime;
-    if (last.size() < 9 && n >= 2)
-        last = stored[n - 2].strTime.left(10) + QLatin1Char(' ') + last;
-    const QDateTime lastTime = RowTime(last);
-    if (lastTime.isValid())
-        r.tmLast = lastTime;
     return r;
 }
 

@@ -887,9 +887,10 @@ void TestLoading::killedMidStage_restartFromTestFile_resumesSameStage()
     const Data_Struct next = stages[0][storedRecords];
     QCOMPARE(next.fKongZai, 200.0f);
     // Four records (0, 5, 15, 30) were stored: the next one is due 15 minutes
-    // after the last stored reading.
+    // after the last of them, as if the test had not been interrupted.
     QCOMPARE(storedRecords, 4);
-    QCOMPARE(Time(stored.last().strTime).secsTo(Time(next.strTime)), qint64(15 * 60));
+    QCOMPARE(Time(stages[0][storedRecords - 1].strTime).secsTo(Time(next.strTime)), qint64(15 * 60));
+    QCOMPARE(Minutes(stages[0]).mid(0, 5), (QVector<int>{0, 5, 15, 30, 45}));
     QCOMPARE(t->m_nJiRecord, 4);
     h.Finish();
     QVERIFY(h.RunUntilEnded());

@@ -74,10 +74,17 @@ private slots:
         QVERIFY(a.bResume);
         // Three steps back within the stage (0.05 kN counts as the same level): record index 2.
         QCOMPARE(a.nIndex, 2);
-        QCOMPARE(a.tmLast, QDateTime::fromString("2024-03-01 10:50:12", kFormat));
-        // Ordinary loading: now minus the nominal minutes 5 + 10.
-        QCOMPARE(a.tmStart, now.addSecs(-15 * 60));
+        // The schedule goes on from the last record (the reading before the
+        // live row), which stands at its nominal 15 minutes of the stage.
+        QCOMPARE(a.tmLast, QDateTime::fromString("2024-03-01 10:46:00", kFormat));
+        QCOMPARE(a.tmStart, QDateTime::fromString("2024-03-01 10:31:00", kFormat));
         // Quick loading: the time of the stage's first reading.
+        // A live row just copied from its record: that record is the last one.
+        QVector<Data_Struct> copied = r;
+        copied.last() = copied[copied.size() - 2];
+        const QueryThread::SResume c = QueryThread::ResumePosition(copied, now, false, kCommon);
+        QCOMPARE(c.nIndex, 2);
+        QCOMPARE(c.tmLast, QDateTime::fromString("2024-03-01 10:46:00", kFormat));
         const QueryThread::SResume q = QueryThread::ResumePosition(r, now, true, kCommon);
         QCOMPARE(q.tmStart, QDateTime::fromString("2024-03-01 10:31:00", kFormat));
     }
@@ -94,11 +101,12 @@ private slots:
     void resumePosition_shortTimeText_takesDateOfReadingBefore()
     {
         QVector<Data_Struct> r;
-        r << Reading(200, "2024-03-01 23:50:00") << Reading(200, "23:55:30");
+        r << Reading(200, "2024-03-01 23:50:00") << Reading(200, "23:55:30") << Reading(200, "23:58:00");
         const QueryThread::SResume a =
             QueryThread::ResumePosition(r, QDateTime(QDate(2024, 3, 2), QTime(0, 10)), false, kCommon);
-        QCOMPARE(a.nIndex, 0);
+        QCOMPARE(a.nIndex, 1);
         QCOMPARE(a.tmLast, QDateTime::fromString("2024-03-01 23:55:30", kFormat));
+        QCOMPARE(a.tmStart, QDateTime::fromString("2024-03-01 23:50:30", kFormat));
     }
 
     void checkSettlement_edgeCases()
