@@ -524,6 +524,8 @@ private:
     QDateTime CycRowTime() const;
     void CycEntry();
     void CycCounterFromTable();
+    // A reopened test whose newest cycle had ended counts that cycle.
+    void CycCountCompleted();
     void CycResync();
     int CycWait();
     // Pump prompt: pump stopped, pause flag, then the prompt.

@@ -127,7 +127,7 @@ int QueryThread::CycEqualPairs(const QVector<Data_Struct>& stored)
 void QueryThread::RunCyclic()
 {
     CycEntry();
-    int step = m_bCycResume ? CYC_HEAD : CYC_WAIT;
+    int step = m_bCycResume ? CYC_HEAD : (m_bCycEnd ? CYC_TAIL : CYC_WAIT);
     while (step != CYC_DONE) {
         switch (step) {
         case CYC_WAIT:
@@ -164,6 +164,34 @@ void QueryThread::CycEntry()
     m_bCycPassEnd = false;
     m_nCycPace = 200;
     m_nPaceLoad = 200;
+    if (m_pExp->m_bRecover && !m_bCycResume)
+        CycCountCompleted();
+}
+
+void QueryThread::CycCountCompleted()
+{
+    // The table numbers a level's cycles from 0 by their loadings, so its
+    // newest number counts the completed cycles only while a cycle is still
+    // under way. A test reopened after the hold at zero of its newest cycle
+    // has completed one cycle more; without this it would run an extra
+    // cycle at the level.
+    const QVector<Data_Struct> stored = CycReadings();
+    const int n = stored.size();
+    if (n < 2 || stored[n - 2].fKongZai > 0.1f)
+        return;
+    int last = -1;
+    {
+        QMutexLocker lock(&m_pExp->m_DataMutex);
+        const QVector<CZtable_Struct>& z = m_pExp->m_Data.m_vecCZtable;
+        if (!z.isEmpty())
+            last = z.last().nXunHuan;
+    }
+    if (last < 0)
+        return;
+    CSetData& plan = m_pExp->m_SetData;
+    plan.m_nCycle = last + 1;
+    if (plan.m_nCycle >= qMax(1, plan.m_nCycleNum))
+        CycAdvanceLevel();
 }
 
 void QueryThread::CycCounterFromTable()
@@ -608,10 +636,18 @@ int QueryThread::CycStartUnloading()
         m_bCycResumed = false;
         m_nCycResumedCount = 0;
     }
+    // While the cycle unloads, the unloading flag tells the bus layer so: a
+    // box that restarts gets the zero target back (not the level's), and the
+    // rebound of the gauges is read as it is. On this path the flag ends the
+    // test only where the cycle is loaded or waits, so it is the thread's
+    // own until the cycle is complete.
+    CycSetXieInts();
+    tmp.m_bRun0 = true;
     if (tmp.m_nXieChoice != 0)
         CycAuto();
     else
         CycManual();
+    tmp.m_bRun0 = false;
     CycComplete();
     return CYC_TAIL;
 }

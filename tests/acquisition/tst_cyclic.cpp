@@ -125,8 +125,10 @@ private slots:
     void loadedHold_forcedRecord_endsAtItsTimeWithOneClosingRecord();
     void holdAtZero_loadCreepsUp_unloadsAgainAndHoldGoesOn();
     void holdAtZeroManual_loadCreepsUp_asksOnceAndHoldGoesOn();
+    void holdAtZero_boxRestarts_getsTheZeroTargetBack();
     void loadedHold_nextLevelRequest_nextCycleAtNextLevel();
-    void reopened_inLoadedHold_resumesWithUnloading();
+    void reopened_resumesWhereTheCycleStood_data();
+    void reopened_resumesWhereTheCycleStood();
     void pressureOverLimit_armed_stopsPumpBeforeAskingOnce();
     void stopRequest_duringCycle_endsTest_data();
     void stopRequest_duringCycle_endsTest();
@@ -375,6 +377,46 @@ void TestCyclic::holdAtZeroManual_loadCreepsUp_asksOnceAndHoldGoesOn()
     QVERIFY(held >= 120000 && held < 125000);
 }
 
+void TestCyclic::holdAtZero_boxRestarts_getsTheZeroTargetBack()
+{
+    CAcqHarness h;
+    CZEVExp* t = h.Exp();
+    Plan(t, 1);
+    h.Start();
+    QVERIFY(h.RunUntil(
+        [&] {
+            const QVector<Data_Struct> r = h.Readings();
+            return r.size() >= 4 && r[r.size() - 2].fKongZai == 0.0f;
+        },
+        kMaxRun));
+    h.RunFor(10000);
+    const qint64 restart = h.Now();
+    h.Box(0, [](CSimBox& b) { b.Restart(); });
+    // The box's initial settings go out again within the hold.
+    QVERIFY(h.RunUntil(
+        [&] {
+            for (const CAcqHarness::Exchange& x : h.Exchanges(0, 'G')) {
+                if (x.start > restart && x.result == 1)
+                    return true;
+            }
+            return false;
+        },
+        30000));
+    h.RunFor(3000);
+    // The re-sent target is zero: the set-point stays at rest, not at the
+    // level's load.
+    double setPoint = -1;
+    double rest = -2;
+    h.Box(0, [&](CSimBox& b) {
+        setPoint = b.SetPoint();
+        rest = b.RestValue();
+    });
+    QCOMPARE(setPoint, rest);
+    QCOMPARE(t->m_ExpParaTmp.m_nCurXie, 0);
+    QVERIFY(h.RunUntilEnded(0, kMaxRun));
+    CheckCycles(Runs(h.Readings()));
+}
+
 void TestCyclic::loadedHold_nextLevelRequest_nextCycleAtNextLevel()
 {
     CAcqHarness h;
@@ -404,27 +446,44 @@ void TestCyclic::loadedHold_nextLevelRequest_nextCycleAtNextLevel()
     QCOMPARE(h.ShownStates().last(), int(QueryThread::STATE_COMPLETE));
 }
 
-void TestCyclic::reopened_inLoadedHold_resumesWithUnloading()
+void TestCyclic::reopened_resumesWhereTheCycleStood_data()
 {
+    // The interrupted run's stored readings (level loads; the last one the
+    // live row) and what the reopened test does first.
+    QTest::addColumn<QVector<float>>("levels");
+    QTest::addColumn<int>("firstPrompt"); // 1 loading position, 0 unloading
+    QTest::addColumn<int>("zeroRecords"); // records of the first hold at zero
+
+    // The loaded hold had its two records: unloading comes first.
+    QTest::newRow("in the loaded hold") << QVector<float>{100, 100, 100} << 0 << 2;
+    // The hold at zero had its opening record: it is not taken again.
+    QTest::newRow("in the hold at zero") << QVector<float>{100, 100, 0, 0} << 0 << 2;
+    // The cycle was over: a new cycle, and the ended one counts.
+    QTest::newRow("between cycles") << QVector<float>{100, 100, 0, 0, 0} << 1 << 2;
+}
+
+void TestCyclic::reopened_resumesWhereTheCycleStood()
+{
+    QFETCH(QVector<float>, levels);
+    QFETCH(int, firstPrompt);
+    QFETCH(int, zeroRecords);
     CAcqHarness h;
     CZEVExp* t = h.Exp();
     Plan(t, 1);
-    // The interrupted run: the loaded hold of the first cycle had its two
-    // records (and its live row) when the instrument went off.
-    bool exist[16] = {true, true, true, true};
-    // (The store appends the first two records once each, then keeps a copy
-    // of the second as the live row, which the last reading replaces.)
-    const QString times[4] = {QStringLiteral("2024-03-01 08:40:00"), QStringLiteral("2024-03-01 08:44:00"),
-                              QStringLiteral("2024-03-01 08:44:00"), QStringLiteral("2024-03-01 08:44:02")};
-    for (int i = 0; i < 4; ++i) {
+    // Two minutes between stored readings, the last one the live row of the
+    // interrupted run, before the instrument went off at 08:40 + n x 2 min.
+    QVector<Data_Struct> stored;
+    QDateTime at(QDate(2024, 3, 1), QTime(8, 40, 0));
+    for (float l : levels) {
         Data_Struct d;
-        d.fKongZai = 100;
-        d.fHeZai = 100;
-        d.fYouYa = 3.15f;
-        d.strTime = times[i];
-        t->fnAddDataBoth(exist, d, i < 3);
+        d.fKongZai = l;
+        d.fHeZai = l;
+        d.strTime = at.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        stored.append(d);
+        at = at.addSecs(120);
     }
-    QCOMPARE(t->m_Data.m_vecData.size(), 3);
+    t->m_Data.m_vecData = stored;
+    t->m_Data.ExtractData(t);
     QCOMPARE(t->m_Data.m_vecCZtable.size(), 1);
     t->m_bRecover = true;
     t->m_bRecoverFirst = true;
@@ -433,19 +492,19 @@ void TestCyclic::reopened_inLoadedHold_resumesWithUnloading()
     h.Start();
     QVERIFY(h.RunUntilEnded(0, kMaxRun));
 
-    // No new loading before the interrupted cycle was unloaded: the first
-    // pump prompt asks for the unloading position.
     const QVector<CAcqHarness::Event> pumps = h.Events(CAcqHarness::EV_PUMP, 0);
     QVERIFY(!pumps.isEmpty());
-    QCOMPARE(pumps.first().a, 0);
+    QCOMPARE(pumps.first().a, firstPrompt);
     // The interrupted cycle counts: four more at 100 kN, then five at 200.
     const QVector<Run> runs = Runs(h.Readings());
     QCOMPARE(runs.size(), 20);
     QCOMPARE(runs[0].level, 100.0f);
     QCOMPARE(runs[1].level, 0.0f);
+    QCOMPARE(runs[1].rows.size(), zeroRecords);
     for (int c = 1; c < 10; ++c) {
         QCOMPARE(runs[2 * c].level, c < 5 ? 100.0f : 200.0f);
         QCOMPARE(runs[2 * c].rows.size(), 2);
+        QCOMPARE(runs[2 * c + 1].rows.size(), 2);
     }
     QCOMPARE(h.ShownStates().last(), int(QueryThread::STATE_COMPLETE));
 }
