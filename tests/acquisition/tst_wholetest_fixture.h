@@ -80,6 +80,10 @@ inline bool ApplyPlan(CZEVExp* t, const SPlan& p)
     // The test date the set-up leaves: the test file keeps times of day only.
     t->m_SetInit.m_strDate = ZevNow().date().toString(QStringLiteral("yyyy-MM-dd"));
     t->m_ExpPara.m_nLoadMode = p.loadMode;
+    // The gauges switched on are the ones chosen for the test (the test file
+    // keeps the choice).
+    for (int k = 0; k < 16; ++k)
+        t->m_ExpPara.m_bSwitch2[k] = t->m_ExpPara.m_bSwitch[k];
     t->m_ExpParaTmp.m_fCurJi = p.first;
     return true;
 }
