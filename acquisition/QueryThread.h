@@ -489,6 +489,10 @@ protected:
     //   m_SetData.m_nCycle     cycles completed at the current level
     //   m_SetData.m_nCycleNum  cycles per level
     //   m_bFlags[FLAG_XIEPROMPT]  manual-unloading prompt pending
+    //   m_bRun0  the user's request to unload ends the test while a cycle is
+    //            loaded or waits; while a cycle unloads the thread holds it
+    //            set (the bus layer then re-sends the zero target after a box
+    //            restart) and clears it when the cycle is complete
 public:
     // Pure helpers on stored readings (oldest first, the last one the live
     // row), public for tests.
