@@ -122,6 +122,7 @@ class TestCyclic : public QObject
 private slots:
     void wholeTest_automaticUnloading_fiveCyclesPerLevel();
     void wholeTest_manualUnloading_answersPrompts();
+    void loadedHold_loadSags_topsUpAndKeepsItsRecords();
     void loadedHold_forcedRecord_endsAtItsTimeWithOneClosingRecord();
     void holdAtZero_loadCreepsUp_unloadsAgainAndHoldGoesOn();
     void holdAtZeroManual_loadCreepsUp_asksOnceAndHoldGoesOn();
@@ -261,6 +262,34 @@ void TestCyclic::wholeTest_manualUnloading_answersPrompts()
     QVERIFY(h.ShownStates().contains(int(QueryThread::STATE_PAUSED)));
     QCOMPARE(h.ShownStates().last(), int(QueryThread::STATE_COMPLETE));
     QCOMPARE(t->m_Data.m_vecCZtable.size(), 2);
+}
+
+void TestCyclic::loadedHold_loadSags_topsUpAndKeepsItsRecords()
+{
+    CAcqHarness h;
+    CZEVExp* t = h.Exp();
+    Plan(t, 1);
+    t->m_SetData.m_fAllowDown = 5;
+    // A leaking jack: the load falls by the allowed drop within a minute or so.
+    h.Box(0, [](CSimBox& b) { b.Configure().sagPerSecond = 0.0005; });
+    h.Start();
+    QVERIFY(h.RunUntil([&] { return h.Readings().size() >= 2; }, kMaxRun));
+    const int loads = h.Commands(0, 1);
+    const int states = h.ShownStates().size();
+    QVERIFY(h.RunUntil([&] { return !WarningTimes(h, 105).isEmpty(); }, 300000));
+
+    // The hold was topped up (status 2, pump started) and kept its two
+    // records, the second at four minutes and above the allowed drop.
+    QVERIFY(h.ShownStates().mid(states).contains(int(QueryThread::STATE_TOPUP)));
+    QVERIFY(h.Commands(0, 1) > loads);
+    const QVector<Run> runs = Runs(h.Readings());
+    QVERIFY(!runs.isEmpty());
+    QCOMPARE(runs[0].level, 100.0f);
+    QCOMPARE(runs[0].rows.size(), 2);
+    QCOMPARE(Ms(runs[0].rows[1].strTime) - Ms(runs[0].rows[0].strTime), 240000LL);
+    QVERIFY(runs[0].rows[1].fHeZai > 100 - 5 - 0.001);
+    h.Finish();
+    QVERIFY(h.RunUntilEnded(0, 120000));
 }
 
 void TestCyclic::loadedHold_forcedRecord_endsAtItsTimeWithOneClosingRecord()
