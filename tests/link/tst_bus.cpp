@@ -78,6 +78,8 @@ private slots:
     void fullReading_foreignAck_leavesRestartCounterAndBatteryAlone();
     void fullReading_twoBoxesOnOneLine_eachTestReadsItsOwn();
     void fullReading_twoThreads_busLockSerialises();
+    void fullAndQuickReading_sameLoad_sameKn_data();
+    void fullAndQuickReading_sameLoad_sameKn();
     void pressureFilter_jumpOf25_replacedThreeTimesThenKept();
     void pressureFilter_atMaximum_countsAsJump();
     void channelFilter_data();
@@ -276,6 +278,53 @@ void tst_Bus::fullReading_twoThreads_busLockSerialises()
     a.join();
     b.join();
     QCOMPARE(wrong.load(), 0);
+}
+
+void tst_Bus::fullAndQuickReading_sameLoad_sameKn_data()
+{
+    QTest::addColumn<bool>("fullFirst");
+    QTest::addColumn<bool>("sags");
+    QTest::newRow("full, then quick; steady load") << true << false;
+    QTest::newRow("quick, then full; steady load") << false << false;
+    QTest::newRow("full, then quick; sagging load") << true << true;
+    QTest::newRow("quick, then full; sagging load") << false << true;
+}
+
+void tst_Bus::fullAndQuickReading_sameLoad_sameKn()
+{
+    QFETCH(bool, fullFirst);
+    QFETCH(bool, sags);
+    CBusFixture f;
+    QVERIFY(f.IsValid());
+    // AD 1032 with the default jack: 600 + 400 x 0.0315 / 70 x 2400.
+    f.Box([&](CSimBox& b) {
+        if (!sags)
+            b.Configure().sagPerSecond = 0;
+        b.SetValue(1032);
+    });
+    float quickLoad = -1, quickPressure = -1;
+    int quickAd = -1;
+    auto quick = [&] { return f.m_pExp->myCombo(quickLoad, quickPressure, quickAd, false, true); };
+    if (fullFirst) {
+        QCOMPARE(f.Full(), 0);
+        QCOMPARE(quick(), 0);
+    } else {
+        QCOMPARE(quick(), 0);
+        QCOMPARE(f.Full(), 0);
+    }
+    const float first = fullFirst ? f.m_load : quickLoad;
+    const float second = fullFirst ? quickLoad : f.m_load;
+    QVERIFY2(std::fabs(first - 400.0f) < 0.001f, qPrintable(QString::number(first, 'f', 4)));
+    if (!sags) {
+        QCOMPARE(f.m_load, quickLoad);
+        QCOMPARE(f.m_pressure, quickPressure);
+        QCOMPARE(f.m_ad, quickAd);
+    } else {
+        // A held load creeps down while the exchanges take their time: the
+        // later reading is the lower one, whichever kind it is, by less
+        // than one AD count (1 / 1.08 kN).
+        QVERIFY2(second < first && second > first - 1 / 1.08f, qPrintable(QString::number(second, 'f', 4)));
+    }
 }
 
 void tst_Bus::pressureFilter_jumpOf25_replacedThreeTimesThenKept()

@@ -79,6 +79,8 @@ private slots:
     void wakeUp_neverAnswered();
     void goldenIdFrames_readAndWriteControlBox();
     void fullReading_decodedByCodec_matchesBoxState();
+    void sameLoad_fullAndQuickReadings_decodeEqual_data();
+    void sameLoad_fullAndQuickReadings_decodeEqual();
     void faults_shortGarbledForeignSilent();
     void physics_loadRisesHoldsSagsAndFalls();
     void physics_settlementGrowsWithTimeUnderLoad();
@@ -329,6 +331,96 @@ void tst_SimDevice::fullReading_decodedByCodec_matchesBoxState()
     QVERIFY(!presence[6]);
     QVERIFY(oil[0]);
     QVERIFY(std::fabs(pressure - 35.0f) < 0.01); // (1800 - 600) / 2400 x 70
+}
+
+void tst_SimDevice::sameLoad_fullAndQuickReadings_decodeEqual_data()
+{
+    // Defaults: AD 600-3000 over 70 MPa, a = 63 / 2000 = 0.0315 after the
+    // coefficient repair, b = 0: AD = 600 + load x 0.0315 / 70 x 2400, that
+    // is 600 + 1.08 x load. The value goes out as AD x 100 (oil) or force
+    // value x 400; a force value v gives v / 100 / 5 x 300 kN.
+    QTest::addColumn<int>("gauges");
+    QTest::addColumn<bool>("twoOil");
+    QTest::addColumn<bool>("force");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QByteArray>("count");
+    QTest::addColumn<double>("load");
+    QTest::newRow("400 kN, four gauges") << 4 << false << false << 1032.0 << QByteArray("019320") << 400.0;
+    QTest::newRow("600 kN, four gauges") << 4 << false << false << 1248.0 << QByteArray("01E780") << 600.0;
+    QTest::newRow("a hundredth of a count below 400 kN")
+        << 4 << false << false << 1031.99 << QByteArray("01931F") << 431.99 / 1.08;
+    QTest::newRow("600 kN, twelve gauges, both oil sensors")
+        << 12 << true << false << 1248.0 << QByteArray("01E780") << 600.0;
+    QTest::newRow("600 kN, no gauges") << 0 << false << false << 1248.0 << QByteArray("01E780") << 600.0;
+    QTest::newRow("force sensor 240 kN, three gauges")
+        << 3 << false << true << 400.0 << QByteArray("027100") << 240.0;
+}
+
+void tst_SimDevice::sameLoad_fullAndQuickReadings_decodeEqual()
+{
+    QFETCH(int, gauges);
+    QFETCH(bool, twoOil);
+    QFETCH(bool, force);
+    QFETCH(double, value);
+    QFETCH(QByteArray, count);
+    QFETCH(double, load);
+
+    CSimDevice field;
+    CSimBox::Config config;
+    config.address = 5;
+    config.restartCounter = 2;
+    config.battery = 3;
+    for (int k = 0; k < CSimBox::GAUGES; ++k)
+        config.fitted[k] = k < gauges;
+    config.oil[0] = !force;
+    config.oil[1] = twoOil;
+    config.force[0] = force;
+    field.AddBox(config, 0);
+    field.Edit(5, [&](CSimBox& b) { b.SetValue(value); });
+    // One instant, one box state: no time passes between the two answers.
+    const QVector<QByteArray> full = field.Handle(G("cmd9"), 0);
+    const QVector<QByteArray> quick = field.Handle(G("cmd7"), 0);
+    QCOMPARE(full.size(), 2);
+    QCOMPARE(quick.size(), 2);
+
+    // The pressure values close both replies' data, after the gauge values
+    // in the full reading.
+    const int sensors = twoOil ? 2 : 1;
+    const QByteArray values = count.repeated(sensors);
+    QCOMPARE(full[1].mid(11 + 3 * gauges, 3 * sensors).toHex().toUpper(), values);
+    QCOMPARE(quick[1].mid(8, 3 * sensors).toHex().toUpper(), values);
+
+    auto reader = [force](CZEVExp& t) {
+        t.m_byAddr = 5;
+        t.m_SetData.m_nYaLiType = force ? 1 : 0;
+    };
+    CZEVExp fullTest(0);
+    CZEVExp quickTest(0);
+    reader(fullTest);
+    reader(quickTest);
+    bool presence[16], oil[2], forceP[2];
+    int types[12];
+    float disp[16] = {}, raw[16] = {}, oilV[2], forceV[2];
+    float fullLoad = -1, fullPressure = -1, quickLoad = -2, quickPressure = -2;
+    int fullAd = -1, quickAd = -2;
+    const QByteArray& k = full[1];
+    const QByteArray& d = quick[1];
+    QCOMPARE(m_myPack.UnpackMSG(reinterpret_cast<const unsigned char*>(k.constData()), k.size(), presence, oil,
+                                forceP, types, disp, raw, oilV, forceV, fullLoad, fullPressure, fullAd, false,
+                                false, nullptr, &fullTest),
+             1);
+    QCOMPARE(m_myPack.UnpackMSG(reinterpret_cast<const unsigned char*>(d.constData()), d.size(), oil, forceP,
+                                oilV, forceV, quickLoad, quickPressure, quickAd, false, false, nullptr,
+                                &quickTest),
+             1);
+    QVERIFY2(std::fabs(fullLoad - load) < 0.001 && std::fabs(quickLoad - load) < 0.001,
+             qPrintable(QStringLiteral("full %1, quick %2, expected %3")
+                            .arg(fullLoad, 0, 'f', 4)
+                            .arg(quickLoad, 0, 'f', 4)
+                            .arg(load, 0, 'f', 4)));
+    QCOMPARE(fullLoad, quickLoad);
+    QCOMPARE(fullPressure, quickPressure);
+    QCOMPARE(fullAd, quickAd);
 }
 
 void tst_SimDevice::faults_shortGarbledForeignSilent()
