@@ -378,15 +378,17 @@ public:
         FLAG_XIEEND = 14
     };
 
-    // Who asked for a pause. A pause stays until every owner that set it has
-    // lifted its own: the sensing thread's borrow of the bus never lifts the
-    // user's pause or a protection pause, and the user's continue never ends
-    // the sensing thread's borrow. PAUSE_USER is the pause flag itself, the
-    // one of Pause()/Continue(): the user, the main window's answers and the
-    // thread's own pauses (protection, questions, the unloading choice).
+    // Who asked for a pause. Every owner sets the pause flag; a pause stays
+    // until every owner that set it has lifted its own: the sensing thread's
+    // borrow of the bus never lifts the user's pause or a protection pause
+    // (one that stood before the borrow, or that the main window marked with
+    // run word 291 during it), and Continue(PAUSE_USER) never ends a borrow.
+    // PAUSE_USER is the owner of the plain Pause()/Continue(): the user, the
+    // main window's answers and the thread's own pauses (protection,
+    // questions, the unloading choice).
     enum
     {
-        PAUSE_USER = 1,   // m_bPause
+        PAUSE_USER = 1,
         PAUSE_SENSE = 2,  // the sensing thread around its own exchanges
         PAUSE_RECOVER = 4 // the main window's automatic recovery
     };
@@ -470,7 +472,9 @@ protected:
         XIE_DONE = 1
     };
 
-    std::atomic<int> m_nPauseOwners{0};
+    bool UserPauseMarked() const;
+    std::atomic<int> m_nPauseOwners{0};   // owners other than PAUSE_USER
+    std::atomic<bool> m_bPauseHeld{false}; // a pause stood when the first other owner came
     float m_fXieTarget = 0;  // control target of the stage (kN)
     float m_fXieLevel = 0;   // the schedule's level before the 10 % rule (kN)
     double m_dXieStep = 0;   // unloading step (kN)

@@ -34,28 +34,53 @@ const qint64 kFastFailMs = 100;
 } // namespace
 
 // ---- owner-tagged pause ----
+//
+// The pause flag stays the one flag every phase tests; the owners only decide
+// who may clear it. A pause that stood before another owner came (the user's
+// button, a protection or alarm pause, a question of the thread) is kept when
+// that owner leaves, and so is one the main window marked in the run word
+// (291) while the other owner held the test.
+
+bool QueryThread::UserPauseMarked() const
+{
+    return m_pExp && m_pExp->m_ThreadStates.GetState(CThreadStates::KIND_RUN) == 291;
+}
 
 void QueryThread::Pause(int owner)
 {
-    if (owner & PAUSE_USER)
-        m_bPause = true;
     const int others = owner & ~PAUSE_USER;
-    if (others)
+    if (others) {
+        if (m_nPauseOwners.load() == 0)
+            m_bPauseHeld = m_bPause.load();
         m_nPauseOwners.fetch_or(others);
+    }
+    m_bPause = true;
 }
 
 void QueryThread::Continue(int owner)
 {
-    if (owner & PAUSE_USER)
-        m_bPause = false;
+    if (owner & PAUSE_USER) {
+        m_bPauseHeld = false;
+        m_bPause = m_nPauseOwners.load() != 0;
+        return;
+    }
     const int others = owner & ~PAUSE_USER;
-    if (others)
-        m_nPauseOwners.fetch_and(~others);
+    if (!others)
+        return;
+    const int before = m_nPauseOwners.fetch_and(~others);
+    if ((before & others) == 0 || (before & ~others) != 0)
+        return; // not this owner's pause, or another owner still holds the test
+    // Somebody already continued the test: nothing to keep.
+    if (m_bPause)
+        m_bPause = m_bPauseHeld || UserPauseMarked();
+    m_bPauseHeld = false;
 }
 
 int QueryThread::PauseOwners() const
 {
-    return (m_bPause ? int(PAUSE_USER) : 0) | m_nPauseOwners.load();
+    const int owners = m_nPauseOwners.load();
+    const bool user = m_bPause && (owners == 0 || m_bPauseHeld || UserPauseMarked());
+    return owners | (user ? int(PAUSE_USER) : 0);
 }
 
 bool QueryThread::IsPaused() const

@@ -286,9 +286,11 @@ private slots:
         QCOMPARE(q->GetState(), 0);
         QCOMPARE(h.ReadingTimes().size(), readings);
         QCOMPARE(h.ShownStates().last(), int(QueryThread::STATE_PAUSED));
-        // And the user's continue does not end a borrow still under way.
+        // And the user's continue (the owner-tagged form) does not end a
+        // borrow still under way.
         q->Pause(QueryThread::PAUSE_SENSE);
-        h.Continue();
+        q->Continue(QueryThread::PAUSE_USER);
+        h.Exp()->m_ThreadStates.SetState(CThreadStates::KIND_RUN, 290, true);
         h.RunFor(60 * 1000);
         QCOMPARE(h.ReadingTimes().size(), readings);
         q->Continue(QueryThread::PAUSE_SENSE);

@@ -3,6 +3,7 @@
 // of the rock-foundation test, taking over an interrupted unloading, and the
 // owner-tagged pause.
 #include "CGlobals.h"
+#include "CZEVExp.h"
 #include "QueryThread.h"
 
 #include <QtTest>
@@ -266,21 +267,45 @@ private slots:
     void pause_sensingContinue_keepsUsersPause()
     {
         QFETCH(bool, userFirst);
+        CZEVExp exp(0);
         QueryThread t;
-        if (userFirst) {
+        t.m_pExp = &exp;
+        exp.m_ThreadStates.SetState(CThreadStates::KIND_RUN, 290, false);
+        // The main window's pause button: the flag and run word 291.
+        auto userPause = [&] {
             t.Pause();
+            exp.m_ThreadStates.SetState(CThreadStates::KIND_RUN, 291, false);
+        };
+        if (userFirst) {
+            userPause();
             t.Pause(QueryThread::PAUSE_SENSE);
         } else {
             t.Pause(QueryThread::PAUSE_SENSE);
-            t.Pause();
+            QCOMPARE(t.GetState(), 0); // the borrow stands the test still
+            userPause();
         }
         t.Continue(QueryThread::PAUSE_SENSE);
         QVERIFY(t.IsPaused());
         QCOMPARE(t.GetState(), 0);
         QCOMPARE(t.PauseOwners(), int(QueryThread::PAUSE_USER));
         t.Continue();
+        exp.m_ThreadStates.SetState(CThreadStates::KIND_RUN, 290, false);
         QVERIFY(!t.IsPaused());
         QCOMPARE(t.GetState(), 1);
+    }
+
+    void pause_sensingAlone_liftedByItsContinue()
+    {
+        CZEVExp exp(0);
+        QueryThread t;
+        t.m_pExp = &exp;
+        exp.m_ThreadStates.SetState(CThreadStates::KIND_RUN, 290, false);
+        t.Pause(QueryThread::PAUSE_SENSE);
+        QCOMPARE(t.GetState(), 0);
+        QCOMPARE(t.PauseOwners(), int(QueryThread::PAUSE_SENSE));
+        t.Continue(QueryThread::PAUSE_SENSE);
+        QCOMPARE(t.GetState(), 1);
+        QCOMPARE(t.PauseOwners(), 0);
     }
 
     void pause_usersContinue_keepsSensingBorrow()
