@@ -405,9 +405,9 @@ void tst_SimDevice::sameLoad_fullAndQuickReadings_decodeEqual()
     int fullAd = -1, quickAd = -2;
     const QByteArray& k = full[1];
     const QByteArray& d = quick[1];
-    QCOMPARE(m_myPack.UnpackMSG(reinterpret_cast<const unsigned char*>(k.constData()), k.size(), presence, oil,
-                                forceP, types, disp, raw, oilV, forceV, fullLoad, fullPressure, fullAd, false,
-                                false, nullptr, &fullTest),
+    QCOMPARE(m_myPack.UnpackMSG(reinterpret_cast<const unsigned char*>(k.constData()), k.size(), presence,
+                                oil, forceP, types, disp, raw, oilV, forceV, fullLoad, fullPressure, fullAd,
+                                false, false, nullptr, &fullTest),
              1);
     QCOMPARE(m_myPack.UnpackMSG(reinterpret_cast<const unsigned char*>(d.constData()), d.size(), oil, forceP,
                                 oilV, forceV, quickLoad, quickPressure, quickAd, false, false, nullptr,
