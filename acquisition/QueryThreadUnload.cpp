@@ -150,7 +150,7 @@ bool QueryThread::XieReboundStable(const QVector<Data_Struct>& readings, const b
 }
 
 QueryThread::SXieResume QueryThread::XieResumePosition(const QVector<Data_Struct>& readings,
-                                                      const QDateTime& now, const QString& testDate)
+                                                       const QDateTime& now, const QString& testDate)
 {
     SXieResume r;
     const int size = readings.size();
@@ -345,7 +345,8 @@ bool QueryThread::XieSend(int command)
             continue;
         }
         const qint64 t0 = ZevMsecs();
-        const int r = command == 0 ? m_pExp->myComboInit(m_fXieTarget, false) : m_pExp->fnZuhe(command, false);
+        const int r =
+            command == 0 ? m_pExp->myComboInit(m_fXieTarget, false) : m_pExp->fnZuhe(command, false);
         if (r == 0)
             return true;
         if (ZevMsecs() - t0 < kFastFailMs)
@@ -444,7 +445,8 @@ bool QueryThread::XieDrop()
         ReInitBox();
         if (m_bFinish) {
             if (XieLast())
-                emit SetMessageBox(Slot(), tr("为保护千斤顶，仪器不会继续自动往下卸载，请手动将千斤顶收回!"), 0);
+                emit SetMessageBox(Slot(), tr("为保护千斤顶，仪器不会继续自动往下卸载，请手动将千斤顶收回!"),
+                                   0);
             EndTest(STATE_COMPLETE, true);
             return false;
         }
@@ -464,8 +466,8 @@ bool QueryThread::XieDrop()
         AddRow(false);
 
         const double load = m_fLoad;
-        const bool reached = tmp.m_bNextData || (XieLast() && load <= 0.1 * double(plan.m_fMaxLoad))
-                             || load <= limit + 0.1;
+        const bool reached =
+            tmp.m_bNextData || (XieLast() && load <= 0.1 * double(plan.m_fMaxLoad)) || load <= limit + 0.1;
         if (reached) {
             tmp.m_bFlags[FLAG_XIEREACHED] = true;
             m_pExp->fnZuhe(5, false);

@@ -194,6 +194,51 @@ private slots:
         QCOMPARE(h.ShownStates().last(), int(QueryThread::STATE_UNLOADING));
     }
 
+    void manualHold_loadAboveTheBand_promptsOverLimitUntilTheValveIsOpened()
+    {
+        CAcqHarness h;
+        ShortPlan(h.Exp(), 3);
+        h.Window().m_script.xieZaiAnswer = 0;
+        QStringList prompts;
+        bool open = false;
+        h.Window().onManualPrompt = [&](int slot, const QString& msg) {
+            prompts.append(msg);
+            h.Exp(slot)->m_ExpParaTmp.m_bFlags[QueryThread::FLAG_XIEPROMPT] = false;
+            // The operator reacts only once he is told the load is too high.
+            if (open || msg.startsWith(QStringLiteral("荷载超值!"))) {
+                open = true;
+                OpenValve(h, slot);
+            }
+        };
+        h.Start();
+        QVERIFY(UntilUnloading(h));
+        QVERIFY(UntilState(h, int(QueryThread::STATE_UNLOADING)));
+        h.RunFor(60 * 1000);
+        // The user forces the record before the load came down.
+        h.Exp()->m_ExpParaTmp.m_bNextData = true;
+        QVERIFY(h.RunUntilEnded(0, 24LL * 3600 * 1000));
+        WHOLE_CHECK_END(h, 0);
+        QVERIFY(prompts.size() >= 4);
+        QCOMPARE(prompts[0], QStringLiteral("当前控载值为800kN,请手动卸载到该值!"));
+        QCOMPARE(prompts[1], QStringLiteral("荷载超值!当前控载值为800kN,请手动卸载到该值!"));
+        // Shown again each time the notice was closed while the load was
+        // still over, and never after it came down.
+        const QString over = QStringLiteral("荷载超值!当前控载值为800kN,请手动卸载到该值!");
+        const int next = prompts.indexOf(QStringLiteral("当前控载值为400kN,请手动卸载到该值!"));
+        QVERIFY(next > 1);
+        QCOMPARE(prompts.mid(1, next - 1), QStringList(QVector<QString>(next - 1, over).toList()));
+        QVERIFY(!prompts.mid(next).contains(over));
+        // Scheduled records wait while the load is above the band: the
+        // stage's first record carries the high load, the next one the load
+        // after the valve was opened.
+        const SRun run = Collect(h);
+        const SStage& first = run.stages[run.loading];
+        QCOMPARE(first.level, 800.0f);
+        QVERIFY(first.rows[0].fHeZai > 880);
+        for (int i = 1; i < first.rows.size(); ++i)
+            QVERIFY(first.rows[i].fHeZai <= 880);
+    }
+
     void forcedRecordDuringDrop_endsTheDropAtOnce()
     {
         CAcqHarness h;
@@ -232,7 +277,8 @@ private slots:
         // hold and the stage ends at 15 minutes without a fifth.
         QCOMPARE(first.rows.size(), 4);
         QVERIFY(qAbs(asked.secsTo(Time(first.rows[1]))) <= 5);
-        const QString why = CheckSchedule(SStage{first.level, first.rows.mid(1)}, h.Exp()->m_SetData.m_nXieZaiTime, 5);
+        const QString why =
+            CheckSchedule(SStage{first.level, first.rows.mid(1)}, h.Exp()->m_SetData.m_nXieZaiTime, 5);
         QVERIFY2(why.isEmpty(), qPrintable(why));
         const qint64 next = first.Start().secsTo(run.stages[run.loading + 1].Start());
         QVERIFY(next >= 15 * 60 && next <= 15 * 60 + 60);

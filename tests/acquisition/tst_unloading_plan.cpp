@@ -135,8 +135,8 @@ private slots:
         QTest::addColumn<bool>("useGauge");
         QTest::addColumn<bool>("stable");
         QTest::newRow("fewerThanFive") << QVector<float>{1, 2, 3, 4} << QVector<float>{} << true << true;
-        QTest::newRow("sameValue") << QVector<float>{5, 5.0f, 5.1f, 5.0f, 5.0f, 5.0f} << QVector<float>{} << true
-                                   << true;
+        QTest::newRow("sameValue") << QVector<float>{5, 5.0f, 5.1f, 5.0f, 5.0f, 5.0f} << QVector<float>{}
+                                   << true << true;
         QTest::newRow("oneHundredth_stable")
             << QVector<float>{9, 5.00f, 5.01f, 5.01f, 5.01f, 5.01f} << QVector<float>{} << true << true;
         QTest::newRow("twoHundredths_notStable")
@@ -168,7 +168,8 @@ private slots:
         // Gauge 1 rises by 0.02, gauge 2 falls by 0.02: the mean holds.
         QVector<Data_Struct> v;
         for (int i = 0; i < 5; ++i)
-            v.append(Row(0, QStringLiteral("2024-03-01 08:00:00"), 5.0f + (i >= 3 ? 0.02f : 0), 6.0f - (i >= 3 ? 0.02f : 0)));
+            v.append(Row(0, QStringLiteral("2024-03-01 08:00:00"), 5.0f + (i >= 3 ? 0.02f : 0),
+                         6.0f - (i >= 3 ? 0.02f : 0)));
         bool both[16] = {true, true};
         QVERIFY(QueryThread::XieReboundStable(v, both));
         bool first[16] = {true, false};

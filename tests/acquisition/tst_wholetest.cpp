@@ -103,8 +103,12 @@ void TestWholeTest::rockFoundation_lastStageHeldUntilReboundIsStable()
     // record three places earlier differ by at most 0.01 mm, first at the
     // last record and at no earlier record past the hold time.
     const SStage& last = run.stages.last();
-    auto mean = [](const Data_Struct& r) { return (r.fWeiYi[0] + r.fWeiYi[1] + r.fWeiYi[2] + r.fWeiYi[3]) / 4.0; };
-    auto stable = [&](int i) { return std::fabs(mean(last.rows[i]) - mean(last.rows[i - 3])) <= 0.01 + 0.0005; };
+    auto mean = [](const Data_Struct& r) {
+        return (r.fWeiYi[0] + r.fWeiYi[1] + r.fWeiYi[2] + r.fWeiYi[3]) / 4.0;
+    };
+    auto stable = [&](int i) {
+        return std::fabs(mean(last.rows[i]) - mean(last.rows[i - 3])) <= 0.01 + 0.0005;
+    };
     const int n = last.rows.size();
     const int minimum = RecordsForHold(d.m_nXieZaiTime, d.m_nXieLastTime);
     QVERIFY2(n > minimum, "the rebound should have held the last stage beyond its hold time");

@@ -42,63 +42,63 @@ inline QVector<float> LoadLevels(const SPlan& p)
 }
 
 // The common end of a test whose last unloading stage completed.
-#define WHOLE_CHECK_END(h, slot)                                                                          \
-    do {                                                                                                  \
-        QVERIFY(!(h).Thread(slot)->isRunning());                                                          \
-        QCOMPARE((h).ShownStates(slot).last(), int(QueryThread::STATE_COMPLETE));                         \
-        QVERIFY((h).ExpWords(slot).contains(262));                                                        \
-        QCOMPARE((h).Messages(slot).last(), WholeTest::End());                                            \
-        QVERIFY((h).Exp(slot)->m_ExpParaTmp.m_bFlags[QueryThread::FLAG_XIEEND]);                          \
-        QVERIFY((h).Exp(slot)->m_ExpParaTmp.m_bRun0);                                                     \
+#define WHOLE_CHECK_END(h, slot)                                                                             \
+    do {                                                                                                     \
+        QVERIFY(!(h).Thread(slot)->isRunning());                                                             \
+        QCOMPARE((h).ShownStates(slot).last(), int(QueryThread::STATE_COMPLETE));                            \
+        QVERIFY((h).ExpWords(slot).contains(262));                                                           \
+        QCOMPARE((h).Messages(slot).last(), WholeTest::End());                                               \
+        QVERIFY((h).Exp(slot)->m_ExpParaTmp.m_bFlags[QueryThread::FLAG_XIEEND]);                             \
+        QVERIFY((h).Exp(slot)->m_ExpParaTmp.m_bRun0);                                                        \
     } while (0)
 
 // Loading: the plan's levels in order, every record but a stage's closing one
 // at the loading record times.
-#define WHOLE_CHECK_LOADING(run, plan, d)                                                                 \
-    do {                                                                                                  \
-        const QVector<float> levels = WholeTest::LoadLevels(plan);                                        \
-        QCOMPARE((run).loading, levels.size());                                                           \
-        for (int i = 0; i < levels.size(); ++i) {                                                         \
-            QCOMPARE((run).stages[i].level, levels[i]);                                                   \
-            WholeTest::SStage open = (run).stages[i];                                                     \
-            if (open.rows.size() > 2)                                                                     \
-                open.rows.removeLast();                                                                   \
-            const QString why = WholeTest::CheckSchedule(open, (d).m_nJiaZaiTime, 5);                      \
-            QVERIFY2(why.isEmpty(), qPrintable(why));                                                     \
-        }                                                                                                 \
+#define WHOLE_CHECK_LOADING(run, plan, d)                                                                    \
+    do {                                                                                                     \
+        const QVector<float> levels = WholeTest::LoadLevels(plan);                                           \
+        QCOMPARE((run).loading, levels.size());                                                              \
+        for (int i = 0; i < levels.size(); ++i) {                                                            \
+            QCOMPARE((run).stages[i].level, levels[i]);                                                      \
+            WholeTest::SStage open = (run).stages[i];                                                        \
+            if (open.rows.size() > 2)                                                                        \
+                open.rows.removeLast();                                                                      \
+            const QString why = WholeTest::CheckSchedule(open, (d).m_nJiaZaiTime, 5);                        \
+            QVERIFY2(why.isEmpty(), qPrintable(why));                                                        \
+        }                                                                                                    \
     } while (0)
 
 // Unloading: the targets in order, each stage's records at the unloading
 // record times, each stage that is not the last ended as soon as its records
 // reach the hold time, the last one held at least its hold time.
-#define WHOLE_CHECK_UNLOADING(run, targets, d)                                                            \
-    do {                                                                                                  \
-        QCOMPARE((run).stages.size(), (run).loading + (targets).size());                                  \
-        const int perStage = WholeTest::RecordsForHold((d).m_nXieZaiTime, (d).m_nXieTime);                \
-        const int lastMin = WholeTest::RecordsForHold((d).m_nXieZaiTime, (d).m_nXieLastTime);             \
-        for (int i = 0; i < (targets).size(); ++i) {                                                      \
-            const WholeTest::SStage& s = (run).stages[(run).loading + i];                                 \
-            QCOMPARE(s.level, (targets)[i]);                                                              \
-            const QString why = WholeTest::CheckSchedule(s, (d).m_nXieZaiTime, 5);                         \
-            QVERIFY2(why.isEmpty(), qPrintable(why));                                                     \
-            if (i + 1 < (targets).size()) {                                                               \
-                QCOMPARE(s.rows.size(), perStage);                                                        \
-                QVERIFY(s.Offset(s.rows.size() - 1) >= qint64((d).m_nXieTime) * 60);                      \
-            } else {                                                                                      \
-                QVERIFY(s.rows.size() >= lastMin);                                                        \
-                QVERIFY(s.Offset(s.rows.size() - 1) >= qint64((d).m_nXieLastTime) * 60);                  \
-            }                                                                                             \
-        }                                                                                                 \
+#define WHOLE_CHECK_UNLOADING(run, targets, d)                                                               \
+    do {                                                                                                     \
+        QCOMPARE((run).stages.size(), (run).loading + (targets).size());                                     \
+        const int perStage = WholeTest::RecordsForHold((d).m_nXieZaiTime, (d).m_nXieTime);                   \
+        const int lastMin = WholeTest::RecordsForHold((d).m_nXieZaiTime, (d).m_nXieLastTime);                \
+        for (int i = 0; i < (targets).size(); ++i) {                                                         \
+            const WholeTest::SStage& s = (run).stages[(run).loading + i];                                    \
+            QCOMPARE(s.level, (targets)[i]);                                                                 \
+            const QString why = WholeTest::CheckSchedule(s, (d).m_nXieZaiTime, 5);                           \
+            QVERIFY2(why.isEmpty(), qPrintable(why));                                                        \
+            if (i + 1 < (targets).size()) {                                                                  \
+                QCOMPARE(s.rows.size(), perStage);                                                           \
+                QVERIFY(s.Offset(s.rows.size() - 1) >= qint64((d).m_nXieTime) * 60);                         \
+            } else {                                                                                         \
+                QVERIFY(s.rows.size() >= lastMin);                                                           \
+                QVERIFY(s.Offset(s.rows.size() - 1) >= qint64((d).m_nXieLastTime) * 60);                     \
+            }                                                                                                \
+        }                                                                                                    \
     } while (0)
 
 // No alarm of the thread or the bus in a clean run.
-#define WHOLE_CHECK_NO_ALARM(h, slot)                                                                     \
-    do {                                                                                                  \
-        for (const CAcqHarness::Event& e : (h).Warnings(slot))                                            \
-            QVERIFY2(false, qPrintable(QStringLiteral("warning %1 at %2 s").arg(e.a).arg(e.ms / 1000)));   \
-        for (const CAcqHarness::Event& e : (h).Events(CAcqHarness::EV_TICKWARNING, slot))                 \
-            QVERIFY2(e.a == 103 || e.a == 101,                                                            \
-                     qPrintable(QStringLiteral("tick warning %1 at %2 s").arg(e.a).arg(e.ms / 1000)));     \
+#define WHOLE_CHECK_NO_ALARM(h, slot)                                                                        \
+    do {                                                                                                     \
+        for (const CAcqHarness::Event& e : (h).Warnings(slot))                                               \
+            QVERIFY2(false, qPrintable(QStringLiteral("warning %1 at %2 s").arg(e.a).arg(e.ms / 1000)));     \
+        for (const CAcqHarness::Event& e : (h).Events(CAcqHarness::EV_TICKWARNING, slot))                    \
+            QVERIFY2(e.a == 103 || e.a == 101,                                                               \
+                     qPrintable(QStringLiteral("tick warning %1 at %2 s").arg(e.a).arg(e.ms / 1000)));       \
     } while (0)
 
 // The trace entries of an automatic unloading, as the log holds them.
@@ -154,37 +154,37 @@ inline QVector<STrace> ManualTrace(const SPlan& p)
     return v;
 }
 
-#define WHOLE_CHECK_TRACE(h, slot, expected)                                                              \
-    do {                                                                                                  \
-        const QVector<CAcqHarness::Event> got = WholeTest::UnloadTrace(h, slot);                          \
-        const QVector<WholeTest::STrace> want = (expected);                                               \
-        QCOMPARE(got.size(), want.size());                                                                \
-        for (int i = 0; i < want.size(); ++i) {                                                           \
-            QCOMPARE(got[i].text, QString::fromLatin1(want[i].key));                                      \
-            QCOMPARE(got[i].fa, want[i].a);                                                               \
-            QCOMPARE(got[i].fb, want[i].b);                                                               \
-        }                                                                                                 \
+#define WHOLE_CHECK_TRACE(h, slot, expected)                                                                 \
+    do {                                                                                                     \
+        const QVector<CAcqHarness::Event> got = WholeTest::UnloadTrace(h, slot);                             \
+        const QVector<WholeTest::STrace> want = (expected);                                                  \
+        QCOMPARE(got.size(), want.size());                                                                   \
+        for (int i = 0; i < want.size(); ++i) {                                                              \
+            QCOMPARE(got[i].text, QString::fromLatin1(want[i].key));                                         \
+            QCOMPARE(got[i].fa, want[i].a);                                                                  \
+            QCOMPARE(got[i].fb, want[i].b);                                                                  \
+        }                                                                                                    \
     } while (0)
 
 // The test's log from the unloading choice on: the choice, then one kind-5
 // row per trace entry (the window logs each one).
-#define WHOLE_CHECK_LOG(h, slot, choiceText, traceCount)                                                  \
-    do {                                                                                                  \
-        const QVector<Log_Struct> log = (h).Log(slot);                                                    \
-        int at = -1;                                                                                      \
-        for (int i = 0; i < log.size(); ++i)                                                              \
-            if (log[i].strText == (choiceText))                                                           \
-                at = i;                                                                                   \
-        QVERIFY(at >= 0);                                                                                 \
-        QCOMPARE(log.size(), at + 1 + (traceCount));                                                      \
-        for (int i = at + 1; i < log.size(); ++i)                                                         \
-            QCOMPARE(log[i].nType, 5);                                                                    \
+#define WHOLE_CHECK_LOG(h, slot, choiceText, traceCount)                                                     \
+    do {                                                                                                     \
+        const QVector<Log_Struct> log = (h).Log(slot);                                                       \
+        int at = -1;                                                                                         \
+        for (int i = 0; i < log.size(); ++i)                                                                 \
+            if (log[i].strText == (choiceText))                                                              \
+                at = i;                                                                                      \
+        QVERIFY(at >= 0);                                                                                    \
+        QCOMPARE(log.size(), at + 1 + (traceCount));                                                         \
+        for (int i = at + 1; i < log.size(); ++i)                                                            \
+            QCOMPARE(log[i].nType, 5);                                                                       \
     } while (0)
 
-#define WHOLE_CHECK_FILE(h, slot)                                                                         \
-    do {                                                                                                  \
-        const QString why = WholeTest::FileRoundTrip((h).Exp(slot));                                       \
-        QVERIFY2(why.isEmpty(), qPrintable(why));                                                         \
+#define WHOLE_CHECK_FILE(h, slot)                                                                            \
+    do {                                                                                                     \
+        const QString why = WholeTest::FileRoundTrip((h).Exp(slot));                                         \
+        QVERIFY2(why.isEmpty(), qPrintable(why));                                                            \
     } while (0)
 
 } // namespace WholeTest

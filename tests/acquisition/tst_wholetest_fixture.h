@@ -14,7 +14,7 @@
 #include "QueryThread.h"
 
 #include <QDateTime>
-#include <QDebug>
+
 #include <QFile>
 #include <QString>
 #include <QVector>
@@ -24,9 +24,18 @@
 namespace WholeTest {
 
 const char* const kFmt = "yyyy-MM-dd hh:mm:ss";
-inline QString End() { return QStringLiteral("恭喜，试验已成功结束!"); }
-inline QString JackAuto() { return QStringLiteral("为保护千斤顶，仪器不会继续自动往下卸载，请手动将千斤顶收回!"); }
-inline QString JackManual() { return QStringLiteral("为保护千斤顶，请根据现场情况将千斤顶收回!"); }
+inline QString End()
+{
+    return QStringLiteral("恭喜，试验已成功结束!");
+}
+inline QString JackAuto()
+{
+    return QStringLiteral("为保护千斤顶，仪器不会继续自动往下卸载，请手动将千斤顶收回!");
+}
+inline QString JackManual()
+{
+    return QStringLiteral("为保护千斤顶，请根据现场情况将千斤顶收回!");
+}
 
 struct SPlan
 {
@@ -240,12 +249,12 @@ inline QString FileRoundTrip(CZEVExp* t)
     if (la.size() != lb.size())
         return QStringLiteral("%1 log rows written, %2 read").arg(la.size()).arg(lb.size());
     for (int i = 0; i < la.size(); ++i)
-        if (la[i].nType != lb[i].nType || la[i].strText != lb[i].strText || la[i].strTime != lb[i].strTime
-            || la[i].fOld != lb[i].fOld || la[i].fNew != lb[i].fNew)
+        if (la[i].nType != lb[i].nType || la[i].strText != lb[i].strText || la[i].strTime != lb[i].strTime ||
+            la[i].fOld != lb[i].fOld || la[i].fNew != lb[i].fNew)
             return QStringLiteral("log row %1 differs").arg(i + 1);
-    if (back.m_SetData.m_fMaxLoad != t->m_SetData.m_fMaxLoad
-        || back.m_SetData.m_nXieJiNum != t->m_SetData.m_nXieJiNum
-        || back.m_SetInit.m_nExpType != t->m_SetInit.m_nExpType)
+    if (back.m_SetData.m_fMaxLoad != t->m_SetData.m_fMaxLoad ||
+        back.m_SetData.m_nXieJiNum != t->m_SetData.m_nXieJiNum ||
+        back.m_SetInit.m_nExpType != t->m_SetInit.m_nExpType)
         return QStringLiteral("the plan read back differs");
     return QString();
 }

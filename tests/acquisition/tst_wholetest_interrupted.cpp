@@ -87,18 +87,19 @@ private:
                 // thread seen blocked a little earlier or later can move an
                 // exchange by a cycle, so two runs agree to the cycle, not to
                 // the millisecond.
-                QVERIFY2(a.fKongZai == b.fKongZai && qAbs(ta - tb) <= 2000
-                             && std::fabs(double(a.fHeZai) - double(b.fHeZai)) <= 2.0
-                             && std::fabs(double(a.fWeiYi[0]) - double(b.fWeiYi[0])) <= 0.05,
-                         qPrintable(QStringLiteral("record %1 at %2 changed: %3 %4 kN %5 mm without, %6 %7 kN %8 mm")
-                                        .arg(i + 1)
-                                        .arg(a.strTime)
-                                        .arg(a.strTime)
-                                        .arg(double(a.fHeZai))
-                                        .arg(double(a.fWeiYi[0]))
-                                        .arg(b.strTime)
-                                        .arg(double(b.fHeZai))
-                                        .arg(double(b.fWeiYi[0]))));
+                QVERIFY2(a.fKongZai == b.fKongZai && qAbs(ta - tb) <= 2000 &&
+                             std::fabs(double(a.fHeZai) - double(b.fHeZai)) <= 2.0 &&
+                             std::fabs(double(a.fWeiYi[0]) - double(b.fWeiYi[0])) <= 0.05,
+                         qPrintable(
+                             QStringLiteral("record %1 at %2 changed: %3 %4 kN %5 mm without, %6 %7 kN %8 mm")
+                                 .arg(i + 1)
+                                 .arg(a.strTime)
+                                 .arg(a.strTime)
+                                 .arg(double(a.fHeZai))
+                                 .arg(double(a.fWeiYi[0]))
+                                 .arg(b.strTime)
+                                 .arg(double(b.fHeZai))
+                                 .arg(double(b.fWeiYi[0]))));
             } else {
                 QVERIFY2(tb >= ta - 5000 && tb <= ta + lagMs,
                          qPrintable(QStringLiteral("record %1: %2 in the interrupted run, %3 without")
@@ -110,12 +111,13 @@ private:
                 // down, which takes a few more kN off than the uninterrupted
                 // run did.)
                 for (int k = 0; k < 4; ++k)
-                    QVERIFY2(std::fabs(double(a.fWeiYi[k]) - double(b.fWeiYi[k])) <= 0.5,
-                             qPrintable(QStringLiteral("record %1 gauge %2: %3 in the interrupted run, %4 without")
-                                            .arg(i + 1)
-                                            .arg(k + 1)
-                                            .arg(double(b.fWeiYi[k]))
-                                            .arg(double(a.fWeiYi[k]))));
+                    QVERIFY2(
+                        std::fabs(double(a.fWeiYi[k]) - double(b.fWeiYi[k])) <= 0.5,
+                        qPrintable(QStringLiteral("record %1 gauge %2: %3 in the interrupted run, %4 without")
+                                       .arg(i + 1)
+                                       .arg(k + 1)
+                                       .arg(double(b.fWeiYi[k]))
+                                       .arg(double(a.fWeiYi[k]))));
             }
         }
     }
@@ -208,7 +210,8 @@ private slots:
     {
         CAcqHarness h;
         const qint64 at = StageStartMs(1) + 40 * 60 * 1000; // second loading stage
-        QVERIFY(RunWith(h, [&] { return h.Now() >= at; }, [&] { return KillAndRecover(h); }));
+        QVERIFY(RunWith(
+            h, [&] { return h.Now() >= at; }, [&] { return KillAndRecover(h); }));
         WHOLE_CHECK_END(h, 0);
         Compare(h, at, 60 * 1000);
         const QVector<Log_Struct> log = h.Log();
@@ -226,7 +229,8 @@ private slots:
         CAcqHarness h;
         const int stage = m_base.loading + 1;
         const qint64 at = StageStartMs(stage) + 35 * 60 * 1000;
-        QVERIFY(RunWith(h, [&] { return h.Now() >= at; }, [&] { return KillAndRecover(h); }));
+        QVERIFY(RunWith(
+            h, [&] { return h.Now() >= at; }, [&] { return KillAndRecover(h); }));
         WHOLE_CHECK_END(h, 0);
         Compare(h, at, 60 * 1000);
         // The restored run asked for the unloading mode again and took its
@@ -235,8 +239,8 @@ private slots:
         const QVector<CAcqHarness::Event> trace = UnloadTrace(h);
         int resumed = -1;
         for (int i = 1; i < trace.size(); ++i)
-            if (trace[i].text == QLatin1String("nMax:ZJS") && trace[i - 1].text == QLatin1String("nMax:AutoXie")
-                && trace[i].fa == Plan().max)
+            if (trace[i].text == QLatin1String("nMax:ZJS") &&
+                trace[i - 1].text == QLatin1String("nMax:AutoXie") && trace[i].fa == Plan().max)
                 resumed = i;
         QVERIFY(resumed > 0);
         // After the restart: the start trace, then stage 2 went on at 400 kN
