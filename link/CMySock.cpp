@@ -318,6 +318,17 @@ int CMySock::SendData(unsigned char* buf, int n)
     return 1;
 }
 
+bool CMySock::SendRequestLocked(const unsigned char* tx, int n)
+{
+    ConnectLocked();
+    const QByteArray block(reinterpret_cast<const char*>(tx), n);
+    qDebug("Send:%d", n);
+    if (!ConnectedLocked())
+        return false;
+    WriteLocked(block, kWriteWaitMs);
+    return true;
+}
+
 int CMySock::SendData(unsigned char* tx, int n, unsigned char* rx, int* rxLen, int ms)
 {
     if (n < 0 || (n > 0 && !tx) || !rx || !rxLen)
@@ -325,13 +336,8 @@ int CMySock::SendData(unsigned char* tx, int n, unsigned char* rx, int* rxLen, i
     if (!TakeBusy())
         return 0;
     ExchangeLock lock(m_bBusy, m_mutex);
-    ConnectLocked();
-    const QByteArray block(reinterpret_cast<const char*>(tx), n);
-    qDebug("Send:%d", n);
-    if (!ConnectedLocked())
+    if (!SendRequestLocked(tx, n))
         return -1;
-
-    WriteLocked(block, kWriteWaitMs);
     const qint64 deadline = ZevMsecs() + 3LL * ms;
     for (;;) {
         const qint64 now = ZevMsecs();
@@ -419,13 +425,8 @@ int CMySock::SendDataInspection(unsigned char* tx, int n, unsigned char* rx, int
     if (!TakeBusy())
         return 0;
     ExchangeLock lock(m_bBusy, m_mutex);
-    ConnectLocked();
-    const QByteArray block(reinterpret_cast<const char*>(tx), n);
-    qDebug("Send:%d", n);
-    if (!ConnectedLocked())
+    if (!SendRequestLocked(tx, n))
         return -1;
-
-    WriteLocked(block, kWriteWaitMs);
     const qint64 deadline = ZevMsecs() + 3LL * ms;
     *rxLen = 0;
     int readCount = 0;

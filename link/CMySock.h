@@ -73,6 +73,8 @@ private:
     void CloseLocked();
     bool ConnectedLocked();
     bool WriteLocked(const QByteArray& block, int waitMs);
+    // Connects when needed and writes a request; false when there is no connection.
+    bool SendRequestLocked(const unsigned char* tx, int n);
     // Waits up to ms for bytes that were not there before; true when some came.
     bool WaitNewDataLocked(int ms);
     // Moves what the kernel holds into m_rxBuf without waiting; false on end of stream.
