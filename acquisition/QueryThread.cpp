@@ -26,17 +26,19 @@ void QueryThread::Start()
 {
     m_bFinish = false;
     m_bPause = false;
+    m_nPauseOwners = 0;
+    m_bPauseHeld = false;
     start(QThread::InheritPriority);
 }
 
 void QueryThread::Pause()
 {
-    m_bPause = true;
+    Pause(PAUSE_USER);
 }
 
 void QueryThread::Continue()
 {
-    m_bPause = false;
+    Continue(PAUSE_USER);
 }
 
 void QueryThread::Finish()

@@ -54,6 +54,10 @@ void QueryThread::Pause(int owner)
             m_bPauseHeld = m_bPause.load();
         m_nPauseOwners.fetch_or(others);
     }
+    // A pause the user asks for while another owner holds the test outlives
+    // that owner's borrow.
+    if ((owner & PAUSE_USER) && m_nPauseOwners.load() != 0)
+        m_bPauseHeld = true;
     m_bPause = true;
 }
 

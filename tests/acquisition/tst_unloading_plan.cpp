@@ -295,6 +295,29 @@ private slots:
         QCOMPARE(t.GetState(), 1);
     }
 
+    void pause_plainPauseAndContinueDuringBorrow_ownedByTheUser()
+    {
+        CZEVExp exp(0);
+        QueryThread t;
+        t.m_pExp = &exp;
+        // The user's pause button pressed during a borrow, before the window
+        // has marked the run word: it still outlives the borrow.
+        t.Pause(QueryThread::PAUSE_SENSE);
+        t.Pause();
+        t.Continue(QueryThread::PAUSE_SENSE);
+        QVERIFY(t.IsPaused());
+        QCOMPARE(t.PauseOwners(), int(QueryThread::PAUSE_USER));
+        t.Continue();
+        QVERIFY(!t.IsPaused());
+        // The user's continue during a borrow leaves the borrow standing.
+        t.Pause(QueryThread::PAUSE_SENSE);
+        t.Continue();
+        QVERIFY(t.IsPaused());
+        QCOMPARE(t.PauseOwners(), int(QueryThread::PAUSE_SENSE));
+        t.Continue(QueryThread::PAUSE_SENSE);
+        QVERIFY(!t.IsPaused());
+    }
+
     void pause_sensingAlone_liftedByItsContinue()
     {
         CZEVExp exp(0);
