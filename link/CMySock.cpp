@@ -131,12 +131,17 @@ bool CMySock::TakeBusy()
     return m_bBusy.compare_exchange_strong(expected, true);
 }
 
-void CMySock::CloseLocked()
+void CMySock::DropLocked()
 {
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
     m_bConnected = false;
+}
+
+void CMySock::CloseLocked()
+{
+    DropLocked();
     m_rxBuf.clear();
 }
 
@@ -175,10 +180,8 @@ void CMySock::ConnectLocked()
                         m_bConnected = true;
                 }
             }
-            if (!m_bConnected) {
-                ::close(m_fd);
-                m_fd = -1;
-            }
+            if (!m_bConnected)
+                DropLocked();
         }
     }
     ZevSleep(kPauseMs);
@@ -207,9 +210,7 @@ bool CMySock::PumpLocked(bool* gotAny)
         if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
             return true;
         // End of stream or a broken connection: keep what came, mark it down.
-        ::close(m_fd);
-        m_fd = -1;
-        m_bConnected = false;
+        DropLocked();
         return false;
     }
 }
@@ -230,9 +231,7 @@ bool CMySock::ConnectedLocked()
         if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
             return true;
         // 0: the peer closed; other errors: the connection broke.
-        ::close(m_fd);
-        m_fd = -1;
-        m_bConnected = false;
+        DropLocked();
         return false;
     }
 }
@@ -262,9 +261,7 @@ bool CMySock::WriteLocked(const QByteArray& block, int waitMs)
                 return false;
             continue;
         }
-        ::close(m_fd);
-        m_fd = -1;
-        m_bConnected = false;
+        DropLocked();
         return false;
     }
     return true;

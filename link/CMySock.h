@@ -70,7 +70,10 @@ private:
 
     // All of these run with m_mutex held.
     void ConnectLocked();
+    // Closes the connection and forgets what it received.
     void CloseLocked();
+    // Closes a connection that has broken; what it received stays in m_rxBuf.
+    void DropLocked();
     bool ConnectedLocked();
     bool WriteLocked(const QByteArray& block, int waitMs);
     // Connects when needed and writes a request; false when there is no connection.
