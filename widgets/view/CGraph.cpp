@@ -411,11 +411,13 @@ void CGraph::DrawStageCurve(QPainter* p, const QVector<Dot_Struct>& dots, int or
     }
 }
 
-void CGraph::DrawBalancedFrame(QPainter* p, int middle)
+int CGraph::DrawBalancedFrame(QPainter* p)
 {
     const int left = m_rcPlot.left();
     const int top = m_rcPlot.top();
     const int bottom = m_rcPlot.bottom();
+    const int middle = top + (bottom + 1 - top) / 2;
+    m_iYLen = CGraphGeometry::AxisLength(bottom - top + 1, 0.5 * 0.8, 50);
     PenLine(p);
     DrawXAxis(p, middle);
     DrawYAxis(p, middle, top, -1);
@@ -425,6 +427,19 @@ void CGraph::DrawBalancedFrame(QPainter* p, int middle)
     PenText(p);
     p->drawText(left - 20, top - 14, QStringLiteral("s(mm)"));
     p->drawText(left - 20, bottom + 14, QStringLiteral("s(mm)"));
+    return middle;
+}
+
+void CGraph::DrawSideFrame(QPainter* p, int axisY, int dir, const QString& yTitle)
+{
+    const int top = m_rcPlot.top();
+    const int bottom = m_rcPlot.bottom();
+    m_iYLen = CGraphGeometry::AxisLength(bottom - top + 1, 0.8, 50);
+    DrawXAxis(p, axisY);
+    DrawYAxis(p, axisY, dir < 0 ? top : bottom, dir);
+    DrawYTicks(p, axisY, dir, m_iYLen, 50, 1);
+    PenText(p);
+    p->drawText(m_rcPlot.left() - 20, dir < 0 ? top - 14 : bottom + 14, yTitle);
 }
 
 // ---- kind 0: Q-s ----
@@ -464,15 +479,11 @@ void CGraph::DrawGraph1(QPainter* p)
     const int top = m_rcPlot.top();
     const int right = m_rcPlot.right();
     const int bottom = m_rcPlot.bottom();
-    const int spanX = right - left + 1;
-    const int spanY = bottom - top + 1;
     const Layout layout = GetLayout();
-    m_iXLen = CGraphGeometry::AxisLength(spanX, 0.9, 10);
+    m_iXLen = CGraphGeometry::AxisLength(right - left + 1, 0.9, 10);
 
     if (layout == LayoutBalanced) {
-        const int middle = top + (bottom + 1 - top) / 2;
-        m_iYLen = CGraphGeometry::AxisLength(spanY, 0.5 * 0.8, 50);
-        DrawBalancedFrame(p, middle);
+        const int middle = DrawBalancedFrame(p);
         DrawLoadTicks(p, m_dotQs, middle, 1, middle + 25, true);
         PenText(p);
         p->drawText(right - 5, middle + 1, LoadUnitText("Q(kN)", "p(kPa)"));
@@ -486,16 +497,11 @@ void CGraph::DrawGraph1(QPainter* p)
     const bool uplift = layout == LayoutUplift;
     const int axisY = uplift ? bottom : top;
     const int dir = uplift ? -1 : 1;
-    m_iYLen = CGraphGeometry::AxisLength(spanY, 0.8, 50);
     PenLine(p);
-    DrawXAxis(p, axisY);
-    DrawYAxis(p, axisY, uplift ? top : bottom, dir);
-    DrawYTicks(p, axisY, dir, m_iYLen, 50, 1);
-    PenText(p);
     if (uplift)
-        p->drawText(left - 20, top - 14, tr("δ(mm)"));
+        DrawSideFrame(p, axisY, dir, tr("δ(mm)"));
     else
-        p->drawText(left - 20, bottom + 14, IsHorizontal() ? QStringLiteral("Y0(mm)") : QStringLiteral("s(mm)"));
+        DrawSideFrame(p, axisY, dir, IsHorizontal() ? QStringLiteral("Y0(mm)") : QStringLiteral("s(mm)"));
     DrawLoadTicks(p, m_dotQs, axisY, uplift ? 1 : -1, uplift ? bottom + 25 : top - 15, false);
     PenText(p);
     QString xTitle;
@@ -614,14 +620,11 @@ void CGraph::DrawGraph2(QPainter* p)
     const int top = m_rcPlot.top();
     const int right = m_rcPlot.right();
     const int bottom = m_rcPlot.bottom();
-    const int spanY = bottom - top + 1;
     const Layout layout = GetLayout();
     m_iXLen = CGraphGeometry::AxisLength(right - left + 1, 0.9, 10);
 
     if (layout == LayoutBalanced) {
-        const int middle = top + (bottom + 1 - top) / 2;
-        m_iYLen = CGraphGeometry::AxisLength(spanY, 0.5 * 0.8, 50);
-        DrawBalancedFrame(p, middle);
+        const int middle = DrawBalancedFrame(p);
         DrawDecadeTicks(p, middle, 1, middle + 25, true);
         PenText(p);
         p->drawText(right - 5, middle + 1, LoadUnitText("lgQ(kN)", "lgp(kPa)"));
@@ -635,16 +638,8 @@ void CGraph::DrawGraph2(QPainter* p)
     const bool uplift = layout == LayoutUplift;
     const int axisY = uplift ? bottom : top;
     const int dir = uplift ? -1 : 1;
-    m_iYLen = CGraphGeometry::AxisLength(spanY, 0.8, 50);
     PenLine(p);
-    DrawXAxis(p, axisY);
-    DrawYAxis(p, axisY, uplift ? top : bottom, dir);
-    DrawYTicks(p, axisY, dir, m_iYLen, 50, 1);
-    PenText(p);
-    if (uplift)
-        p->drawText(left - 20, top - 14, tr("δ(mm)"));
-    else
-        p->drawText(left - 20, bottom + 14, QStringLiteral("s(mm)"));
+    DrawSideFrame(p, axisY, dir, uplift ? tr("δ(mm)") : QStringLiteral("s(mm)"));
     DrawDecadeTicks(p, axisY, uplift ? 1 : -1, uplift ? bottom + 25 : top - 15, false);
     PenText(p);
     p->drawText(right - 5, axisY + 1, uplift ? LoadUnitText("lgU(kN)", "lgU(kPa)") : LoadUnitText("lgQ(kN)", "lgp(kPa)"));
@@ -721,14 +716,11 @@ void CGraph::DrawGraph3(QPainter* p)
     const int right = m_rcPlot.right();
     const int bottom = m_rcPlot.bottom();
     const int spanX = right - left + 1;
-    const int spanY = bottom - top + 1;
     const Layout layout = GetLayout();
 
     if (layout == LayoutBalanced) {
-        const int middle = top + (bottom + 1 - top) / 2;
         m_iXLen = CGraphGeometry::AxisLength(spanX, 0.9, 10);
-        m_iYLen = CGraphGeometry::AxisLength(spanY, 0.5 * 0.8, 50);
-        DrawBalancedFrame(p, middle);
+        const int middle = DrawBalancedFrame(p);
         DrawLogTimeTicks(p, m_iXLen, middle, 1, middle + 20, true);
         PenText(p);
         p->drawText(right - 5, middle - 1, QStringLiteral("lgt(min)"));
@@ -743,16 +735,11 @@ void CGraph::DrawGraph3(QPainter* p)
     const int axisY = uplift ? bottom : top;
     const int dir = uplift ? -1 : 1;
     m_iXLen = CGraphGeometry::AxisLength(spanX, 0.9, 0);
-    m_iYLen = CGraphGeometry::AxisLength(spanY, 0.8, 50);
     PenLine(p);
-    DrawXAxis(p, axisY);
-    DrawYAxis(p, axisY, uplift ? top : bottom, dir);
-    DrawYTicks(p, axisY, dir, m_iYLen, 50, 1);
-    PenText(p);
     if (uplift)
-        p->drawText(left - 20, top - 14, tr("δ(mm)"));
+        DrawSideFrame(p, axisY, dir, tr("δ(mm)"));
     else
-        p->drawText(left - 20, bottom + 14, IsHorizontal() ? tr("H(mm)") : QStringLiteral("s(mm)"));
+        DrawSideFrame(p, axisY, dir, IsHorizontal() ? tr("H(mm)") : QStringLiteral("s(mm)"));
     DrawLogTimeTicks(p, m_iXLen, axisY, uplift ? 1 : -1, uplift ? bottom + 20 : axisY - 10, false);
     PenText(p);
     p->drawText(right - 5, uplift ? bottom - 1 : axisY + 1, QStringLiteral("lgt(min)"));
@@ -795,16 +782,10 @@ void CGraph::DrawGraph4(QPainter* p)
     const int left = m_rcPlot.left();
     const int top = m_rcPlot.top();
     const int right = m_rcPlot.right();
-    const int bottom = m_rcPlot.bottom();
     m_iXLen = CGraphGeometry::AxisLength(right - left + 1, 0.9, 10);
-    m_iYLen = CGraphGeometry::AxisLength(bottom - top + 1, 0.8, 50);
 
-    p->setPen(QColor(0, 0, 0));
-    DrawXAxis(p, top);
-    DrawYAxis(p, top, bottom, 1);
-    DrawYTicks(p, top, 1, m_iYLen, 50, 1);
-    PenText(p);
-    p->drawText(left - 20, bottom + 14, tr("合s(mm)"));
+    p->setPen(QColor(0, 0, 0)); // this kind's axes stay black whatever the line colour
+    DrawSideFrame(p, top, 1, tr("合s(mm)"));
     DrawLoadTicks(p, m_dotComb, top, -1, top - 15, false);
     PenText(p);
     p->drawText(right - 5, top + 1, m_src.bKPa ? tr("合p(kPa)") : tr("合Q(kN)"));
@@ -854,16 +835,10 @@ void CGraph::DrawGraph5(QPainter* p)
     const int left = m_rcPlot.left();
     const int top = m_rcPlot.top();
     const int right = m_rcPlot.right();
-    const int bottom = m_rcPlot.bottom();
     m_iXLen = CGraphGeometry::AxisLength(right - left + 1, 0.9, 0);
-    m_iYLen = CGraphGeometry::AxisLength(bottom - top + 1, 0.8, 50);
 
     PenLine(p);
-    DrawXAxis(p, top);
-    DrawYAxis(p, top, bottom, 1);
-    DrawYTicks(p, top, 1, m_iYLen, 50, 1);
-    PenText(p);
-    p->drawText(left - 20, bottom + 14, tr("合s(mm)"));
+    DrawSideFrame(p, top, 1, tr("合s(mm)"));
     DrawLogTimeTicks(p, m_iXLen, top, -1, top - 10, false);
     PenText(p);
     p->drawText(right - 5, top, QStringLiteral("lgt(min)"));

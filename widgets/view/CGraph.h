@@ -73,7 +73,13 @@ private:
 
     void DrawCyclic(QPainter* p);
     void DrawGradient(QPainter* p);
-    void DrawBalancedFrame(QPainter* p, int middle);
+    // Frame of the balanced layout: sets the Y length of the two half axes and
+    // gives the middle line.
+    int DrawBalancedFrame(QPainter* p);
+    // Frame of the one-sided layouts: sets the Y length, draws the X axis on
+    // axisY and the Y axis growing from it in dir with its ticks, and the Y
+    // title at the Y axis's far end. The axes take the pen the caller has set.
+    void DrawSideFrame(QPainter* p, int axisY, int dir, const QString& yTitle);
 
     // Pieces shared by the kinds.
     Layout GetLayout() const;
