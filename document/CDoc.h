@@ -331,6 +331,9 @@ private:
     CDoc& operator=(const CDoc&) = delete;
 
     void BuildGuiFan(bool full);
+    // One method's item of a standard, null when kind, index or method is out
+    // of range; with m_mutexGuiFan held.
+    CExpGuiFanItem* GuiFanItemLocked(int kind, int index, int method);
     void ClearTestSlots();
     void ResetTestDefaults();
 };

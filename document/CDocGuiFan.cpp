@@ -540,31 +540,33 @@ int CDoc::WriteCustomGuiFan(int kind, int quick, const int* jiaZaiTime, const in
     return list.size() - 1;
 }
 
-int CDoc::SetGuiFanJiTime(int kind, int index, int method, int jiTime)
+CExpGuiFanItem* CDoc::GuiFanItemLocked(int kind, int index, int method)
 {
-    if (method < 0 || method > 1)
-        return 0;
-    QMutexLocker lock(&m_mutexGuiFan);
-    if (kind < 0 || kind >= m_vecExp.size())
-        return 0;
+    if (method < 0 || method > 1 || kind < 0 || kind >= m_vecExp.size())
+        return nullptr;
     QVector<CExpGuiFan>& list = m_vecExp[kind].m_vecGuiFan;
     if (index < 0 || index >= list.size())
+        return nullptr;
+    return &list[index].m_Item[method];
+}
+
+int CDoc::SetGuiFanJiTime(int kind, int index, int method, int jiTime)
+{
+    QMutexLocker lock(&m_mutexGuiFan);
+    CExpGuiFanItem* item = GuiFanItemLocked(kind, index, method);
+    if (!item)
         return 0;
-    list[index].m_Item[method].m_nJiTime = jiTime;
+    item->m_nJiTime = jiTime;
     return 1;
 }
 
 int CDoc::SetGuiFanWen(int kind, int index, int method, int wenCiShu, float wenDown)
 {
-    if (method < 0 || method > 1)
-        return 0;
     QMutexLocker lock(&m_mutexGuiFan);
-    if (kind < 0 || kind >= m_vecExp.size())
+    CExpGuiFanItem* item = GuiFanItemLocked(kind, index, method);
+    if (!item)
         return 0;
-    QVector<CExpGuiFan>& list = m_vecExp[kind].m_vecGuiFan;
-    if (index < 0 || index >= list.size())
-        return 0;
-    list[index].m_Item[method].m_nWenCiShu = wenCiShu;
-    list[index].m_Item[method].m_fWenDown = wenDown;
+    item->m_nWenCiShu = wenCiShu;
+    item->m_fWenDown = wenDown;
     return 1;
 }
