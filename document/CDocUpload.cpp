@@ -81,6 +81,26 @@ int CommandVerdict(const unsigned char* reply, int len)
     return 1;
 }
 
+// Runs one exchange over link. When it fails for want of a connection while
+// uploads go over Wi-Fi, the network is re-joined, link is pointed at the peer
+// found and the exchange runs once more; after a second such failure the link
+// is re-pointed again for the next exchange. Only a Wi-Fi upload has a network
+// to re-join: over the serial transport a connection failure ends at once.
+template <typename Link, typename Exchange>
+int ExchangeRejoiningWifi(Link* link, Exchange exchange)
+{
+    for (int attempt = 1;; ++attempt) {
+        const int result = exchange();
+        if (result != -1 || !myGprsCom || myGprsCom->m_nType != CMyGPRS::TypeTcp)
+            return result;
+        const WifiPeer peer = ReLinkWifi();
+        link->SetIPAndPort(peer.ip, peer.port);
+        link->SetSockNULL();
+        if (attempt >= 2)
+            return result;
+    }
+}
+
 bool AppendToStick(const unsigned char* packet, int length)
 {
     QFile file(CPaths::Fixed("/mnt/ZEV-UPLOAD.dat"));
@@ -105,23 +125,13 @@ int CDoc::SendGPRSData(unsigned char* packet, int length, int slot, bool wantRep
 
     unsigned char reply[kReplySize + 8];
     int replyLen = 0;
-    int result = -1;
-    for (int attempt = 1;; ++attempt) {
+    const int result = ExchangeRejoiningWifi(myGprsCom, [&] {
         std::memset(reply, 0, sizeof(reply));
         replyLen = 0;
         myGprsCom->ComClearBuf();
-        result = wantReply ? myGprsCom->SendData(packet, length, reply, &replyLen, kUploadWaitMs)
-                           : myGprsCom->SendData(packet, length);
-        if (myGprsCom->m_nType == CMyGPRS::TypeTcp && result == -1) {
-            const WifiPeer peer = ReLinkWifi();
-            myGprsCom->SetIPAndPort(peer.ip, peer.port);
-            myGprsCom->SetSockNULL();
-            if (attempt >= 2)
-                return -1;
-            continue;
-        }
-        break;
-    }
+        return wantReply ? myGprsCom->SendData(packet, length, reply, &replyLen, kUploadWaitMs)
+                         : myGprsCom->SendData(packet, length);
+    });
     if (result != 1)
         return -1;
     if (!wantReply)
@@ -163,20 +173,10 @@ int CDoc::SendGPRSData(unsigned char* command, int length, unsigned char* reply,
     int verdict = -1;
     {
         QMutexLocker locker(&m_mutexGPRS);
-        int result = -1;
-        for (int attempt = 1; myGprsCom; ++attempt) {
+        const int result = !myGprsCom ? -1 : ExchangeRejoiningWifi(myGprsCom, [&] {
             *replyLen = 0;
-            result = myGprsCom->SendData(command, length, reply, replyLen, kUploadWaitMs);
-            if (myGprsCom->m_nType == CMyGPRS::TypeTcp && result == -1) {
-                const WifiPeer peer = ReLinkWifi();
-                myGprsCom->SetIPAndPort(peer.ip, peer.port);
-                myGprsCom->SetSockNULL();
-                if (attempt >= 2)
-                    break;
-                continue;
-            }
-            break;
-        }
+            return myGprsCom->SendData(command, length, reply, replyLen, kUploadWaitMs);
+        });
         if (result == 1) {
             *replyLen = ClampLength(*replyLen, kReplySize);
             verdict = CommandVerdict(reply, *replyLen);
@@ -202,22 +202,10 @@ int CDoc::SendGPRSDataInspection(unsigned char* request, int length, unsigned ch
             m_pSock->SetIPAndPort(peer.ip, peer.port);
             m_pSock->InitSock();
         }
-        int result = -1;
-        for (int attempt = 1;; ++attempt) {
+        const int result = ExchangeRejoiningWifi(m_pSock, [&] {
             *replyLen = 0;
-            result = m_pSock->SendDataInspection(request, length, reply, replyLen, kInspectionWaitMs);
-            // Only a Wi-Fi upload has a network to re-join; over the serial
-            // transport a connection failure ends the exchange at once.
-            if (result == -1 && myGprsCom && myGprsCom->m_nType == CMyGPRS::TypeTcp) {
-                const WifiPeer peer = ReLinkWifi();
-                m_pSock->SetIPAndPort(peer.ip, peer.port);
-                m_pSock->SetSockNULL();
-                if (attempt >= 2)
-                    break;
-                continue;
-            }
-            break;
-        }
+            return m_pSock->SendDataInspection(request, length, reply, replyLen, kInspectionWaitMs);
+        });
         if (result == 1) {
             *replyLen = ClampLength(*replyLen, kReplySize);
             verdict = CommandVerdict(reply, *replyLen);
