@@ -62,6 +62,16 @@ QString jsonText(QString value)
     return value;
 }
 
+// One field of an object's text, "key":value, with the comma that separates
+// it from the next unless it is the last.
+QString jsonField(const QString& key, const QString& value, bool last)
+{
+    QString s = QLatin1Char('"') + key + QStringLiteral("\":") + value;
+    if (!last)
+        s += QLatin1Char(',');
+    return s;
+}
+
 cJSON* objectItem(cJSON* object, const QString& key)
 {
     if (!object || !cJSON_IsObject(object))
@@ -89,18 +99,12 @@ QString CDoc::AddJson(QString key, bool value, bool last)
 
 QString CDoc::AddJson(QString key, int value, bool last)
 {
-    QString s = QLatin1Char('"') + key + QStringLiteral("\":") + QString::number(value);
-    if (!last)
-        s += QLatin1Char(',');
-    return s;
+    return jsonField(key, QString::number(value), last);
 }
 
 QString CDoc::AddJson(QString key, QString value, bool last)
 {
-    QString s = QLatin1Char('"') + key + QStringLiteral("\":\"") + jsonText(value) + QLatin1Char('"');
-    if (!last)
-        s += QLatin1Char(',');
-    return s;
+    return jsonField(key, QLatin1Char('"') + jsonText(value) + QLatin1Char('"'), last);
 }
 
 QString CDoc::AddJson(QString key, const char* value, bool last)
@@ -110,11 +114,7 @@ QString CDoc::AddJson(QString key, const char* value, bool last)
 
 QString CDoc::AddJson(QString key, double value, bool last)
 {
-    QString s = QLatin1Char('"') + key + QStringLiteral("\":")
-        + QString::number(value, 'g', QLocale::FloatingPointShortest);
-    if (!last)
-        s += QLatin1Char(',');
-    return s;
+    return jsonField(key, QString::number(value, 'g', QLocale::FloatingPointShortest), last);
 }
 
 QString CDoc::AddJson(QString key, float value, bool last)
@@ -126,10 +126,7 @@ QString CDoc::AddJson(QString key, float value, bool last)
         if (num.toFloat() == value)
             break;
     }
-    QString s = QLatin1Char('"') + key + QStringLiteral("\":") + num;
-    if (!last)
-        s += QLatin1Char(',');
-    return s;
+    return jsonField(key, num, last);
 }
 
 int CDoc::GetJsonValue(cJSON* object, QString key, int& value)
