@@ -24,6 +24,20 @@ void PutPrefix(unsigned char* buf)
     buf[2] = 'T';
 }
 
+// Head of a long relay frame: the prefix, 68 L L 68 with L the count of bytes
+// from the command to the last data byte, the command and a zero byte. The
+// data follow from byte 9.
+void PutLongHead(unsigned char* buf, unsigned char length, unsigned char command)
+{
+    PutPrefix(buf);
+    buf[3] = 0x68;
+    buf[4] = length;
+    buf[5] = length;
+    buf[6] = 0x68;
+    buf[7] = command;
+    buf[8] = 0x00;
+}
+
 float GetLittleFloat(const unsigned char* p)
 {
     const quint32 v = quint32(p[0]) | (quint32(p[1]) << 8) | (quint32(p[2]) << 16) | (quint32(p[3]) << 24);
@@ -95,13 +109,7 @@ int CMyPack::PackBTOrder(unsigned char* buf, int order) const
 int CMyPack::PackSockInfo(unsigned char* buf, unsigned char command, const QString& address,
                           const QString& port) const
 {
-    PutPrefix(buf);
-    buf[3] = 0x68;
-    buf[4] = 0x35;
-    buf[5] = 0x35;
-    buf[6] = 0x68;
-    buf[7] = command;
-    buf[8] = 0x00;
+    PutLongHead(buf, 0x35, command);
     PutText(buf + 9, address, 40);
     PutText(buf + 49, port, 10);
     buf[59] = 0x01;
@@ -113,13 +121,7 @@ int CMyPack::PackSockInfo(unsigned char* buf, unsigned char command, const QStri
 int CMyPack::PackBTInfo(unsigned char* buf, const QString& text1, const QString& text2, const QString& text3,
                         const QString& text4, unsigned char command, int action, int value) const
 {
-    PutPrefix(buf);
-    buf[3] = 0x68;
-    buf[4] = 0x6A;
-    buf[5] = 0x6A;
-    buf[6] = 0x68;
-    buf[7] = command;
-    buf[8] = 0x00;
+    PutLongHead(buf, 0x6A, command);
     PutText(buf + 9, QString::fromLatin1(kModel), 20);
     PutText(buf + 29, text1, 20);
     PutText(buf + 49, text2, 20);
@@ -136,13 +138,7 @@ int CMyPack::PackBTInfo(unsigned char* buf, const QString& text1, const QString&
 
 int CMyPack::PackBTExpInfo(unsigned char* buf, unsigned char command, const QString& text) const
 {
-    PutPrefix(buf);
-    buf[3] = 0x68;
-    buf[4] = 0x67;
-    buf[5] = 0x67;
-    buf[6] = 0x68;
-    buf[7] = command;
-    buf[8] = 0x00;
+    PutLongHead(buf, 0x67, command);
     PutText(buf + 9, text, 100);
     buf[109] = 0x01;
     buf[110] = static_cast<unsigned char>(GetCS(buf + 4, 106));
