@@ -107,6 +107,15 @@ void CZEVExp::BusFlush()
         myDataCom->ComClearBuf();
 }
 
+void CZEVExp::BusDrainAfter(int got)
+{
+    if (got == 0) {
+        BusPause();
+        BusFlush();
+    }
+    BusFlush();
+}
+
 bool CZEVExp::BusReply(const unsigned char* rx, int len, int kind) const
 {
     int addr = -1;
@@ -310,11 +319,7 @@ int CZEVExp::myCombo(float& load, float& pressure, int& AD, bool spare1, bool sp
                                        spare1, spare2, &gCtrlInfo, this) != 1)
         got = 0;
     if (got != 1) {
-        if (got == 0) {
-            BusPause();
-            BusFlush();
-        }
-        BusFlush();
+        BusDrainAfter(got);
         BusWarning();
         return -1;
     }
@@ -386,11 +391,7 @@ int CZEVExp::myComboAD(int& upper, int& lower)
     if (got == 1 && m_myPack.UnpackMSG(rx, len, up, low) != 1)
         got = 0;
     if (got != 1) {
-        if (got == 0) {
-            BusPause();
-            BusFlush();
-        }
-        BusFlush();
+        BusDrainAfter(got);
         BusWarning();
         return -1;
     }
@@ -540,11 +541,7 @@ int CZEVExp::fnZuhe(int command, bool skip)
     const int got = BusRequest(tx, n, 0, rx, len);
     if (got == 1)
         return 0;
-    if (got == 0) {
-        BusPause();
-        BusFlush();
-    }
-    BusFlush();
+    BusDrainAfter(got);
     bus.unlock();
     BusWarning();
     return -1;

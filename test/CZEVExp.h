@@ -257,6 +257,9 @@ private:
     void BusWarning();
     void BusPause();
     void BusFlush();
+    // After a request that gave no usable answer (got from BusRequest): a
+    // wrong frame (0) waits the retry pause and drains first; then drains.
+    void BusDrainAfter(int got);
     // Pressure plausibility shared by the full and the quick reading.
     void CheckPressure(float& pressure, float& load, const unsigned char* reply, int len);
     // Channel plausibility of the full reading.
