@@ -1,49 +1,14 @@
 #include "CSimRadioNet.h"
 
 #include "CPtyPeer.h"
+#include "CSimBox.h"
+#include "CSimDevice.h"
 
 #include <QMutexLocker>
 
 #include <utility>
 
 namespace {
-
-unsigned char Sum(const QByteArray& bytes, int from, int to)
-{
-    unsigned int sum = 0;
-    for (int i = from; i <= to && i < bytes.size(); ++i)
-        sum += (unsigned char)bytes[i];
-    return (unsigned char)(sum & 0xFF);
-}
-
-QByteArray Short(unsigned char control, unsigned char address, unsigned char data)
-{
-    QByteArray f;
-    f.append(char(0x10));
-    f.append(char(control));
-    f.append(char(address));
-    f.append(char(data));
-    f.append(char((control + address + data) & 0xFF));
-    f.append(char(0x16));
-    return f;
-}
-
-// 68 L L 68 control address data.. CS 16, CS over L through the last data byte.
-QByteArray Long(unsigned char control, unsigned char address, const QByteArray& data)
-{
-    const int L = 2 + data.size();
-    QByteArray f;
-    f.append(char(0x68));
-    f.append(char(L));
-    f.append(char(L));
-    f.append(char(0x68));
-    f.append(char(control));
-    f.append(char(address));
-    f.append(data);
-    f.append(char(Sum(f, 1, f.size() - 1)));
-    f.append(char(0x16));
-    return f;
-}
 
 QByteArray Big32(quint32 v)
 {
@@ -81,18 +46,7 @@ int CSimRadioNet::FrameLength(const QByteArray& bytes)
         const int whole = (unsigned char)bytes[2] == 0x03 ? 17 : 3;
         return bytes.size() >= whole ? whole : 0;
     }
-    const unsigned char first = (unsigned char)bytes[0];
-    if (first == 0x10)
-        return bytes.size() >= 6 ? 6 : 0;
-    if (first == 0x68) {
-        if (bytes.size() < 4)
-            return 0;
-        if ((unsigned char)bytes[3] != 0x68)
-            return -1;
-        const int whole = (unsigned char)bytes[1] + 6;
-        return bytes.size() >= whole ? whole : 0;
-    }
-    return -1;
+    return CSimDevice::FrameLength(bytes);
 }
 
 void CSimRadioNet::Serve(CPtyPeer& peer, std::function<qint64()> now)
@@ -176,7 +130,7 @@ QVector<QByteArray> CSimRadioNet::ControlBox(const QByteArray& request)
         return {};
     if (m_nBoxDataNext > 0) {
         --m_nBoxDataNext;
-        return {Long(0x0B, kBoxAddress, QByteArray(8, '\0'))};
+        return {CSimBox::LongFrame(0x0B, kBoxAddress, QByteArray(8, '\0'))};
     }
     const unsigned char start = (unsigned char)request[0];
     if (start == 0x10) {
@@ -184,9 +138,9 @@ QVector<QByteArray> CSimRadioNet::ControlBox(const QByteArray& request)
             QByteArray data = Big32(m_nBoxID);
             data.append(char(0x00));
             data.append(char(0x00));
-            return {Long(0x89, kBoxAddress, data)};
+            return {CSimBox::LongFrame(0x89, kBoxAddress, data)};
         }
-        return {Short(0x01, (unsigned char)m_nSubNode, 0x00)};
+        return {CSimBox::ShortFrame(0x01, (unsigned char)m_nSubNode, 0x00)};
     }
     const unsigned char control = (unsigned char)request[4];
     if (control == 0x88 && request.size() >= 14)
@@ -195,7 +149,7 @@ QVector<QByteArray> CSimRadioNet::ControlBox(const QByteArray& request)
         m_nSubNode = (unsigned char)request[6];
     else
         return {};
-    return {Short(0x01, kBoxAddress, 0x00)};
+    return {CSimBox::ShortFrame(0x01, kBoxAddress, 0x00)};
 }
 
 QByteArray CSimRadioNet::MalformedReply(int node, Malformed shape) const
@@ -203,12 +157,12 @@ QByteArray CSimRadioNet::MalformedReply(int node, Malformed shape) const
     QByteArray id = Big32(0x00005A00u + (quint32)node);
     switch (shape) {
     case MalformedControl:
-        return Long(0x0D, (unsigned char)node, id);
+        return CSimBox::LongFrame(0x0D, (unsigned char)node, id);
     case MalformedShort:
-        return Long(0x0E, (unsigned char)node, id.left(3));
+        return CSimBox::LongFrame(0x0E, (unsigned char)node, id.left(3));
     case MalformedLong:
         id.append(char(0x00));
-        return Long(0x0E, (unsigned char)node, id);
+        return CSimBox::LongFrame(0x0E, (unsigned char)node, id);
     default:
         return QByteArray();
     }
