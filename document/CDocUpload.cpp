@@ -86,8 +86,7 @@ int CommandVerdict(const unsigned char* reply, int len)
 // found and the exchange runs once more; after a second such failure the link
 // is re-pointed again for the next exchange. Only a Wi-Fi upload has a network
 // to re-join: over the serial transport a connection failure ends at once.
-template <typename Link, typename Exchange>
-int ExchangeRejoiningWifi(Link* link, Exchange exchange)
+template <typename Link, typename Exchange> int ExchangeRejoiningWifi(Link* link, Exchange exchange)
 {
     for (int attempt = 1;; ++attempt) {
         const int result = exchange();
