@@ -333,6 +333,11 @@ protected:
     int RecordDecision();
     // The settlement alarms; true when the cycle ends in a protection pause.
     bool SettlementAlarms();
+    // The alarm rules on one cycle's settlements, shared with the cyclic
+    // test: the uneven check on `u`, the over-limit checks on `c` (the
+    // loading path passes the same totals for both); true when the cycle
+    // ends in a protection pause.
+    bool SettleVerdict(const SSettle& u, const SSettle& c);
     // Stability judging of one cycle; true when the stage is complete.
     bool JudgeStage(bool recording, bool& timeBased);
     // Closing a complete stage; STAGE_NEXT, STAGE_UNLOAD or STAGE_FINISH.

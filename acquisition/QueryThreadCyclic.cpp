@@ -474,54 +474,7 @@ bool QueryThread::CycAlarms()
     const SSettle u = CheckSettlement(since, channels, groups, selfBalanced, plan.m_fBuJunBeiShu);
     const SSettle c = CheckSettlement(total, channels, groups, selfBalanced, plan.m_fBuJunBeiShu);
 
-    if (u.bChecked[0] || u.bChecked[1] || u.bChecked[2]) {
-        if (!u.bUneven) {
-            tmp.m_nRun1 = 0;
-            tmp.m_bRunFlag[2] = false;
-            tmp.m_strRun1.clear();
-        } else if (++tmp.m_nRun1 >= 2) {
-            tmp.m_nRun1 = 0;
-            emit SetWarning(Slot(), 1, 3);
-            const QString text = tr("沉降不均报警.");
-            if (text != tmp.m_strRun1) {
-                for (int p = 0; p < 3; ++p) {
-                    if (u.bChecked[p])
-                        m_pExp->fnAddLog(3, text, 0, float(u.fSpread[p]));
-                }
-                tmp.m_strRun1 = text;
-            }
-            if (para.m_bProtect) {
-                tmp.m_bRunFlag[2] = true;
-                SelfPause();
-                return true;
-            }
-            tmp.m_bRunFlag[2] = false;
-        }
-    }
-
-    if (c.fAvg > 40.0 || c.fTop > 40.0) {
-        const QString text = tr("沉降超值报警.");
-        if (text != tmp.m_strRun2) {
-            m_pExp->fnAddLog(3, text, 0, float(c.fAvg + 0.0052));
-            tmp.m_strRun2 = text;
-        }
-    }
-    const double limit = plan.m_fMaxChenJiang;
-    if (c.fAvg > limit || c.fTop > limit) {
-        if (++tmp.m_nRun2 >= 2) {
-            tmp.m_nRun2 = 0;
-            emit SetWarning(Slot(), 0, 3);
-            if (para.m_bProtect) {
-                tmp.m_bRunFlag[3] = true;
-                SelfPause();
-                return true;
-            }
-        }
-    } else {
-        tmp.m_nRun2 = 0;
-        tmp.m_bRunFlag[3] = false;
-    }
-    return false;
+    return SettleVerdict(u, c);
 }
 
 // ---- end of the loaded hold ----

@@ -614,9 +614,18 @@ bool QueryThread::SettlementAlarms()
     const SSettle c = CheckSettlement(gauges, channels, m_pExp->JudgeSensorUp() == 1,
                                       m_pExp->m_SetInit.m_nExpType == 3, plan.m_fBuJunBeiShu);
 
+    return SettleVerdict(c, c);
+}
+
+bool QueryThread::SettleVerdict(const SSettle& u, const SSettle& c)
+{
+    CExpParaTmp& tmp = m_pExp->m_ExpParaTmp;
+    const CExpPara& para = m_pExp->m_ExpPara;
+    const CSetData& plan = m_pExp->m_SetData;
+
     // ---- uneven settlement ----
-    if (c.bChecked[0] || c.bChecked[1] || c.bChecked[2]) {
-        if (!c.bUneven) {
+    if (u.bChecked[0] || u.bChecked[1] || u.bChecked[2]) {
+        if (!u.bUneven) {
             tmp.m_nRun1 = 0;
             tmp.m_bRunFlag[2] = false;
             tmp.m_strRun1.clear();
@@ -626,8 +635,8 @@ bool QueryThread::SettlementAlarms()
             const QString text = tr("沉降不均报警.");
             if (text != tmp.m_strRun1) {
                 for (int p = 0; p < 3; ++p) {
-                    if (c.bChecked[p])
-                        m_pExp->fnAddLog(3, text, 0, float(c.fSpread[p]));
+                    if (u.bChecked[p])
+                        m_pExp->fnAddLog(3, text, 0, float(u.fSpread[p]));
                 }
                 tmp.m_strRun1 = text;
             }
