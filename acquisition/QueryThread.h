@@ -563,6 +563,11 @@ private:
     // The hold at zero of a resumed cycle has its opening record stored.
     bool CycZeroOpened() const;
     void CycSetXieInts();
+    // The finish and pause flags in the waits of the unloading and the hold
+    // at zero: a finish shows status complete and stops the box
+    // (CYCLE_FINISH), a pause takes the pause step (CYCLE_PAUSED), else
+    // CYCLE_READ.
+    int CycFinishOrPause();
     // The zero target (0) or a control-box command, repeated until taken;
     // false when the finish flag ended the cycle.
     bool CycSendUntil(int command);

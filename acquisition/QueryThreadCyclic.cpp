@@ -690,20 +690,30 @@ void QueryThread::CycZeroRow(double zeroBand)
     FillRow(0);
 }
 
+int QueryThread::CycFinishOrPause()
+{
+    if (m_bFinish) {
+        ShowState(STATE_COMPLETE);
+        SendStop();
+        return CYCLE_FINISH;
+    }
+    if (IsPaused()) {
+        PauseStep();
+        return CYCLE_PAUSED;
+    }
+    return CYCLE_READ;
+}
+
 bool QueryThread::CycSendUntil(int command)
 {
     // A target (command 0) or control-box command, repeated until the box
     // takes it; false when a finish ended the cycle.
     for (;;) {
-        if (m_bFinish) {
-            ShowState(STATE_COMPLETE);
-            SendStop();
+        const int flags = CycFinishOrPause();
+        if (flags == CYCLE_FINISH)
             return false;
-        }
-        if (IsPaused()) {
-            PauseStep();
+        if (flags == CYCLE_PAUSED)
             continue;
-        }
         const int r = command == 0 ? m_pExp->myComboInit(0, false) : m_pExp->fnZuhe(command, false);
         if (r == 0)
             return true;
@@ -748,15 +758,11 @@ void QueryThread::CycManual()
     // Confirmation and zero target.
     for (;;) {
         CycSetXieInts();
-        if (m_bFinish) {
-            ShowState(STATE_COMPLETE);
-            SendStop();
+        const int flags = CycFinishOrPause();
+        if (flags == CYCLE_FINISH)
             return;
-        }
-        if (IsPaused()) {
-            PauseStep();
+        if (flags == CYCLE_PAUSED)
             continue;
-        }
         emit SetWarning(slot, 105, 3);
         if (!tmp.m_bPumpOK) {
             CycSelfWait(false);
@@ -783,15 +789,11 @@ void QueryThread::CycManual()
         SleepPace(50);
         ReInitBox();
         SleepUser();
-        if (m_bFinish) {
-            ShowState(STATE_COMPLETE);
-            SendStop();
+        const int flags = CycFinishOrPause();
+        if (flags == CYCLE_FINISH)
             break;
-        }
-        if (IsPaused()) {
-            PauseStep();
+        if (flags == CYCLE_PAUSED)
             continue;
-        }
         ShowState(STATE_UNLOADING);
         if (CycleReading(false, true) == -1)
             continue;
@@ -828,15 +830,11 @@ void QueryThread::CycManual()
         SleepPace(m_nCycPace);
         ReInitBox();
         SleepUser();
-        if (m_bFinish) {
-            ShowState(STATE_COMPLETE);
-            SendStop();
+        const int flags = CycFinishOrPause();
+        if (flags == CYCLE_FINISH)
             return;
-        }
-        if (IsPaused()) {
-            PauseStep();
+        if (flags == CYCLE_PAUSED)
             continue;
-        }
         if (FullReading(true, false, true, true) == -1)
             continue;
         const double measured = m_fLoad;
@@ -900,15 +898,11 @@ void QueryThread::CycAuto()
     // Confirmation, zero target and unload command.
     for (;;) {
         emit SetLog(slot, QStringLiteral("nMax:nCount"), 0, 1);
-        if (m_bFinish) {
-            ShowState(STATE_COMPLETE);
-            SendStop();
+        const int flags = CycFinishOrPause();
+        if (flags == CYCLE_FINISH)
             return;
-        }
-        if (IsPaused()) {
-            PauseStep();
+        if (flags == CYCLE_PAUSED)
             continue;
-        }
         emit SetLog(slot, QStringLiteral("nMax:ZJS"), 0, float(plan.m_nXieJiNum));
         emit SetLog(slot, QStringLiteral("AVG:TS"), m_fCycIncrement, 1);
         emit SetLog(slot, QStringLiteral("CJS:ZJS"), 1, 1);
@@ -930,15 +924,11 @@ void QueryThread::CycAuto()
     m_nCycle = 0;
     for (;;) {
         ReInitBox();
-        if (m_bFinish) {
-            ShowState(STATE_COMPLETE);
-            SendStop();
+        const int flags = CycFinishOrPause();
+        if (flags == CYCLE_FINISH)
             break;
-        }
-        if (IsPaused()) {
-            PauseStep();
+        if (flags == CYCLE_PAUSED)
             continue;
-        }
         ShowState(STATE_UNLOADING);
         if (CycleReading(false, true) == -1) {
             // This wait has no pacing of its own: a line that fails at once
@@ -991,15 +981,11 @@ void QueryThread::CycAuto()
         SleepPace(m_nCycPace);
         ReInitBox();
         SleepUser();
-        if (m_bFinish) {
-            ShowState(STATE_COMPLETE);
-            SendStop();
+        const int flags = CycFinishOrPause();
+        if (flags == CYCLE_FINISH)
             return;
-        }
-        if (IsPaused()) {
-            PauseStep();
+        if (flags == CYCLE_PAUSED)
             continue;
-        }
         int r;
         if (settled) {
             r = FullReading(true, false, true, true);
