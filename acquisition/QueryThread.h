@@ -562,6 +562,9 @@ private:
     void CycZeroRow(double zeroBand);
     // The hold at zero of a resumed cycle has its opening record stored.
     bool CycZeroOpened() const;
+    // Seconds the hold at zero has lasted: from the earliest reading of the
+    // trailing run at zero to the live row; 0 without readings.
+    int CycZeroSeconds() const;
     void CycSetXieInts();
     // The finish and pause flags in the waits of the unloading and the hold
     // at zero: a finish shows status complete and stops the box

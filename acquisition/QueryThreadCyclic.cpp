@@ -681,6 +681,13 @@ bool QueryThread::CycZeroOpened() const
     return n >= 2 && stored[n - 2].fKongZai <= 0.1f;
 }
 
+int QueryThread::CycZeroSeconds() const
+{
+    const QVector<Data_Struct> stored = CycReadings();
+    const int start = CycZeroRunStart(stored);
+    return start < 0 ? 0 : CycSeconds(CycParseTime(stored[start].strTime), CycRowTime());
+}
+
 void QueryThread::CycZeroRow(double zeroBand)
 {
     if (double(m_fLoad) < zeroBand) {
@@ -851,9 +858,7 @@ void QueryThread::CycManual()
             first = false;
             continue;
         }
-        const QVector<Data_Struct> stored = CycReadings();
-        const int start = CycZeroRunStart(stored);
-        const int E = start < 0 ? 0 : CycSeconds(CycParseTime(stored[start].strTime), CycRowTime());
+        const int E = CycZeroSeconds();
         if ((E >= I * 60 && measured <= 0.2 * Q) || tmp.m_bNextData) {
             tmp.m_bNextData = false;
             AddRow(true);
@@ -1053,9 +1058,7 @@ void QueryThread::CycAuto()
             m_nCycResumedCount = 0;
             continue;
         }
-        const QVector<Data_Struct> stored = CycReadings();
-        const int start = CycZeroRunStart(stored);
-        const int E = start < 0 ? 0 : CycSeconds(CycParseTime(stored[start].strTime), CycRowTime());
+        const int E = CycZeroSeconds();
         if (tmp.m_bNextData || E >= kZeroSeconds) {
             tmp.m_bNextData = false;
             AddRow(true);
