@@ -403,6 +403,10 @@ public:
     int PauseOwners() const;
     // Any owner's pause is standing: the test stands still.
     bool IsPaused() const;
+    // The finish and pause flags in the waits of the unloading stages: a
+    // finish ends the test with status complete (CYCLE_FINISH), a pause takes
+    // the pause step (CYCLE_PAUSED), else CYCLE_READ.
+    int XieFinishOrPause();
 
     // The unloading step of a plan: maximum load / steps, with 0 or fewer
     // steps taken as one.

@@ -92,6 +92,19 @@ bool QueryThread::IsPaused() const
     return m_bPause || m_nPauseOwners.load() != 0;
 }
 
+int QueryThread::XieFinishOrPause()
+{
+    if (m_bFinish) {
+        EndTest(STATE_COMPLETE, true);
+        return CYCLE_FINISH;
+    }
+    if (IsPaused()) {
+        PauseStep();
+        return CYCLE_PAUSED;
+    }
+    return CYCLE_READ;
+}
+
 // ---- the plan's arithmetic ----
 
 double QueryThread::UnloadStep(float maxLoad, int steps)
@@ -340,14 +353,11 @@ QVector<Data_Struct> QueryThread::XieReadings() const
 bool QueryThread::XieSend(int command)
 {
     for (;;) {
-        if (m_bFinish) {
-            EndTest(STATE_COMPLETE, true);
+        const int flags = XieFinishOrPause();
+        if (flags == CYCLE_FINISH)
             return false;
-        }
-        if (IsPaused()) {
-            PauseStep();
+        if (flags == CYCLE_PAUSED)
             continue;
-        }
         const qint64 t0 = ZevMsecs();
         const int r =
             command == 0 ? m_pExp->myComboInit(m_fXieTarget, false) : m_pExp->fnZuhe(command, false);
@@ -531,14 +541,11 @@ int QueryThread::XieHold(bool manual)
         SleepPace(200);
         ReInitBox();
         SleepUser();
-        if (m_bFinish) {
-            EndTest(STATE_COMPLETE, true);
+        const int flags = XieFinishOrPause();
+        if (flags == CYCLE_FINISH)
             return XIE_DONE;
-        }
-        if (IsPaused()) {
-            PauseStep();
+        if (flags == CYCLE_PAUSED)
             continue;
-        }
 
         // Reading.
         int rr;
@@ -788,14 +795,11 @@ bool QueryThread::XieWait()
         SleepPace(50);
         ReInitBox();
         SleepUser();
-        if (m_bFinish) {
-            EndTest(STATE_COMPLETE, true);
+        const int flags = XieFinishOrPause();
+        if (flags == CYCLE_FINISH)
             return false;
-        }
-        if (IsPaused()) {
-            PauseStep();
+        if (flags == CYCLE_PAUSED)
             continue;
-        }
         ShowState(STATE_UNLOADING);
         if (CycleReading(false, false) == -1)
             continue;
