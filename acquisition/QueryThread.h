@@ -328,6 +328,10 @@ protected:
     bool RampStage();
     // Holding and topping up of one cycle.
     int HoldStep();
+    // The end of a top-up: pump stop (command 5), then holding (m_bRun13
+    // set, m_bRun11 cleared, status holding); false, after 1000 ms, when the
+    // box refused the stop.
+    bool EndTopUp();
     // The record decision of one cycle: 1 the row is a record, 0 the live
     // row, -1 the cycle ends (protection pause or a failed pump command).
     int RecordDecision();

@@ -417,28 +417,14 @@ int QueryThread::HoldStep()
                 return HOLD_NEXT;
             }
         } else {
-            // A failed stop keeps the top-up running, so the next cycle
-            // stops it again.
-            if (m_pExp->fnZuhe(5, false) != 0) {
-                ZevSleep(1000);
+            if (!EndTopUp())
                 return HOLD_NEXT;
-            }
-            tmp.m_bRun13 = true;
-            tmp.m_bRun11 = false;
-            ShowState(STATE_HOLDING);
             m_nPaceLoad = 200;
         }
     }
 
-    if (tmp.m_bRun11 && T < L) {
-        if (m_pExp->fnZuhe(5, false) != 0) {
-            ZevSleep(1000);
-            return HOLD_NEXT;
-        }
-        tmp.m_bRun13 = true;
-        tmp.m_bRun11 = false;
-        ShowState(STATE_HOLDING);
-    }
+    if (tmp.m_bRun11 && T < L && !EndTopUp())
+        return HOLD_NEXT;
 
     const int margin = OvershootMargin(plan.m_fStep);
     if (T + margin < L && L > tmp.m_nRun9) {
@@ -451,6 +437,21 @@ int QueryThread::HoldStep()
         tmp.m_bRun13 = true;
     }
     return HOLD_ON;
+}
+
+bool QueryThread::EndTopUp()
+{
+    // A failed stop keeps the top-up running, so the next cycle stops it
+    // again.
+    if (m_pExp->fnZuhe(5, false) != 0) {
+        ZevSleep(1000);
+        return false;
+    }
+    CExpParaTmp& tmp = m_pExp->m_ExpParaTmp;
+    tmp.m_bRun13 = true;
+    tmp.m_bRun11 = false;
+    ShowState(STATE_HOLDING);
+    return true;
 }
 
 int QueryThread::RecordDecision()
