@@ -411,6 +411,9 @@ public:
     // finish ends the test with status complete (CYCLE_FINISH), a pause takes
     // the pause step (CYCLE_PAUSED), else CYCLE_READ.
     int XieFinishOrPause();
+    // The next unloading stage: stage count up (at most the last), its target
+    // and level (0 and the last stage once the plan reaches 0), plan logged.
+    void XieNextStage();
 
     // The unloading step of a plan: maximum load / steps, with 0 or fewer
     // steps taken as one.

@@ -105,6 +105,19 @@ int QueryThread::XieFinishOrPause()
     return CYCLE_READ;
 }
 
+void QueryThread::XieNextStage()
+{
+    m_nXieStage = qMin(m_nXieSteps, m_nXieStage + 1);
+    float next = m_pExp->GetNextUnLoad(m_fXieTarget, float(m_dXieStep), m_nXieSteps, m_nXieStage);
+    if (next <= 0) {
+        next = 0;
+        m_nXieStage = m_nXieSteps;
+    }
+    m_fXieTarget = next;
+    m_fXieLevel = next;
+    XieLogPlan(1);
+}
+
 // ---- the plan's arithmetic ----
 
 double QueryThread::UnloadStep(float maxLoad, int steps)
@@ -427,15 +440,7 @@ bool QueryThread::XieAutoNext()
         PauseStep();
     }
     m_nXieSteps = qMax(plan.m_nXieJiNum, 1);
-    m_nXieStage = qMin(m_nXieSteps, m_nXieStage + 1);
-    float next = m_pExp->GetNextUnLoad(m_fXieTarget, float(m_dXieStep), m_nXieSteps, m_nXieStage);
-    if (next <= 0) {
-        next = 0;
-        m_nXieStage = m_nXieSteps;
-    }
-    m_fXieTarget = next;
-    m_fXieLevel = next;
-    XieLogPlan(1);
+    XieNextStage();
     emit SetLog(slot, QStringLiteral("nMax:AutoXie"), m_fXieTarget, plan.m_bZiDingXie ? 1.0f : 0.0f);
     // The control box does not take the jack below 10 % of the maximum load.
     if (XieLast() && m_fXieTarget < 1.0f)
@@ -771,15 +776,7 @@ void QueryThread::XieManual()
         if (XieHold(true) == XIE_DONE)
             return;
 
-        m_nXieStage = qMin(m_nXieSteps, m_nXieStage + 1);
-        float next = m_pExp->GetNextUnLoad(m_fXieTarget, float(m_dXieStep), m_nXieSteps, m_nXieStage);
-        if (next <= 0) {
-            next = 0;
-            m_nXieStage = m_nXieSteps;
-        }
-        m_fXieTarget = next;
-        m_fXieLevel = next;
-        XieLogPlan(1);
+        XieNextStage();
         m_nXieK = 1;
         m_bXieFirst = true;
     }
