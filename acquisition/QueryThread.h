@@ -336,6 +336,9 @@ protected:
     // row, -1 the cycle ends (protection pause or a failed pump command).
     int RecordDecision();
     // The settlement alarms; true when the cycle ends in a protection pause.
+    // The first `channels` gauges of this cycle's reading: presence, live
+    // switch, use, judging, group and displacement.
+    void FillGauges(SGauge* gauges, int channels) const;
     bool SettlementAlarms();
     // The alarm rules on one cycle's settlements, shared with the cyclic
     // test: the uneven check on `u`, the over-limit checks on `c` (the

@@ -436,8 +436,6 @@ bool QueryThread::CycAlarms()
     // the previous phase (the hold at zero, or the previous level); the
     // over-limit check the totals.
     CExpParaTmp& tmp = m_pExp->m_ExpParaTmp;
-    const CSetSensor& sensor = m_pExp->m_SetSensor;
-    const CExpPara& para = m_pExp->m_ExpPara;
     const CSetData& plan = m_pExp->m_SetData;
     const int channels = qBound(0, SENSORNUM, int(CHANNELS));
 
@@ -459,13 +457,8 @@ bool QueryThread::CycAlarms()
 
     SGauge total[CHANNELS];
     SGauge since[CHANNELS];
+    FillGauges(total, channels);
     for (int k = 0; k < channels; ++k) {
-        total[k].bPresent = m_bExist[k];
-        total[k].bLive = para.m_bSwitch[k];
-        total[k].bUsed = sensor.m_bUsed[k];
-        total[k].bJudged = sensor.m_bExist[k];
-        total[k].nGroup = sensor.m_nYongTu[k];
-        total[k].fValue = m_fValue[k];
         since[k] = total[k];
         since[k].fValue = m_fValue[k] - ref[k];
     }

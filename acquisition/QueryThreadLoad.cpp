@@ -584,11 +584,23 @@ QueryThread::SSettle QueryThread::CheckSettlement(const SGauge* gauges, int n, b
     return out;
 }
 
+void QueryThread::FillGauges(SGauge* gauges, int channels) const
+{
+    const CSetSensor& sensor = m_pExp->m_SetSensor;
+    const CExpPara& para = m_pExp->m_ExpPara;
+    for (int k = 0; k < channels; ++k) {
+        gauges[k].bPresent = m_bExist[k];
+        gauges[k].bLive = para.m_bSwitch[k];
+        gauges[k].bUsed = sensor.m_bUsed[k];
+        gauges[k].bJudged = sensor.m_bExist[k];
+        gauges[k].nGroup = sensor.m_nYongTu[k];
+        gauges[k].fValue = m_fValue[k];
+    }
+}
+
 bool QueryThread::SettlementAlarms()
 {
     CExpParaTmp& tmp = m_pExp->m_ExpParaTmp;
-    const CSetSensor& sensor = m_pExp->m_SetSensor;
-    const CExpPara& para = m_pExp->m_ExpPara;
     const CSetData& plan = m_pExp->m_SetData;
     const int channels = qBound(0, SENSORNUM, int(CHANNELS));
 
@@ -604,14 +616,7 @@ bool QueryThread::SettlementAlarms()
     }
 
     SGauge gauges[CHANNELS];
-    for (int k = 0; k < channels; ++k) {
-        gauges[k].bPresent = m_bExist[k];
-        gauges[k].bLive = para.m_bSwitch[k];
-        gauges[k].bUsed = sensor.m_bUsed[k];
-        gauges[k].bJudged = sensor.m_bExist[k];
-        gauges[k].nGroup = sensor.m_nYongTu[k];
-        gauges[k].fValue = m_fValue[k];
-    }
+    FillGauges(gauges, channels);
     const SSettle c = CheckSettlement(gauges, channels, m_pExp->JudgeSensorUp() == 1,
                                       m_pExp->m_SetInit.m_nExpType == 3, plan.m_fBuJunBeiShu);
 
