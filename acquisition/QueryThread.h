@@ -168,8 +168,8 @@ protected:
     // doubled, end message, service switches cleared, running flag cleared.
     // inChoice: the end came during the unloading choice (plain end message).
     void EndTest(int code, bool sendStop, bool inChoice = false);
-    void MarkEnded();                 // test word 262 and SetExpState
-    void EndMessage(bool inChoice);   // the end message (type 0)
+    void MarkEnded();               // test word 262 and SetExpState
+    void EndMessage(bool inChoice); // the end message (type 0)
     static void ClearServiceSwitches();
     bool Ended() const { return m_bEnded; }
 
@@ -435,14 +435,14 @@ public:
     // Position of an unloading interrupted by a restart, from the readings.
     struct SXieResume
     {
-        bool bFound = false;  // an unloading stage was under way
-        float fTarget = 0;    // level load of the newest reading
-        float fStep = 0;      // older minus newer level load at the stage change
-        int nStage = 0;       // completed unloading drops
-        int nRecords = 0;     // records the current stage holds
-        bool bTimes = false;  // stage start and last record were found
-        QDateTime tmStart;    // time of the stage's first reading
-        QDateTime tmLast;     // time of the second newest reading
+        bool bFound = false; // an unloading stage was under way
+        float fTarget = 0;   // level load of the newest reading
+        float fStep = 0;     // older minus newer level load at the stage change
+        int nStage = 0;      // completed unloading drops
+        int nRecords = 0;    // records the current stage holds
+        bool bTimes = false; // stage start and last record were found
+        QDateTime tmStart;   // time of the stage's first reading
+        QDateTime tmLast;    // time of the second newest reading
     };
     static SXieResume XieResumePosition(const QVector<Data_Struct>& readings, const QDateTime& now,
                                         const QString& testDate);
@@ -492,18 +492,18 @@ protected:
     };
 
     bool UserPauseMarked() const;
-    std::atomic<int> m_nPauseOwners{0};   // owners other than PAUSE_USER
+    std::atomic<int> m_nPauseOwners{0};    // owners other than PAUSE_USER
     std::atomic<bool> m_bPauseHeld{false}; // a pause stood when the first other owner came
-    float m_fXieTarget = 0;  // control target of the stage (kN)
-    float m_fXieLevel = 0;   // the schedule's level before the 10 % rule (kN)
-    double m_dXieStep = 0;   // unloading step (kN)
-    int m_nXieSteps = 1;     // number of unloading steps, at least 1
-    int m_nXieStage = 0;     // 0 before the first stage, then 1 .. steps
-    int m_nXieK = 1;         // records the stage holds (the next interval due)
-    bool m_bXieFirst = true; // the stage's first record is pending
-    bool m_bXieCorrect = false; // hold mode: correcting (automatic) / topping up (manual)
-    QDateTime m_tmXieStart;  // the stage's first record
-    QDateTime m_tmXieLast;   // the latest record
+    float m_fXieTarget = 0;                // control target of the stage (kN)
+    float m_fXieLevel = 0;                 // the schedule's level before the 10 % rule (kN)
+    double m_dXieStep = 0;                 // unloading step (kN)
+    int m_nXieSteps = 1;                   // number of unloading steps, at least 1
+    int m_nXieStage = 0;                   // 0 before the first stage, then 1 .. steps
+    int m_nXieK = 1;                       // records the stage holds (the next interval due)
+    bool m_bXieFirst = true;               // the stage's first record is pending
+    bool m_bXieCorrect = false;            // hold mode: correcting (automatic) / topping up (manual)
+    QDateTime m_tmXieStart;                // the stage's first record
+    QDateTime m_tmXieLast;                 // the latest record
     // ---- end unloading ----
 
     // ---- cyclic ----
@@ -590,15 +590,15 @@ private:
     bool CycSendUntil(int command);
     QString CycPromptText(bool overLimit);
 
-    bool m_bCycResume = false;   // reopened in the middle of a cycle
-    float m_fCycLevel = 0;       // load of the level whose cycles run (kN)
-    bool m_bCycEnd = false;      // the test ends at the loop tail
-    bool m_bCycAdvance = false;  // a cycle has been completed
-    bool m_bCycPassEnd = false;  // the pass goes to the loop tail
-    int m_nCycPace = 200;        // pacing of the holds at zero
-    float m_fCycIncrement = 0;   // level increment (logs, unloading step)
-    bool m_bCycResumed = false;  // the unloading belongs to a resumed cycle
-    int m_nCycResumedCount = 0;  // records the resumed hold had (1 or 2)
+    bool m_bCycResume = false;          // reopened in the middle of a cycle
+    float m_fCycLevel = 0;              // load of the level whose cycles run (kN)
+    bool m_bCycEnd = false;             // the test ends at the loop tail
+    bool m_bCycAdvance = false;         // a cycle has been completed
+    bool m_bCycPassEnd = false;         // the pass goes to the loop tail
+    int m_nCycPace = 200;               // pacing of the holds at zero
+    float m_fCycIncrement = 0;          // level increment (logs, unloading step)
+    bool m_bCycResumed = false;         // the unloading belongs to a resumed cycle
+    int m_nCycResumedCount = 0;         // records the resumed hold had (1 or 2)
     QVector<Data_Struct> m_vecCycStage; // stage record list
     // ---- end cyclic ----
 };

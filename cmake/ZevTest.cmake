@@ -39,12 +39,13 @@ function(zev_core_library name)
   set_property(GLOBAL APPEND PROPERTY ZEV_CORE_LIBS ${name})
 endfunction()
 
-# zev_folder_library(<name> CORE|WIDGETS [DEPS <targets...>])
+# zev_folder_library(<name> CORE|WIDGETS [DEPS <targets...>] [UI_DEPS <targets...>])
 #
 # The library of one layout folder, built from every source, header and form in
-# it. Nothing is created while the folder is still empty.
+# it. Nothing is created while the folder is still empty. UI_DEPS are what the
+# folder's screen library (see below) uses besides the folder's core library.
 function(zev_folder_library name kind)
-  cmake_parse_arguments(ZF "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ZF "" "" "DEPS;UI_DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
     ${CMAKE_CURRENT_SOURCE_DIR}/*.ui ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
@@ -53,7 +54,30 @@ function(zev_folder_library name kind)
     return()
   endif()
   if(kind STREQUAL "CORE")
-    zev_core_library(${name} SOURCES ${sources} DEPS ${ZF_DEPS})
+    # A core folder may also hold screens (the network dialogs beside the
+    # field-network threads, say). A screen is a file with a form of the same
+    # name beside it or with "Dlg" in its name; screens build as <name>_ui on
+    # top of the core library, so the core itself never sees a widget header.
+    set(core_sources)
+    set(ui_sources)
+    foreach(src IN LISTS sources)
+      get_filename_component(base ${src} NAME_WE)
+      get_filename_component(dir ${src} DIRECTORY)
+      if(src MATCHES "\\.ui$" OR EXISTS ${dir}/${base}.ui OR base MATCHES "Dlg")
+        list(APPEND ui_sources ${src})
+      else()
+        list(APPEND core_sources ${src})
+      endif()
+    endforeach()
+    if(core_sources)
+      zev_core_library(${name} SOURCES ${core_sources} DEPS ${ZF_DEPS})
+    endif()
+    if(ui_sources)
+      zev_widget_library(${name}_ui SOURCES ${ui_sources} DEPS ${ZF_UI_DEPS})
+      if(core_sources)
+        target_link_libraries(${name}_ui PUBLIC ${name})
+      endif()
+    endif()
   else()
     zev_widget_library(${name} SOURCES ${sources} DEPS ${ZF_DEPS})
   endif()

@@ -55,6 +55,15 @@ private:
 };
 
 // Short forms used throughout the program.
-inline QDateTime ZevNow() { return CClock::Get()->Now(); }
-inline qint64 ZevMsecs() { return CClock::Get()->Msecs(); }
-inline void ZevSleep(int ms) { CClock::Get()->Sleep(ms); }
+inline QDateTime ZevNow()
+{
+    return CClock::Get()->Now();
+}
+inline qint64 ZevMsecs()
+{
+    return CClock::Get()->Msecs();
+}
+inline void ZevSleep(int ms)
+{
+    CClock::Get()->Sleep(ms);
+}

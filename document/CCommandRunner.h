@@ -14,9 +14,9 @@ class CCommandRunner
 public:
     struct Result
     {
-        int exitCode = -1;     // -1: could not start, crashed or timed out
-        QByteArray output;     // standard output
-        QByteArray errors;     // standard error
+        int exitCode = -1; // -1: could not start, crashed or timed out
+        QByteArray output; // standard output
+        QByteArray errors; // standard error
     };
 
     virtual ~CCommandRunner() = default;

@@ -30,53 +30,15 @@ QString trQ(const char* text)
 } // namespace
 
 CDoc::CDoc()
-    : m_nCurExp(0),
-      m_nSendMode(0),
-      m_nConnState(-1),
-      m_nPairState(-1),
-      m_nLinkState(-1),
-      m_nGpsState(-1),
-      m_nCardState(-1),
-      m_nAssistState(0),
-      m_nAssistRun(0),
-      m_bWifiJoined(false),
-      m_bPhoneLinked(false),
-      m_bPhotoMode(false),
-      m_bFinishUpload(false),
-      m_bShowPile(true),
-      m_bShowID(true),
-      m_bShowExp(true),
-      m_bShowWarn(true),
-      m_bShowGPRS(false),
-      m_bShowKongZai(true),
-      m_bShowHeZai(true),
-      m_bShowYouYa(true),
-      m_nLight(9),
-      m_pSock(nullptr),
-      m_fLongitude(0.0f),
-      m_fLatitude(0.0f),
-      m_nLayout0(30),
-      m_nLayout1(50),
-      m_nLayout2(70),
-      m_nLayout3(30),
-      m_nLayout4(60),
-      m_nLayout5(70),
-      m_nInfoIndex(0),
-      m_bBigLayout(0),
-      m_nShowType(0),
-      m_bShowLog(false),
-      m_bShowBattery(true),
-      m_bReturnToStart(true),
-      m_nSensorNum(SENSORNUM),
-      m_bSensing(false),
-      m_bFirstLink(true),
-      m_bUpDlg(false),
-      m_bAllowShown(false),
-      m_bComFlag(false),
-      m_bBiaoDing(false),
-      m_nBDChannel(0),
-      m_nBDKind(0),
-      m_bAutoRecover(false),
+    : m_nCurExp(0), m_nSendMode(0), m_nConnState(-1), m_nPairState(-1), m_nLinkState(-1), m_nGpsState(-1),
+      m_nCardState(-1), m_nAssistState(0), m_nAssistRun(0), m_bWifiJoined(false), m_bPhoneLinked(false),
+      m_bPhotoMode(false), m_bFinishUpload(false), m_bShowPile(true), m_bShowID(true), m_bShowExp(true),
+      m_bShowWarn(true), m_bShowGPRS(false), m_bShowKongZai(true), m_bShowHeZai(true), m_bShowYouYa(true),
+      m_nLight(9), m_pSock(nullptr), m_fLongitude(0.0f), m_fLatitude(0.0f), m_nLayout0(30), m_nLayout1(50),
+      m_nLayout2(70), m_nLayout3(30), m_nLayout4(60), m_nLayout5(70), m_nInfoIndex(0), m_bBigLayout(0),
+      m_nShowType(0), m_bShowLog(false), m_bShowBattery(true), m_bReturnToStart(true),
+      m_nSensorNum(SENSORNUM), m_bSensing(false), m_bFirstLink(true), m_bUpDlg(false), m_bAllowShown(false),
+      m_bComFlag(false), m_bBiaoDing(false), m_nBDChannel(0), m_nBDKind(0), m_bAutoRecover(false),
       m_bPrint(false)
 {
     for (int i = 0; i < ZEV_MAX_DETAILCOLS; ++i) {
@@ -188,7 +150,8 @@ void CDoc::SetDefault()
 void CDoc::SetFont()
 {
     // Chinese texts must draw on hosts without the instrument's own font.
-    if (!QFont::substitutes(QString::fromLatin1(kFontFamily)).contains(QString::fromLatin1(kFontStandIn), Qt::CaseInsensitive))
+    if (!QFont::substitutes(QString::fromLatin1(kFontFamily))
+             .contains(QString::fromLatin1(kFontStandIn), Qt::CaseInsensitive))
         QFont::insertSubstitution(QString::fromLatin1(kFontFamily), QString::fromLatin1(kFontStandIn));
 
     int sizes[7] = {17, 22, 22, 15, 16, 13, 12};

@@ -89,8 +89,8 @@ public:
     // consistent catalogue and never read outside it: a kind or standard index
     // that is not in the catalogue gives the failure value (-1, false, empty).
     int GetExpNum();
-    int GetGuiFanNum(int kind);          // standards of the kind, -1 for no such kind
-    int GetCustomGuiFan(int kind);       // index of the kind's custom standard, -1
+    int GetGuiFanNum(int kind);    // standards of the kind, -1 for no such kind
+    int GetCustomGuiFan(int kind); // index of the kind's custom standard, -1
     bool GetExp(int kind, CExp& out);
     bool GetGuiFan(int kind, int index, CExpGuiFan& out);
     bool GetGuiFanItem(int kind, int index, int method, CExpGuiFanItem& out);
@@ -123,8 +123,10 @@ public:
     // Sensor file (".sen"): 1 read; -1 no usable version line, a negative version,
     // or an older-format file without points; -2 not readable, version 6 or
     // above, or an empty list. The outputs change only on success.
-    int SaveSensorFile(QString type, QString path, QVector<float> weiYi, QVector<float> pinLv, bool direction);
-    int OpenSensorFile(QString path, QVector<float>& weiYi, QVector<float>& pinLv, float& step, int& direction);
+    int SaveSensorFile(QString type, QString path, QVector<float> weiYi, QVector<float> pinLv,
+                       bool direction);
+    int OpenSensorFile(QString path, QVector<float>& weiYi, QVector<float>& pinLv, float& step,
+                       int& direction);
     // Jack (kind 0, ".qian") or force-sensor (kind 3, ".lisen") file of six values.
     int SaveQianFile(QString path, float a, float b, float c, int n, float d, float e, int kind);
     bool OpenQianFile(QString path, float& a, float& b, float& c, int& n, float& d, float& e);
@@ -179,7 +181,8 @@ public:
     // when a channel code was found, else -1 (outputs as far as found).
     int GetSoftwareVer(int& channels, int& terminalKind, int& projectKind);
     // The same on a header text (the first 40 bytes up to the first zero).
-    static int GetSoftwareVerFromHeader(const QString& header, int& channels, int& terminalKind, int& projectKind);
+    static int GetSoftwareVerFromHeader(const QString& header, int& channels, int& terminalKind,
+                                        int& projectKind);
     // The two service access codes of the current hour (see CServiceCode):
     // empty when no service key is configured. Use CheckPassword to compare.
     QString GetPasswordSet1();
@@ -196,7 +199,10 @@ public:
     // once more.
 
     // GetInspection: the reply carried text that is not JSON.
-    enum { InspectionNotJson = -3 };
+    enum
+    {
+        InspectionNotJson = -3
+    };
 
     // One upload packet of the test in slot through myGprsCom: 1 sent (or a
     // reply without a verdict), 0 accepted, -1 nothing usable (no connection,
@@ -304,9 +310,9 @@ public:
     int m_nBDChannel;
     int m_nBDKind;
     bool m_bAutoRecover;
-    QMutex m_mutexCom;    // bus lock: one exchange on the data-box line
-    QMutex m_mutexGPRS;   // upload lock: one whole upload exchange
-    QMutex m_mutexLog;    // debug-log lock: one append
+    QMutex m_mutexCom;  // bus lock: one exchange on the data-box line
+    QMutex m_mutexGPRS; // upload lock: one whole upload exchange
+    QMutex m_mutexLog;  // debug-log lock: one append
     bool m_bPrint;
     QString m_strDebugFolder;
 

@@ -12,22 +12,21 @@ namespace {
 
 // Loading record-interval rows J1..J15 (minutes); row 0 is unused.
 const int kJiaZai[16][9] = {
-    {0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {5, 10, 15, 15, 15, 30, 30, 30, 30},   // J1
-    {5, 10, 15, 15, 15, 15, 15, 15, 15},   // J2
-    {5, 5, 5, 15, 15, 15, 30, 30, 30},     // J3
-    {5, 5, 5, 5, 5, 5, 5, 5, 5},           // J4
-    {10, 10, 10, 10, 10, 10, 10, 10, 10},  // J5
-    {5, 5, 10, 10, 15, 15, 30, 30, 30},    // J6
-    {5, 10, 15, 30, 30, 30, 30, 30, 30},   // J7
-    {2, 3, 15, 20, 20, 60, 60, 60, 60},    // J8
-    {30, 30, 30, 30, 30, 30, 30, 30, 30},  // J9
-    {10, 10, 10, 15, 15, 30, 30, 30, 30},  // J10
-    {1, 2, 2, 5, 5, 15, 15, 15, 30},       // J11
-    {15, 15, 15, 15, 15, 15, 15, 15, 15},  // J12
-    {15, 15, 15, 15, 30, 30, 30, 30, 30},  // J13
-    {1, 2, 2, 5, 10, 10, 10, 10, 10},      // J14
-    {4, 2, 4, 2, 4, 2, 4, 2, 4},           // J15 (cyclic)
+    {0, 0, 0, 0, 0, 0, 0, 0, 0},          {5, 10, 15, 15, 15, 30, 30, 30, 30}, // J1
+    {5, 10, 15, 15, 15, 15, 15, 15, 15},                                       // J2
+    {5, 5, 5, 15, 15, 15, 30, 30, 30},                                         // J3
+    {5, 5, 5, 5, 5, 5, 5, 5, 5},                                               // J4
+    {10, 10, 10, 10, 10, 10, 10, 10, 10},                                      // J5
+    {5, 5, 10, 10, 15, 15, 30, 30, 30},                                        // J6
+    {5, 10, 15, 30, 30, 30, 30, 30, 30},                                       // J7
+    {2, 3, 15, 20, 20, 60, 60, 60, 60},                                        // J8
+    {30, 30, 30, 30, 30, 30, 30, 30, 30},                                      // J9
+    {10, 10, 10, 15, 15, 30, 30, 30, 30},                                      // J10
+    {1, 2, 2, 5, 5, 15, 15, 15, 30},                                           // J11
+    {15, 15, 15, 15, 15, 15, 15, 15, 15},                                      // J12
+    {15, 15, 15, 15, 30, 30, 30, 30, 30},                                      // J13
+    {1, 2, 2, 5, 10, 10, 10, 10, 10},                                          // J14
+    {4, 2, 4, 2, 4, 2, 4, 2, 4},                                               // J15 (cyclic)
 };
 
 // Unloading record-interval rows X1..X19 (minutes).
@@ -65,33 +64,32 @@ struct SSet
     int jiTime;
 };
 const SSet kSet[27] = {
-    {0.0f, 0, 0, 0, 0, 0},
-    {0.1f, 2, 60, 60, 180, 60},   // S1
-    {0.1f, 2, 60, 15, 60, 60},    // S2
-    {0.1f, 2, 60, 15, 120, 60},   // S3
-    {0.1f, 2, 10, 20, 40, 60},    // S4
-    {0.1f, 2, 60, 30, 180, 60},   // S5
-    {0.1f, 1, 60, 30, 180, 60},   // S6
-    {0.1f, 1, 60, 60, 180, 60},   // S7
-    {0.1f, 1, 60, 15, 60, 60},    // S8
-    {0.01f, 4, 5, 60, 60, 60},    // S9
-    {0.05f, 1, 30, 15, 15, 60},   // S10
-    {0.5f, 1, 60, 15, 15, 60},    // S11
-    {0.1f, 1, 30, 60, 120, 60},   // S12
-    {0.1f, 2, 30, 15, 60, 60},    // S13
-    {0.1f, 1, 60, 60, 120, 60},   // S14
-    {0.1f, 2, 60, 20, 60, 60},    // S15
-    {0.1f, 2, 60, 15, 120, 30},   // S16
-    {0.1f, 1, 60, 30, 120, 60},   // S17
-    {0.25f, 1, 60, 30, 180, 60},  // S18
-    {0.1f, 2, 60, 30, 120, 60},   // S19
-    {0.1f, 2, 120, 60, 180, 120}, // S20
-    {0.1f, 2, 60, 60, 0, 60},     // S21
-    {0.01f, 3, 10, 60, 0, 60},    // S22
-    {0.01f, 3, 10, 30, 30, 60},   // S23
-    {0.03f, 2, 30, 30, 30, 60},   // S24
-    {0.03f, 2, 4, 2, 2, 4},       // S25
-    {0.1f, 2, 20, 10, 30, 20},    // S26
+    {0.0f, 0, 0, 0, 0, 0},        {0.1f, 2, 60, 60, 180, 60}, // S1
+    {0.1f, 2, 60, 15, 60, 60},                                // S2
+    {0.1f, 2, 60, 15, 120, 60},                               // S3
+    {0.1f, 2, 10, 20, 40, 60},                                // S4
+    {0.1f, 2, 60, 30, 180, 60},                               // S5
+    {0.1f, 1, 60, 30, 180, 60},                               // S6
+    {0.1f, 1, 60, 60, 180, 60},                               // S7
+    {0.1f, 1, 60, 15, 60, 60},                                // S8
+    {0.01f, 4, 5, 60, 60, 60},                                // S9
+    {0.05f, 1, 30, 15, 15, 60},                               // S10
+    {0.5f, 1, 60, 15, 15, 60},                                // S11
+    {0.1f, 1, 30, 60, 120, 60},                               // S12
+    {0.1f, 2, 30, 15, 60, 60},                                // S13
+    {0.1f, 1, 60, 60, 120, 60},                               // S14
+    {0.1f, 2, 60, 20, 60, 60},                                // S15
+    {0.1f, 2, 60, 15, 120, 30},                               // S16
+    {0.1f, 1, 60, 30, 120, 60},                               // S17
+    {0.25f, 1, 60, 30, 180, 60},                              // S18
+    {0.1f, 2, 60, 30, 120, 60},                               // S19
+    {0.1f, 2, 120, 60, 180, 120},                             // S20
+    {0.1f, 2, 60, 60, 0, 60},                                 // S21
+    {0.01f, 3, 10, 60, 0, 60},                                // S22
+    {0.01f, 3, 10, 30, 30, 60},                               // S23
+    {0.03f, 2, 30, 30, 30, 60},                               // S24
+    {0.03f, 2, 4, 2, 2, 4},                                   // S25
+    {0.1f, 2, 20, 10, 30, 20},                                // S26
 };
 
 // One method's values: loading row, unloading row, set; all 0 leaves it zero.
@@ -105,7 +103,7 @@ const SItem kNone = {0, 0, 0};
 
 struct SStandard
 {
-    int slot;            // name-table slot the code is copied from
+    int slot; // name-table slot the code is copied from
     const char* title;
     bool method0;
     bool method1;
@@ -198,10 +196,8 @@ const SStandard kKind0[] = {
     {39, kJiJian, true, true, {7, 2, 7}, {7, 2, 8}},
 };
 const SStandard kKind1[] = {
-    {0, "GB50007-2011", true, false, {3, 1, 1}, kNone},
-    {19, kJiJian, true, false, {1, 1, 1}, kNone},
-    {29, kJiJian, true, false, {1, 2, 1}, {2, 2, 2}},
-    {38, kJiJian, true, false, {7, 2, 7}, kNone},
+    {0, "GB50007-2011", true, false, {3, 1, 1}, kNone}, {19, kJiJian, true, false, {1, 1, 1}, kNone},
+    {29, kJiJian, true, false, {1, 2, 1}, {2, 2, 2}},   {38, kJiJian, true, false, {7, 2, 7}, kNone},
     {39, kJiJian, true, false, {7, 2, 7}, kNone},
 };
 const SStandard kKind2[] = {
@@ -219,24 +215,17 @@ const SStandard kKind3[] = {
     {30, kGuangDong, false, true, kNone, {2, 2, 16}},
 };
 const SStandard kKind4[] = {
-    {9, kChuLi, true, false, {9, 12, 6}, kNone},
-    {10, kChuLi, true, false, {9, 12, 6}, kNone},
-    {2, kGuangDong, true, false, {1, 5, 17}, kNone},
-    {23, kChuLi, true, false, {9, 13, 7}, kNone},
-    {26, kChuLi, true, false, {6, 8, 18}, kNone},
-    {27, kChuLi, true, false, {6, 8, 6}, kNone},
+    {9, kChuLi, true, false, {9, 12, 6}, kNone},     {10, kChuLi, true, false, {9, 12, 6}, kNone},
+    {2, kGuangDong, true, false, {1, 5, 17}, kNone}, {23, kChuLi, true, false, {9, 13, 7}, kNone},
+    {26, kChuLi, true, false, {6, 8, 18}, kNone},    {27, kChuLi, true, false, {6, 8, 6}, kNone},
     {25, kChuLi, true, false, {1, 14, 6}, kNone},
 };
 // Shallow and deep plate-load tests share their list.
 const SStandard kKind5[] = {
-    {0, kJiChu, true, false, {10, 5, 19}, kNone},
-    {2, kGuangDong, true, false, {1, 5, 19}, kNone},
-    {10, kJiChu, true, false, {10, 5, 19}, kNone},
-    {23, kJiChu, true, false, {10, 15, 1}, kNone},
-    {31, kJiChu, true, false, {10, 5, 19}, kNone},
-    {32, kJiChu, true, false, {10, 5, 19}, kNone},
-    {33, kJiChu, true, false, {10, 15, 1}, kNone},
-    {36, kJiChu, true, true, {11, 16, 1}, {12, 16, 20}},
+    {0, kJiChu, true, false, {10, 5, 19}, kNone},  {2, kGuangDong, true, false, {1, 5, 19}, kNone},
+    {10, kJiChu, true, false, {10, 5, 19}, kNone}, {23, kJiChu, true, false, {10, 15, 1}, kNone},
+    {31, kJiChu, true, false, {10, 5, 19}, kNone}, {32, kJiChu, true, false, {10, 5, 19}, kNone},
+    {33, kJiChu, true, false, {10, 15, 1}, kNone}, {36, kJiChu, true, true, {11, 16, 1}, {12, 16, 20}},
     {37, kJiChu, true, false, {13, 17, 1}, kNone},
 };
 const SStandard kKind7[] = {
@@ -257,25 +246,20 @@ const SStandard kKind10[] = {
 
 struct SKind
 {
-    int kind;            // m_nKind as stored
+    int kind; // m_nKind as stored
     const char* name;
     const SStandard* standards;
-    int fullCount;       // without the custom standard
-    int initialCount;    // the initial catalogue's leading part of the list
+    int fullCount;    // without the custom standard
+    int initialCount; // the initial catalogue's leading part of the list
 };
 
 #define ZEV_N(a) int(sizeof(a) / sizeof((a)[0]))
 const SKind kKinds[11] = {
-    {0, "单桩竖向抗压", kKind0, ZEV_N(kKind0), 11},
-    {1, "单桩竖向抗拔", kKind1, ZEV_N(kKind1), 2},
-    {1, "岩石锚杆抗拔", kKind2, ZEV_N(kKind2), 1},
-    {3, "自平衡", kKind3, ZEV_N(kKind3), 6},
-    {4, "复合地基", kKind4, ZEV_N(kKind4), 7},
-    {5, "浅层平板", kKind5, ZEV_N(kKind5), 4},
-    {6, "深层平板", kKind5, ZEV_N(kKind5), 4},
-    {7, "原位试验-土层", kKind7, ZEV_N(kKind7), 1},
-    {8, "原位试验-岩基", kKind8, ZEV_N(kKind8), 1},
-    {9, "岩基荷载", kKind9, ZEV_N(kKind9), 2},
+    {0, "单桩竖向抗压", kKind0, ZEV_N(kKind0), 11}, {1, "单桩竖向抗拔", kKind1, ZEV_N(kKind1), 2},
+    {1, "岩石锚杆抗拔", kKind2, ZEV_N(kKind2), 1},  {3, "自平衡", kKind3, ZEV_N(kKind3), 6},
+    {4, "复合地基", kKind4, ZEV_N(kKind4), 7},      {5, "浅层平板", kKind5, ZEV_N(kKind5), 4},
+    {6, "深层平板", kKind5, ZEV_N(kKind5), 4},      {7, "原位试验-土层", kKind7, ZEV_N(kKind7), 1},
+    {8, "原位试验-岩基", kKind8, ZEV_N(kKind8), 1}, {9, "岩基荷载", kKind9, ZEV_N(kKind9), 2},
     {10, "水平静载", kKind10, ZEV_N(kKind10), 2},
 };
 #undef ZEV_N
@@ -310,8 +294,8 @@ void CDoc::SetExpTime(int* out, int t1, int t2, int t3, int t4, int t5, int t6, 
     out[8] = t9;
 }
 
-void CDoc::SetExpPara(CExpGuiFanItem* item, float wenDown, int wenCiShu, int wenTime, int xieTime, int xieLastTime,
-                      int jiTime)
+void CDoc::SetExpPara(CExpGuiFanItem* item, float wenDown, int wenCiShu, int wenTime, int xieTime,
+                      int xieLastTime, int jiTime)
 {
     if (!item)
         return;

@@ -24,7 +24,7 @@
 
 namespace {
 
-const int kStreamVersion = 7;   // QDataStream::Qt_4_3
+const int kStreamVersion = 7; // QDataStream::Qt_4_3
 
 // Largest channel count the detail table has columns for (23 = 8 + 15).
 const int kMaxSensorNum = 8;
@@ -217,7 +217,8 @@ bool CDoc::OpenSoftIni()
 
     // A channel count the detail table has no columns for is not taken.
     int sensorNum = SENSORNUM;
-    if (GetJsonValue(root, QStringLiteral("SENSORNUM"), sensorNum) && sensorNum >= 1 && sensorNum <= kMaxSensorNum)
+    if (GetJsonValue(root, QStringLiteral("SENSORNUM"), sensorNum) && sensorNum >= 1 &&
+        sensorNum <= kMaxSensorNum)
         SENSORNUM = sensorNum;
     GetJsonValue(root, QStringLiteral("gGPRSType"), gGPRSType);
     GetJsonValue(root, QStringLiteral("gGPRSHead"), gGPRSHead);
@@ -247,8 +248,8 @@ int CDoc::SavePublicINIFile()
 {
     const bool ok = writeStreamFile(GetWorkingPath(), [&](QDataStream& out) {
         out << m_strIniVer;
-        out << m_bShowPile << m_bShowID << m_bShowExp << m_bShowWarn << m_bShowGPRS << m_bShowKongZai << m_bShowHeZai
-            << m_bShowYouYa;
+        out << m_bShowPile << m_bShowID << m_bShowExp << m_bShowWarn << m_bShowGPRS << m_bShowKongZai
+            << m_bShowHeZai << m_bShowYouYa;
         out << qint32(m_nLight);
     });
     const int soft = SaveSoftIni();

@@ -13,7 +13,7 @@ class CExp
 public:
     int m_nKind = 0;
     QString m_strName;
-    int m_nCurGuiFan = 0;   // standard last chosen in the set-up dialog
+    int m_nCurGuiFan = 0; // standard last chosen in the set-up dialog
     bool m_bFlag = false;
     QVector<CExpGuiFan> m_vecGuiFan;
 };

@@ -29,17 +29,17 @@ public:
             if (m_nJiaZaiTime[i] != o.m_nJiaZaiTime[i] || m_nXieZaiTime[i] != o.m_nXieZaiTime[i])
                 return false;
         }
-        return m_fWenDown == o.m_fWenDown && m_nWenCiShu == o.m_nWenCiShu && m_nWenTime == o.m_nWenTime
-            && m_nXieTime == o.m_nXieTime && m_nXieLastTime == o.m_nXieLastTime && m_nJiTime == o.m_nJiTime;
+        return m_fWenDown == o.m_fWenDown && m_nWenCiShu == o.m_nWenCiShu && m_nWenTime == o.m_nWenTime &&
+               m_nXieTime == o.m_nXieTime && m_nXieLastTime == o.m_nXieLastTime && m_nJiTime == o.m_nJiTime;
     }
     bool operator!=(const CExpGuiFanItem& o) const { return !(*this == o); }
 
-    int m_nJiaZaiTime[9];   // loading record intervals, minutes
-    int m_nXieZaiTime[9];   // unloading record intervals, minutes
-    float m_fWenDown;       // stable settlement of one judging window, mm
-    int m_nWenCiShu;        // consecutive stable windows needed
-    int m_nWenTime;         // length of one judging window, minutes
-    int m_nXieTime;         // hold time of a non-final unloading level, minutes
-    int m_nXieLastTime;     // hold time of the last unloading level, minutes
-    int m_nJiTime;          // level hold time under the quick method, minutes
+    int m_nJiaZaiTime[9]; // loading record intervals, minutes
+    int m_nXieZaiTime[9]; // unloading record intervals, minutes
+    float m_fWenDown;     // stable settlement of one judging window, mm
+    int m_nWenCiShu;      // consecutive stable windows needed
+    int m_nWenTime;       // length of one judging window, minutes
+    int m_nXieTime;       // hold time of a non-final unloading level, minutes
+    int m_nXieLastTime;   // hold time of the last unloading level, minutes
+    int m_nJiTime;        // level hold time under the quick method, minutes
 };

@@ -250,7 +250,8 @@ void CVirtualClock::TryAdvance()
             return; // the last event has not been taken up yet
         if (r->state == Busy)
             busy = true;
-        else if (!next || r->deadline < next->deadline || (r->deadline == next->deadline && r->seq < next->seq))
+        else if (!next || r->deadline < next->deadline ||
+                 (r->deadline == next->deadline && r->seq < next->seq))
             next = r;
     }
     if (!next)

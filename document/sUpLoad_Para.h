@@ -10,8 +10,8 @@ struct sUpLoad_Para
     QString m_strUpText2;
     QString m_strTaskPile;
     int m_nTaskNo = 0;
-    int m_nSpare1 = 0;   // kept zero
-    int m_nSpare2 = 0;   // kept zero
+    int m_nSpare1 = 0; // kept zero
+    int m_nSpare2 = 0; // kept zero
     int m_nPort = 0;
     QString m_strPeer;
 };

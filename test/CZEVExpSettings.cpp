@@ -165,7 +165,8 @@ int CZEVExp::OpenINIFile(int n)
     // against the short list, a standard that only the full catalogue has
     // (or the full list's custom one) would be saved as another standard.
     // The stored choice is therefore judged against the full list.
-    const int standards = gCtrlInfo.IsFullGuiFan() ? gCtrlInfo.GetGuiFanNum(kind) : CDoc::GetFullGuiFanNum(kind);
+    const int standards =
+        gCtrlInfo.IsFullGuiFan() ? gCtrlInfo.GetGuiFanNum(kind) : CDoc::GetFullGuiFanNum(kind);
     if (standards > 0 && gCtrlInfo.GetGuiFanNum(kind) > 0) {
         CSetData& d = m_SetData;
         if (d.m_nGuiFan >= standards) {

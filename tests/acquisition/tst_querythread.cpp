@@ -564,8 +564,9 @@ void TestQueryThread::signals_carryCopies()
     CAcqHarness h;
     UseFrame(h);
     QStringList received;
-    QObject::connect(h.Thread(), &QueryThread::SetMessageBox, &h.Window(),
-                     [&](int, QString m, int) { received << m; }, Qt::QueuedConnection);
+    QObject::connect(
+        h.Thread(), &QueryThread::SetMessageBox, &h.Window(), [&](int, QString m, int) { received << m; },
+        Qt::QueuedConnection);
     h.Exp()->m_ThreadStates.SetState(CThreadStates::KIND_GPRS, 322, false);
     h.Start();
     QVERIFY(h.RunUntil([&] { return h.ReadingTimes().size() >= 2; }, 60 * 1000));

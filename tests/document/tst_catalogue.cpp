@@ -16,43 +16,43 @@
 namespace {
 
 const int kJ[15][9] = {
-    {5, 10, 15, 15, 15, 30, 30, 30, 30}, // J1
-    {5, 10, 15, 15, 15, 15, 15, 15, 15}, // J2
-    {5, 5, 5, 15, 15, 15, 30, 30, 30}, // J3
-    {5, 5, 5, 5, 5, 5, 5, 5, 5}, // J4
+    {5, 10, 15, 15, 15, 30, 30, 30, 30},  // J1
+    {5, 10, 15, 15, 15, 15, 15, 15, 15},  // J2
+    {5, 5, 5, 15, 15, 15, 30, 30, 30},    // J3
+    {5, 5, 5, 5, 5, 5, 5, 5, 5},          // J4
     {10, 10, 10, 10, 10, 10, 10, 10, 10}, // J5
-    {5, 5, 10, 10, 15, 15, 30, 30, 30}, // J6
-    {5, 10, 15, 30, 30, 30, 30, 30, 30}, // J7
-    {2, 3, 15, 20, 20, 60, 60, 60, 60}, // J8
+    {5, 5, 10, 10, 15, 15, 30, 30, 30},   // J6
+    {5, 10, 15, 30, 30, 30, 30, 30, 30},  // J7
+    {2, 3, 15, 20, 20, 60, 60, 60, 60},   // J8
     {30, 30, 30, 30, 30, 30, 30, 30, 30}, // J9
     {10, 10, 10, 15, 15, 30, 30, 30, 30}, // J10
-    {1, 2, 2, 5, 5, 15, 15, 15, 30}, // J11
+    {1, 2, 2, 5, 5, 15, 15, 15, 30},      // J11
     {15, 15, 15, 15, 15, 15, 15, 15, 15}, // J12
     {15, 15, 15, 15, 30, 30, 30, 30, 30}, // J13
-    {1, 2, 2, 5, 10, 10, 10, 10, 10}, // J14
-    {4, 2, 4, 2, 4, 2, 4, 2, 4}, // J15
+    {1, 2, 2, 5, 10, 10, 10, 10, 10},     // J14
+    {4, 2, 4, 2, 4, 2, 4, 2, 4},          // J15
 };
 
 const int kX[19][9] = {
-    {15, 15, 30, 30, 30, 30, 30, 30, 30}, // X1
-    {5, 10, 15, 30, 30, 30, 30, 30, 30}, // X2
-    {5, 5, 5, 5, 5, 5, 5, 5, 5}, // X3
-    {5, 10, 30, 30, 30, 30, 30, 30, 30}, // X4
-    {5, 10, 15, 15, 15, 30, 30, 30, 30}, // X5
-    {15, 15, 30, 60, 60, 60, 60, 60, 60}, // X6
-    {5, 10, 15, 30, 60, 60, 60, 60, 60}, // X7
-    {5, 5, 10, 10, 30, 60, 60, 60, 60}, // X8
-    {10, 10, 10, 10, 10, 10, 10, 10, 10}, // X9
-    {5, 5, 5, 15, 15, 15, 30, 30, 30}, // X10
-    {2, 3, 15, 20, 20, 20, 20, 20, 20}, // X11
-    {30, 30, 30, 30, 30, 30, 30, 30, 30}, // X12
+    {15, 15, 30, 30, 30, 30, 30, 30, 30},        // X1
+    {5, 10, 15, 30, 30, 30, 30, 30, 30},         // X2
+    {5, 5, 5, 5, 5, 5, 5, 5, 5},                 // X3
+    {5, 10, 30, 30, 30, 30, 30, 30, 30},         // X4
+    {5, 10, 15, 15, 15, 30, 30, 30, 30},         // X5
+    {15, 15, 30, 60, 60, 60, 60, 60, 60},        // X6
+    {5, 10, 15, 30, 60, 60, 60, 60, 60},         // X7
+    {5, 5, 10, 10, 30, 60, 60, 60, 60},          // X8
+    {10, 10, 10, 10, 10, 10, 10, 10, 10},        // X9
+    {5, 5, 5, 15, 15, 15, 30, 30, 30},           // X10
+    {2, 3, 15, 20, 20, 20, 20, 20, 20},          // X11
+    {30, 30, 30, 30, 30, 30, 30, 30, 30},        // X12
     {30, 30, 120, 120, 120, 120, 120, 120, 120}, // X13
-    {30, 30, 60, 60, 60, 60, 60, 60, 60}, // X14
-    {10, 20, 30, 60, 60, 60, 60, 60, 60}, // X15
-    {15, 15, 15, 15, 15, 15, 15, 15, 15}, // X16
-    {15, 15, 15, 15, 30, 30, 30, 30, 30}, // X17
-    {4, 2, 4, 2, 4, 2, 4, 2, 4}, // X18
-    {5, 5, 10, 10, 10, 10, 10, 10, 10}, // X19
+    {30, 30, 60, 60, 60, 60, 60, 60, 60},        // X14
+    {10, 20, 30, 60, 60, 60, 60, 60, 60},        // X15
+    {15, 15, 15, 15, 15, 15, 15, 15, 15},        // X16
+    {15, 15, 15, 15, 30, 30, 30, 30, 30},        // X17
+    {4, 2, 4, 2, 4, 2, 4, 2, 4},                 // X18
+    {5, 5, 10, 10, 10, 10, 10, 10, 10},          // X19
 };
 
 struct SSet
@@ -65,32 +65,32 @@ struct SSet
     int jiTime;
 };
 const SSet kS[26] = {
-    {0.1f, 2, 60, 60, 180, 60}, // S1
-    {0.1f, 2, 60, 15, 60, 60}, // S2
-    {0.1f, 2, 60, 15, 120, 60}, // S3
-    {0.1f, 2, 10, 20, 40, 60}, // S4
-    {0.1f, 2, 60, 30, 180, 60}, // S5
-    {0.1f, 1, 60, 30, 180, 60}, // S6
-    {0.1f, 1, 60, 60, 180, 60}, // S7
-    {0.1f, 1, 60, 15, 60, 60}, // S8
-    {0.01f, 4, 5, 60, 60, 60}, // S9
-    {0.05f, 1, 30, 15, 15, 60}, // S10
-    {0.5f, 1, 60, 15, 15, 60}, // S11
-    {0.1f, 1, 30, 60, 120, 60}, // S12
-    {0.1f, 2, 30, 15, 60, 60}, // S13
-    {0.1f, 1, 60, 60, 120, 60}, // S14
-    {0.1f, 2, 60, 20, 60, 60}, // S15
-    {0.1f, 2, 60, 15, 120, 30}, // S16
-    {0.1f, 1, 60, 30, 120, 60}, // S17
-    {0.25f, 1, 60, 30, 180, 60}, // S18
-    {0.1f, 2, 60, 30, 120, 60}, // S19
+    {0.1f, 2, 60, 60, 180, 60},   // S1
+    {0.1f, 2, 60, 15, 60, 60},    // S2
+    {0.1f, 2, 60, 15, 120, 60},   // S3
+    {0.1f, 2, 10, 20, 40, 60},    // S4
+    {0.1f, 2, 60, 30, 180, 60},   // S5
+    {0.1f, 1, 60, 30, 180, 60},   // S6
+    {0.1f, 1, 60, 60, 180, 60},   // S7
+    {0.1f, 1, 60, 15, 60, 60},    // S8
+    {0.01f, 4, 5, 60, 60, 60},    // S9
+    {0.05f, 1, 30, 15, 15, 60},   // S10
+    {0.5f, 1, 60, 15, 15, 60},    // S11
+    {0.1f, 1, 30, 60, 120, 60},   // S12
+    {0.1f, 2, 30, 15, 60, 60},    // S13
+    {0.1f, 1, 60, 60, 120, 60},   // S14
+    {0.1f, 2, 60, 20, 60, 60},    // S15
+    {0.1f, 2, 60, 15, 120, 30},   // S16
+    {0.1f, 1, 60, 30, 120, 60},   // S17
+    {0.25f, 1, 60, 30, 180, 60},  // S18
+    {0.1f, 2, 60, 30, 120, 60},   // S19
     {0.1f, 2, 120, 60, 180, 120}, // S20
-    {0.1f, 2, 60, 60, 0, 60}, // S21
-    {0.01f, 3, 10, 60, 0, 60}, // S22
-    {0.01f, 3, 10, 30, 30, 60}, // S23
-    {0.03f, 2, 30, 30, 30, 60}, // S24
-    {0.03f, 2, 4, 2, 2, 4}, // S25
-    {0.1f, 2, 20, 10, 30, 20}, // S26
+    {0.1f, 2, 60, 60, 0, 60},     // S21
+    {0.01f, 3, 10, 60, 0, 60},    // S22
+    {0.01f, 3, 10, 30, 30, 60},   // S23
+    {0.03f, 2, 30, 30, 30, 60},   // S24
+    {0.03f, 2, 4, 2, 2, 4},       // S25
+    {0.1f, 2, 20, 10, 30, 20},    // S26
 };
 
 // "J1 X1 S1" -> the item those rows give; "" -> an item left all zero.
@@ -139,9 +139,9 @@ QString describe(const CExpGuiFanItem& it)
 
 bool sameStandard(const CExpGuiFan& a, const CExpGuiFan& b)
 {
-    return a.m_nIndex == b.m_nIndex && a.m_strCode == b.m_strCode && a.m_strTitle == b.m_strTitle
-        && a.m_bMethod[0] == b.m_bMethod[0] && a.m_bMethod[1] == b.m_bMethod[1] && a.m_Item[0] == b.m_Item[0]
-        && a.m_Item[1] == b.m_Item[1];
+    return a.m_nIndex == b.m_nIndex && a.m_strCode == b.m_strCode && a.m_strTitle == b.m_strTitle &&
+           a.m_bMethod[0] == b.m_bMethod[0] && a.m_bMethod[1] == b.m_bMethod[1] &&
+           a.m_Item[0] == b.m_Item[0] && a.m_Item[1] == b.m_Item[1];
 }
 
 bool sameCatalogue(const QVector<CExp>& a, const QVector<CExp>& b)
@@ -149,8 +149,8 @@ bool sameCatalogue(const QVector<CExp>& a, const QVector<CExp>& b)
     if (a.size() != b.size())
         return false;
     for (int k = 0; k < a.size(); ++k) {
-        if (a[k].m_nKind != b[k].m_nKind || a[k].m_strName != b[k].m_strName
-            || a[k].m_vecGuiFan.size() != b[k].m_vecGuiFan.size())
+        if (a[k].m_nKind != b[k].m_nKind || a[k].m_strName != b[k].m_strName ||
+            a[k].m_vecGuiFan.size() != b[k].m_vecGuiFan.size())
             return false;
         for (int i = 0; i < a[k].m_vecGuiFan.size(); ++i) {
             if (!sameStandard(a[k].m_vecGuiFan[i], b[k].m_vecGuiFan[i]))
@@ -352,78 +352,204 @@ void TestCatalogue::fullBuild_standard_matchesTable_data()
     QTest::addColumn<bool>("method1");
     QTest::addColumn<QString>("item0");
     QTest::addColumn<QString>("item1");
-    QTest::newRow("k0 i0") << 0 << 0 << QStringLiteral("JGJ106-2014") << 19 << QStringLiteral("建筑基桩检测技术规范") << true << true << QStringLiteral("J1 X1 S1") << QStringLiteral("J2 X2 S2");
-    QTest::newRow("k0 i1") << 0 << 1 << QStringLiteral("GB50007-2011") << 0 << QStringLiteral("建筑地基基础设计规范") << true << false << QStringLiteral("J3 X1 S1") << QStringLiteral("");
-    QTest::newRow("k0 i2") << 0 << 2 << QStringLiteral("DBJ15-60-2008快速") << 3 << QStringLiteral("DBJ15-60-2008") << false << true << QStringLiteral("") << QStringLiteral("J2 X2 S3");
-    QTest::newRow("k0 i3") << 0 << 3 << QStringLiteral("DGJ32-2012收敛") << 4 << QStringLiteral("江苏省地基基础检测规范") << true << false << QStringLiteral("J4 X3 S4") << QStringLiteral("");
-    QTest::newRow("k0 i4") << 0 << 4 << QStringLiteral("DB42/242-2014") << 28 << QStringLiteral("Hubei") << true << false << QStringLiteral("J3 X1 S1") << QStringLiteral("J2 X2 S2");
-    QTest::newRow("k0 i5") << 0 << 5 << QStringLiteral("DG/TJ08-40-2010") << 13 << QStringLiteral("建筑基桩检测技术规范") << true << false << QStringLiteral("J1 X4 S5") << QStringLiteral("J1 X5 S2");
-    QTest::newRow("k0 i6") << 0 << 6 << QStringLiteral("SJG09-2015收敛") << 21 << QStringLiteral("SJG09-2015") << false << true << QStringLiteral("") << QStringLiteral("J5 X2 S3");
-    QTest::newRow("k0 i7") << 0 << 7 << QStringLiteral("DB13(J)148-2012收敛") << 22 << QStringLiteral("建筑地基基础设计规范") << false << true << QStringLiteral("") << QStringLiteral("J2 X2 S3");
-    QTest::newRow("k0 i8") << 0 << 8 << QStringLiteral("JGJ340-2015") << 23 << QStringLiteral("建筑基桩检测技术规范") << true << false << QStringLiteral("J1 X6 S1") << QStringLiteral("J2 X7 S2");
-    QTest::newRow("k0 i9") << 0 << 9 << QStringLiteral("DLT5024-2005") << 24 << QStringLiteral("建筑基桩检测技术规范") << true << false << QStringLiteral("J1 X1 S1") << QStringLiteral("J6 X8 S6");
-    QTest::newRow("k0 i10") << 0 << 10 << QStringLiteral("TB10106-2010") << 25 << QStringLiteral("建筑基桩检测技术规范") << true << false << QStringLiteral("J1 X6 S1") << QStringLiteral("J6 X8 S6");
-    QTest::newRow("k0 i11") << 0 << 11 << QStringLiteral("DBJ15-60-2008慢速") << 29 << QStringLiteral("建筑基桩检测技术规范") << true << false << QStringLiteral("J1 X2 S1") << QStringLiteral("J2 X2 S2");
-    QTest::newRow("k0 i12") << 0 << 12 << QStringLiteral("JTS237-2017") << 38 << QStringLiteral("建筑基桩检测技术规范") << true << true << QStringLiteral("J7 X2 S7") << QStringLiteral("J7 X2 S8");
-    QTest::newRow("k0 i13") << 0 << 13 << QStringLiteral("JTJ255-2002") << 39 << QStringLiteral("建筑基桩检测技术规范") << true << true << QStringLiteral("J7 X2 S7") << QStringLiteral("J7 X2 S8");
-    QTest::newRow("k0 i14") << 0 << 14 << QStringLiteral("自定义") << -1 << QStringLiteral("自定义") << true << true << QStringLiteral("J1 X1 S1") << QStringLiteral("J2 X2 S2");
-    QTest::newRow("k1 i0") << 1 << 0 << QStringLiteral("GB50007-2011") << 0 << QStringLiteral("GB50007-2011") << true << false << QStringLiteral("J3 X1 S1") << QStringLiteral("");
-    QTest::newRow("k1 i1") << 1 << 1 << QStringLiteral("JGJ106-2014") << 19 << QStringLiteral("建筑基桩检测技术规范") << true << false << QStringLiteral("J1 X1 S1") << QStringLiteral("");
-    QTest::newRow("k1 i2") << 1 << 2 << QStringLiteral("DBJ15-60-2008慢速") << 29 << QStringLiteral("建筑基桩检测技术规范") << true << false << QStringLiteral("J1 X2 S1") << QStringLiteral("J2 X2 S2");
-    QTest::newRow("k1 i3") << 1 << 3 << QStringLiteral("JTS237-2017") << 38 << QStringLiteral("建筑基桩检测技术规范") << true << false << QStringLiteral("J7 X2 S7") << QStringLiteral("");
-    QTest::newRow("k1 i4") << 1 << 4 << QStringLiteral("JTJ255-2002") << 39 << QStringLiteral("建筑基桩检测技术规范") << true << false << QStringLiteral("J7 X2 S7") << QStringLiteral("");
-    QTest::newRow("k1 i5") << 1 << 5 << QStringLiteral("自定义") << -1 << QStringLiteral("自定义") << true << true << QStringLiteral("J3 X1 S1") << QStringLiteral("J3 X1 S1");
-    QTest::newRow("k2 i0") << 2 << 0 << QStringLiteral("GB50007-2011") << 0 << QStringLiteral("GB50007-2011") << true << false << QStringLiteral("J4 X9 S9") << QStringLiteral("");
-    QTest::newRow("k2 i1") << 2 << 1 << QStringLiteral("DBJ15-60-2008(岩石)") << 34 << QStringLiteral("GB50007-2011") << true << false << QStringLiteral("J4 X3 S10") << QStringLiteral("");
-    QTest::newRow("k2 i2") << 2 << 2 << QStringLiteral("DBJ15-60-2008(土层)") << 35 << QStringLiteral("GB50007-2011") << true << false << QStringLiteral("J7 X3 S11") << QStringLiteral("");
-    QTest::newRow("k2 i3") << 2 << 3 << QStringLiteral("自定义") << -1 << QStringLiteral("自定义") << true << true << QStringLiteral("J4 X9 S9") << QStringLiteral("J4 X9 S9");
-    QTest::newRow("k3 i0") << 3 << 0 << QStringLiteral("JT/T738-2009粗粒土") << 14 << QStringLiteral("广东省地基基础检侧规范") << true << true << QStringLiteral("J3 X10 S12") << QStringLiteral("J1 X5 S13");
-    QTest::newRow("k3 i1") << 3 << 1 << QStringLiteral("JT/T738-2009细粒土") << 15 << QStringLiteral("广东省地基基础检侧规范") << true << true << QStringLiteral("J3 X10 S14") << QStringLiteral("J1 X5 S2");
-    QTest::newRow("k3 i2") << 3 << 2 << QStringLiteral("下位移判稳") << 16 << QStringLiteral("广东省地基基础检侧规范") << true << true << QStringLiteral("J1 X1 S1") << QStringLiteral("J1 X5 S2");
-    QTest::newRow("k3 i3") << 3 << 3 << QStringLiteral("JGJ/T403-2017") << 17 << QStringLiteral("广东省地基基础检侧规范") << true << false << QStringLiteral("J1 X1 S1") << QStringLiteral("J1 X1 S1");
-    QTest::newRow("k3 i4") << 3 << 4 << QStringLiteral("") << 18 << QStringLiteral("广东省地基基础检侧规范") << false << true << QStringLiteral("J1 X1 S1") << QStringLiteral("J8 X11 S15");
-    QTest::newRow("k3 i5") << 3 << 5 << QStringLiteral("江西-自平衡") << 20 << QStringLiteral("广东省地基基础检侧规范") << true << true << QStringLiteral("J1 X1 S1") << QStringLiteral("J1 X5 S2");
-    QTest::newRow("k3 i6") << 3 << 6 << QStringLiteral("DBJ/T45-031-2016快速") << 30 << QStringLiteral("广东省地基基础检侧规范") << false << true << QStringLiteral("") << QStringLiteral("J2 X2 S16");
-    QTest::newRow("k3 i7") << 3 << 7 << QStringLiteral("自定义") << -1 << QStringLiteral("自定义") << true << true << QStringLiteral("J3 X10 S12") << QStringLiteral("J1 X5 S13");
-    QTest::newRow("k4 i0") << 4 << 0 << QStringLiteral("JGJ79-2002") << 9 << QStringLiteral("建筑地基处理技术规范") << true << false << QStringLiteral("J9 X12 S6") << QStringLiteral("");
-    QTest::newRow("k4 i1") << 4 << 1 << QStringLiteral("JGJ79-2012") << 10 << QStringLiteral("建筑地基处理技术规范") << true << false << QStringLiteral("J9 X12 S6") << QStringLiteral("");
-    QTest::newRow("k4 i2") << 4 << 2 << QStringLiteral("DBJ15-60-2008") << 2 << QStringLiteral("广东省地基基础检侧规范") << true << false << QStringLiteral("J1 X5 S17") << QStringLiteral("");
-    QTest::newRow("k4 i3") << 4 << 3 << QStringLiteral("JGJ340-2015") << 23 << QStringLiteral("建筑地基处理技术规范") << true << false << QStringLiteral("J9 X13 S7") << QStringLiteral("");
-    QTest::newRow("k4 i4") << 4 << 4 << QStringLiteral("DLT5024-2005(0.25)") << 26 << QStringLiteral("建筑地基处理技术规范") << true << false << QStringLiteral("J6 X8 S18") << QStringLiteral("");
-    QTest::newRow("k4 i5") << 4 << 5 << QStringLiteral("DLT5024-2005(0.10)") << 27 << QStringLiteral("建筑地基处理技术规范") << true << false << QStringLiteral("J6 X8 S6") << QStringLiteral("");
-    QTest::newRow("k4 i6") << 4 << 6 << QStringLiteral("TB10106-2010") << 25 << QStringLiteral("建筑地基处理技术规范") << true << false << QStringLiteral("J1 X14 S6") << QStringLiteral("");
-    QTest::newRow("k4 i7") << 4 << 7 << QStringLiteral("自定义") << -1 << QStringLiteral("自定义") << true << true << QStringLiteral("J9 X12 S6") << QStringLiteral("J9 X12 S6");
-    QTest::newRow("k5 i0") << 5 << 0 << QStringLiteral("GB50007-2011") << 0 << QStringLiteral("建筑地基基础设计规范") << true << false << QStringLiteral("J10 X5 S19") << QStringLiteral("");
-    QTest::newRow("k5 i1") << 5 << 1 << QStringLiteral("DBJ15-60-2008") << 2 << QStringLiteral("广东省地基基础检侧规范") << true << false << QStringLiteral("J1 X5 S19") << QStringLiteral("");
-    QTest::newRow("k5 i2") << 5 << 2 << QStringLiteral("JGJ79-2012") << 10 << QStringLiteral("建筑地基基础设计规范") << true << false << QStringLiteral("J10 X5 S19") << QStringLiteral("");
-    QTest::newRow("k5 i3") << 5 << 3 << QStringLiteral("JGJ340-2015") << 23 << QStringLiteral("建筑地基基础设计规范") << true << false << QStringLiteral("J10 X15 S1") << QStringLiteral("");
-    QTest::newRow("k5 i4") << 5 << 4 << QStringLiteral("GB50007-2011(150判稳)") << 31 << QStringLiteral("建筑地基基础设计规范") << true << false << QStringLiteral("J10 X5 S19") << QStringLiteral("");
-    QTest::newRow("k5 i5") << 5 << 5 << QStringLiteral("JGJ79-2012(150判稳)") << 32 << QStringLiteral("建筑地基基础设计规范") << true << false << QStringLiteral("J10 X5 S19") << QStringLiteral("");
-    QTest::newRow("k5 i6") << 5 << 6 << QStringLiteral("JGJ340-2015(150判稳)") << 33 << QStringLiteral("建筑地基基础设计规范") << true << false << QStringLiteral("J10 X15 S1") << QStringLiteral("");
-    QTest::newRow("k5 i7") << 5 << 7 << QStringLiteral("TB10018-2003") << 36 << QStringLiteral("建筑地基基础设计规范") << true << true << QStringLiteral("J11 X16 S1") << QStringLiteral("J12 X16 S20");
-    QTest::newRow("k5 i8") << 5 << 8 << QStringLiteral("GB50025-2004") << 37 << QStringLiteral("建筑地基基础设计规范") << true << false << QStringLiteral("J13 X17 S1") << QStringLiteral("");
-    QTest::newRow("k5 i9") << 5 << 9 << QStringLiteral("自定义") << -1 << QStringLiteral("自定义") << true << true << QStringLiteral("J10 X5 S19") << QStringLiteral("J10 X5 S19");
-    QTest::newRow("k6 i0") << 6 << 0 << QStringLiteral("GB50007-2011") << 0 << QStringLiteral("建筑地基基础设计规范") << true << false << QStringLiteral("J10 X5 S19") << QStringLiteral("");
-    QTest::newRow("k6 i1") << 6 << 1 << QStringLiteral("DBJ15-60-2008") << 2 << QStringLiteral("广东省地基基础检侧规范") << true << false << QStringLiteral("J1 X5 S19") << QStringLiteral("");
-    QTest::newRow("k6 i2") << 6 << 2 << QStringLiteral("JGJ79-2012") << 10 << QStringLiteral("建筑地基基础设计规范") << true << false << QStringLiteral("J10 X5 S19") << QStringLiteral("");
-    QTest::newRow("k6 i3") << 6 << 3 << QStringLiteral("JGJ340-2015") << 23 << QStringLiteral("建筑地基基础设计规范") << true << false << QStringLiteral("J10 X15 S1") << QStringLiteral("");
-    QTest::newRow("k6 i4") << 6 << 4 << QStringLiteral("GB50007-2011(150判稳)") << 31 << QStringLiteral("建筑地基基础设计规范") << true << false << QStringLiteral("J10 X5 S19") << QStringLiteral("");
-    QTest::newRow("k6 i5") << 6 << 5 << QStringLiteral("JGJ79-2012(150判稳)") << 32 << QStringLiteral("建筑地基基础设计规范") << true << false << QStringLiteral("J10 X5 S19") << QStringLiteral("");
-    QTest::newRow("k6 i6") << 6 << 6 << QStringLiteral("JGJ340-2015(150判稳)") << 33 << QStringLiteral("建筑地基基础设计规范") << true << false << QStringLiteral("J10 X15 S1") << QStringLiteral("");
-    QTest::newRow("k6 i7") << 6 << 7 << QStringLiteral("TB10018-2003") << 36 << QStringLiteral("建筑地基基础设计规范") << true << true << QStringLiteral("J11 X16 S1") << QStringLiteral("J12 X16 S20");
-    QTest::newRow("k6 i8") << 6 << 8 << QStringLiteral("GB50025-2004") << 37 << QStringLiteral("建筑地基基础设计规范") << true << false << QStringLiteral("J13 X17 S1") << QStringLiteral("");
-    QTest::newRow("k6 i9") << 6 << 9 << QStringLiteral("自定义") << -1 << QStringLiteral("自定义") << true << true << QStringLiteral("J10 X5 S19") << QStringLiteral("J10 X5 S19");
-    QTest::newRow("k7 i0") << 7 << 0 << QStringLiteral("GB50021-2001") << 11 << QStringLiteral("GB50021-2001") << true << false << QStringLiteral("J6 X12 S21") << QStringLiteral("");
-    QTest::newRow("k7 i1") << 7 << 1 << QStringLiteral("自定义") << -1 << QStringLiteral("自定义") << true << true << QStringLiteral("J6 X12 S21") << QStringLiteral("J6 X12 S21");
-    QTest::newRow("k8 i0") << 8 << 0 << QStringLiteral("GB50021-2001") << 11 << QStringLiteral("GB50021-2001") << true << false << QStringLiteral("J14 X12 S22") << QStringLiteral("");
-    QTest::newRow("k8 i1") << 8 << 1 << QStringLiteral("自定义") << -1 << QStringLiteral("自定义") << true << true << QStringLiteral("J14 X12 S22") << QStringLiteral("J14 X12 S22");
-    QTest::newRow("k9 i0") << 9 << 0 << QStringLiteral("GB50007-2011") << 0 << QStringLiteral("建筑地基基础设计规范") << true << false << QStringLiteral("J5 X9 S23") << QStringLiteral("");
-    QTest::newRow("k9 i1") << 9 << 1 << QStringLiteral("JGJ340-2015") << 23 << QStringLiteral("建筑地基基础设计规范") << true << false << QStringLiteral("J5 X9 S24") << QStringLiteral("");
-    QTest::newRow("k9 i2") << 9 << 2 << QStringLiteral("自定义") << -1 << QStringLiteral("自定义") << true << true << QStringLiteral("J5 X9 S23") << QStringLiteral("J5 X9 S23");
-    QTest::newRow("k10 i0") << 10 << 0 << QStringLiteral("JGJ106-2014") << 1 << QStringLiteral("建筑基桩检测技术规范") << true << true << QStringLiteral("J1 X1 S1") << QStringLiteral("J15 X18 S25");
-    QTest::newRow("k10 i1") << 10 << 1 << QStringLiteral("GB50007-2011") << 0 << QStringLiteral("GB50007-2011") << true << true << QStringLiteral("J3 X1 S1") << QStringLiteral("J15 X18 S25");
-    QTest::newRow("k10 i2") << 10 << 2 << QStringLiteral("JTS237-2017") << 38 << QStringLiteral("建筑地基基础设计规范") << true << false << QStringLiteral("J4 X19 S26") << QStringLiteral("J4 X19 S26");
-    QTest::newRow("k10 i3") << 10 << 3 << QStringLiteral("自定义") << -1 << QStringLiteral("自定义") << true << true << QStringLiteral("J1 X1 S1") << QStringLiteral("J1 X1 S1");
+    QTest::newRow("k0 i0") << 0 << 0 << QStringLiteral("JGJ106-2014") << 19
+                           << QStringLiteral("建筑基桩检测技术规范") << true << true
+                           << QStringLiteral("J1 X1 S1") << QStringLiteral("J2 X2 S2");
+    QTest::newRow("k0 i1") << 0 << 1 << QStringLiteral("GB50007-2011") << 0
+                           << QStringLiteral("建筑地基基础设计规范") << true << false
+                           << QStringLiteral("J3 X1 S1") << QStringLiteral("");
+    QTest::newRow("k0 i2") << 0 << 2 << QStringLiteral("DBJ15-60-2008快速") << 3
+                           << QStringLiteral("DBJ15-60-2008") << false << true << QStringLiteral("")
+                           << QStringLiteral("J2 X2 S3");
+    QTest::newRow("k0 i3") << 0 << 3 << QStringLiteral("DGJ32-2012收敛") << 4
+                           << QStringLiteral("江苏省地基基础检测规范") << true << false
+                           << QStringLiteral("J4 X3 S4") << QStringLiteral("");
+    QTest::newRow("k0 i4") << 0 << 4 << QStringLiteral("DB42/242-2014") << 28 << QStringLiteral("Hubei")
+                           << true << false << QStringLiteral("J3 X1 S1") << QStringLiteral("J2 X2 S2");
+    QTest::newRow("k0 i5") << 0 << 5 << QStringLiteral("DG/TJ08-40-2010") << 13
+                           << QStringLiteral("建筑基桩检测技术规范") << true << false
+                           << QStringLiteral("J1 X4 S5") << QStringLiteral("J1 X5 S2");
+    QTest::newRow("k0 i6") << 0 << 6 << QStringLiteral("SJG09-2015收敛") << 21 << QStringLiteral("SJG09-2015")
+                           << false << true << QStringLiteral("") << QStringLiteral("J5 X2 S3");
+    QTest::newRow("k0 i7") << 0 << 7 << QStringLiteral("DB13(J)148-2012收敛") << 22
+                           << QStringLiteral("建筑地基基础设计规范") << false << true << QStringLiteral("")
+                           << QStringLiteral("J2 X2 S3");
+    QTest::newRow("k0 i8") << 0 << 8 << QStringLiteral("JGJ340-2015") << 23
+                           << QStringLiteral("建筑基桩检测技术规范") << true << false
+                           << QStringLiteral("J1 X6 S1") << QStringLiteral("J2 X7 S2");
+    QTest::newRow("k0 i9") << 0 << 9 << QStringLiteral("DLT5024-2005") << 24
+                           << QStringLiteral("建筑基桩检测技术规范") << true << false
+                           << QStringLiteral("J1 X1 S1") << QStringLiteral("J6 X8 S6");
+    QTest::newRow("k0 i10") << 0 << 10 << QStringLiteral("TB10106-2010") << 25
+                            << QStringLiteral("建筑基桩检测技术规范") << true << false
+                            << QStringLiteral("J1 X6 S1") << QStringLiteral("J6 X8 S6");
+    QTest::newRow("k0 i11") << 0 << 11 << QStringLiteral("DBJ15-60-2008慢速") << 29
+                            << QStringLiteral("建筑基桩检测技术规范") << true << false
+                            << QStringLiteral("J1 X2 S1") << QStringLiteral("J2 X2 S2");
+    QTest::newRow("k0 i12") << 0 << 12 << QStringLiteral("JTS237-2017") << 38
+                            << QStringLiteral("建筑基桩检测技术规范") << true << true
+                            << QStringLiteral("J7 X2 S7") << QStringLiteral("J7 X2 S8");
+    QTest::newRow("k0 i13") << 0 << 13 << QStringLiteral("JTJ255-2002") << 39
+                            << QStringLiteral("建筑基桩检测技术规范") << true << true
+                            << QStringLiteral("J7 X2 S7") << QStringLiteral("J7 X2 S8");
+    QTest::newRow("k0 i14") << 0 << 14 << QStringLiteral("自定义") << -1 << QStringLiteral("自定义") << true
+                            << true << QStringLiteral("J1 X1 S1") << QStringLiteral("J2 X2 S2");
+    QTest::newRow("k1 i0") << 1 << 0 << QStringLiteral("GB50007-2011") << 0 << QStringLiteral("GB50007-2011")
+                           << true << false << QStringLiteral("J3 X1 S1") << QStringLiteral("");
+    QTest::newRow("k1 i1") << 1 << 1 << QStringLiteral("JGJ106-2014") << 19
+                           << QStringLiteral("建筑基桩检测技术规范") << true << false
+                           << QStringLiteral("J1 X1 S1") << QStringLiteral("");
+    QTest::newRow("k1 i2") << 1 << 2 << QStringLiteral("DBJ15-60-2008慢速") << 29
+                           << QStringLiteral("建筑基桩检测技术规范") << true << false
+                           << QStringLiteral("J1 X2 S1") << QStringLiteral("J2 X2 S2");
+    QTest::newRow("k1 i3") << 1 << 3 << QStringLiteral("JTS237-2017") << 38
+                           << QStringLiteral("建筑基桩检测技术规范") << true << false
+                           << QStringLiteral("J7 X2 S7") << QStringLiteral("");
+    QTest::newRow("k1 i4") << 1 << 4 << QStringLiteral("JTJ255-2002") << 39
+                           << QStringLiteral("建筑基桩检测技术规范") << true << false
+                           << QStringLiteral("J7 X2 S7") << QStringLiteral("");
+    QTest::newRow("k1 i5") << 1 << 5 << QStringLiteral("自定义") << -1 << QStringLiteral("自定义") << true
+                           << true << QStringLiteral("J3 X1 S1") << QStringLiteral("J3 X1 S1");
+    QTest::newRow("k2 i0") << 2 << 0 << QStringLiteral("GB50007-2011") << 0 << QStringLiteral("GB50007-2011")
+                           << true << false << QStringLiteral("J4 X9 S9") << QStringLiteral("");
+    QTest::newRow("k2 i1") << 2 << 1 << QStringLiteral("DBJ15-60-2008(岩石)") << 34
+                           << QStringLiteral("GB50007-2011") << true << false << QStringLiteral("J4 X3 S10")
+                           << QStringLiteral("");
+    QTest::newRow("k2 i2") << 2 << 2 << QStringLiteral("DBJ15-60-2008(土层)") << 35
+                           << QStringLiteral("GB50007-2011") << true << false << QStringLiteral("J7 X3 S11")
+                           << QStringLiteral("");
+    QTest::newRow("k2 i3") << 2 << 3 << QStringLiteral("自定义") << -1 << QStringLiteral("自定义") << true
+                           << true << QStringLiteral("J4 X9 S9") << QStringLiteral("J4 X9 S9");
+    QTest::newRow("k3 i0") << 3 << 0 << QStringLiteral("JT/T738-2009粗粒土") << 14
+                           << QStringLiteral("广东省地基基础检侧规范") << true << true
+                           << QStringLiteral("J3 X10 S12") << QStringLiteral("J1 X5 S13");
+    QTest::newRow("k3 i1") << 3 << 1 << QStringLiteral("JT/T738-2009细粒土") << 15
+                           << QStringLiteral("广东省地基基础检侧规范") << true << true
+                           << QStringLiteral("J3 X10 S14") << QStringLiteral("J1 X5 S2");
+    QTest::newRow("k3 i2") << 3 << 2 << QStringLiteral("下位移判稳") << 16
+                           << QStringLiteral("广东省地基基础检侧规范") << true << true
+                           << QStringLiteral("J1 X1 S1") << QStringLiteral("J1 X5 S2");
+    QTest::newRow("k3 i3") << 3 << 3 << QStringLiteral("JGJ/T403-2017") << 17
+                           << QStringLiteral("广东省地基基础检侧规范") << true << false
+                           << QStringLiteral("J1 X1 S1") << QStringLiteral("J1 X1 S1");
+    QTest::newRow("k3 i4") << 3 << 4 << QStringLiteral("") << 18 << QStringLiteral("广东省地基基础检侧规范")
+                           << false << true << QStringLiteral("J1 X1 S1") << QStringLiteral("J8 X11 S15");
+    QTest::newRow("k3 i5") << 3 << 5 << QStringLiteral("江西-自平衡") << 20
+                           << QStringLiteral("广东省地基基础检侧规范") << true << true
+                           << QStringLiteral("J1 X1 S1") << QStringLiteral("J1 X5 S2");
+    QTest::newRow("k3 i6") << 3 << 6 << QStringLiteral("DBJ/T45-031-2016快速") << 30
+                           << QStringLiteral("广东省地基基础检侧规范") << false << true << QStringLiteral("")
+                           << QStringLiteral("J2 X2 S16");
+    QTest::newRow("k3 i7") << 3 << 7 << QStringLiteral("自定义") << -1 << QStringLiteral("自定义") << true
+                           << true << QStringLiteral("J3 X10 S12") << QStringLiteral("J1 X5 S13");
+    QTest::newRow("k4 i0") << 4 << 0 << QStringLiteral("JGJ79-2002") << 9
+                           << QStringLiteral("建筑地基处理技术规范") << true << false
+                           << QStringLiteral("J9 X12 S6") << QStringLiteral("");
+    QTest::newRow("k4 i1") << 4 << 1 << QStringLiteral("JGJ79-2012") << 10
+                           << QStringLiteral("建筑地基处理技术规范") << true << false
+                           << QStringLiteral("J9 X12 S6") << QStringLiteral("");
+    QTest::newRow("k4 i2") << 4 << 2 << QStringLiteral("DBJ15-60-2008") << 2
+                           << QStringLiteral("广东省地基基础检侧规范") << true << false
+                           << QStringLiteral("J1 X5 S17") << QStringLiteral("");
+    QTest::newRow("k4 i3") << 4 << 3 << QStringLiteral("JGJ340-2015") << 23
+                           << QStringLiteral("建筑地基处理技术规范") << true << false
+                           << QStringLiteral("J9 X13 S7") << QStringLiteral("");
+    QTest::newRow("k4 i4") << 4 << 4 << QStringLiteral("DLT5024-2005(0.25)") << 26
+                           << QStringLiteral("建筑地基处理技术规范") << true << false
+                           << QStringLiteral("J6 X8 S18") << QStringLiteral("");
+    QTest::newRow("k4 i5") << 4 << 5 << QStringLiteral("DLT5024-2005(0.10)") << 27
+                           << QStringLiteral("建筑地基处理技术规范") << true << false
+                           << QStringLiteral("J6 X8 S6") << QStringLiteral("");
+    QTest::newRow("k4 i6") << 4 << 6 << QStringLiteral("TB10106-2010") << 25
+                           << QStringLiteral("建筑地基处理技术规范") << true << false
+                           << QStringLiteral("J1 X14 S6") << QStringLiteral("");
+    QTest::newRow("k4 i7") << 4 << 7 << QStringLiteral("自定义") << -1 << QStringLiteral("自定义") << true
+                           << true << QStringLiteral("J9 X12 S6") << QStringLiteral("J9 X12 S6");
+    QTest::newRow("k5 i0") << 5 << 0 << QStringLiteral("GB50007-2011") << 0
+                           << QStringLiteral("建筑地基基础设计规范") << true << false
+                           << QStringLiteral("J10 X5 S19") << QStringLiteral("");
+    QTest::newRow("k5 i1") << 5 << 1 << QStringLiteral("DBJ15-60-2008") << 2
+                           << QStringLiteral("广东省地基基础检侧规范") << true << false
+                           << QStringLiteral("J1 X5 S19") << QStringLiteral("");
+    QTest::newRow("k5 i2") << 5 << 2 << QStringLiteral("JGJ79-2012") << 10
+                           << QStringLiteral("建筑地基基础设计规范") << true << false
+                           << QStringLiteral("J10 X5 S19") << QStringLiteral("");
+    QTest::newRow("k5 i3") << 5 << 3 << QStringLiteral("JGJ340-2015") << 23
+                           << QStringLiteral("建筑地基基础设计规范") << true << false
+                           << QStringLiteral("J10 X15 S1") << QStringLiteral("");
+    QTest::newRow("k5 i4") << 5 << 4 << QStringLiteral("GB50007-2011(150判稳)") << 31
+                           << QStringLiteral("建筑地基基础设计规范") << true << false
+                           << QStringLiteral("J10 X5 S19") << QStringLiteral("");
+    QTest::newRow("k5 i5") << 5 << 5 << QStringLiteral("JGJ79-2012(150判稳)") << 32
+                           << QStringLiteral("建筑地基基础设计规范") << true << false
+                           << QStringLiteral("J10 X5 S19") << QStringLiteral("");
+    QTest::newRow("k5 i6") << 5 << 6 << QStringLiteral("JGJ340-2015(150判稳)") << 33
+                           << QStringLiteral("建筑地基基础设计规范") << true << false
+                           << QStringLiteral("J10 X15 S1") << QStringLiteral("");
+    QTest::newRow("k5 i7") << 5 << 7 << QStringLiteral("TB10018-2003") << 36
+                           << QStringLiteral("建筑地基基础设计规范") << true << true
+                           << QStringLiteral("J11 X16 S1") << QStringLiteral("J12 X16 S20");
+    QTest::newRow("k5 i8") << 5 << 8 << QStringLiteral("GB50025-2004") << 37
+                           << QStringLiteral("建筑地基基础设计规范") << true << false
+                           << QStringLiteral("J13 X17 S1") << QStringLiteral("");
+    QTest::newRow("k5 i9") << 5 << 9 << QStringLiteral("自定义") << -1 << QStringLiteral("自定义") << true
+                           << true << QStringLiteral("J10 X5 S19") << QStringLiteral("J10 X5 S19");
+    QTest::newRow("k6 i0") << 6 << 0 << QStringLiteral("GB50007-2011") << 0
+                           << QStringLiteral("建筑地基基础设计规范") << true << false
+                           << QStringLiteral("J10 X5 S19") << QStringLiteral("");
+    QTest::newRow("k6 i1") << 6 << 1 << QStringLiteral("DBJ15-60-2008") << 2
+                           << QStringLiteral("广东省地基基础检侧规范") << true << false
+                           << QStringLiteral("J1 X5 S19") << QStringLiteral("");
+    QTest::newRow("k6 i2") << 6 << 2 << QStringLiteral("JGJ79-2012") << 10
+                           << QStringLiteral("建筑地基基础设计规范") << true << false
+                           << QStringLiteral("J10 X5 S19") << QStringLiteral("");
+    QTest::newRow("k6 i3") << 6 << 3 << QStringLiteral("JGJ340-2015") << 23
+                           << QStringLiteral("建筑地基基础设计规范") << true << false
+                           << QStringLiteral("J10 X15 S1") << QStringLiteral("");
+    QTest::newRow("k6 i4") << 6 << 4 << QStringLiteral("GB50007-2011(150判稳)") << 31
+                           << QStringLiteral("建筑地基基础设计规范") << true << false
+                           << QStringLiteral("J10 X5 S19") << QStringLiteral("");
+    QTest::newRow("k6 i5") << 6 << 5 << QStringLiteral("JGJ79-2012(150判稳)") << 32
+                           << QStringLiteral("建筑地基基础设计规范") << true << false
+                           << QStringLiteral("J10 X5 S19") << QStringLiteral("");
+    QTest::newRow("k6 i6") << 6 << 6 << QStringLiteral("JGJ340-2015(150判稳)") << 33
+                           << QStringLiteral("建筑地基基础设计规范") << true << false
+                           << QStringLiteral("J10 X15 S1") << QStringLiteral("");
+    QTest::newRow("k6 i7") << 6 << 7 << QStringLiteral("TB10018-2003") << 36
+                           << QStringLiteral("建筑地基基础设计规范") << true << true
+                           << QStringLiteral("J11 X16 S1") << QStringLiteral("J12 X16 S20");
+    QTest::newRow("k6 i8") << 6 << 8 << QStringLiteral("GB50025-2004") << 37
+                           << QStringLiteral("建筑地基基础设计规范") << true << false
+                           << QStringLiteral("J13 X17 S1") << QStringLiteral("");
+    QTest::newRow("k6 i9") << 6 << 9 << QStringLiteral("自定义") << -1 << QStringLiteral("自定义") << true
+                           << true << QStringLiteral("J10 X5 S19") << QStringLiteral("J10 X5 S19");
+    QTest::newRow("k7 i0") << 7 << 0 << QStringLiteral("GB50021-2001") << 11 << QStringLiteral("GB50021-2001")
+                           << true << false << QStringLiteral("J6 X12 S21") << QStringLiteral("");
+    QTest::newRow("k7 i1") << 7 << 1 << QStringLiteral("自定义") << -1 << QStringLiteral("自定义") << true
+                           << true << QStringLiteral("J6 X12 S21") << QStringLiteral("J6 X12 S21");
+    QTest::newRow("k8 i0") << 8 << 0 << QStringLiteral("GB50021-2001") << 11 << QStringLiteral("GB50021-2001")
+                           << true << false << QStringLiteral("J14 X12 S22") << QStringLiteral("");
+    QTest::newRow("k8 i1") << 8 << 1 << QStringLiteral("自定义") << -1 << QStringLiteral("自定义") << true
+                           << true << QStringLiteral("J14 X12 S22") << QStringLiteral("J14 X12 S22");
+    QTest::newRow("k9 i0") << 9 << 0 << QStringLiteral("GB50007-2011") << 0
+                           << QStringLiteral("建筑地基基础设计规范") << true << false
+                           << QStringLiteral("J5 X9 S23") << QStringLiteral("");
+    QTest::newRow("k9 i1") << 9 << 1 << QStringLiteral("JGJ340-2015") << 23
+                           << QStringLiteral("建筑地基基础设计规范") << true << false
+                           << QStringLiteral("J5 X9 S24") << QStringLiteral("");
+    QTest::newRow("k9 i2") << 9 << 2 << QStringLiteral("自定义") << -1 << QStringLiteral("自定义") << true
+                           << true << QStringLiteral("J5 X9 S23") << QStringLiteral("J5 X9 S23");
+    QTest::newRow("k10 i0") << 10 << 0 << QStringLiteral("JGJ106-2014") << 1
+                            << QStringLiteral("建筑基桩检测技术规范") << true << true
+                            << QStringLiteral("J1 X1 S1") << QStringLiteral("J15 X18 S25");
+    QTest::newRow("k10 i1") << 10 << 1 << QStringLiteral("GB50007-2011") << 0
+                            << QStringLiteral("GB50007-2011") << true << true << QStringLiteral("J3 X1 S1")
+                            << QStringLiteral("J15 X18 S25");
+    QTest::newRow("k10 i2") << 10 << 2 << QStringLiteral("JTS237-2017") << 38
+                            << QStringLiteral("建筑地基基础设计规范") << true << false
+                            << QStringLiteral("J4 X19 S26") << QStringLiteral("J4 X19 S26");
+    QTest::newRow("k10 i3") << 10 << 3 << QStringLiteral("自定义") << -1 << QStringLiteral("自定义") << true
+                            << true << QStringLiteral("J1 X1 S1") << QStringLiteral("J1 X1 S1");
 }
 
 void TestCatalogue::fullBuild_standard_matchesTable()
@@ -472,14 +598,46 @@ void TestCatalogue::initialBuild_nameTable_data()
     QTest::addColumn<int>("slot");
     QTest::addColumn<QString>("text");
     const char* const texts[40] = {
-        "GB50007-2011", "JGJ106-2014", "DBJ15-60-2008", "DBJ15-60-2008收敛", "DGJ32-2012收敛",
-        "DBJ15-60-2008", "JT/T738-2009", "DB32/T291-1999", "DB32向上标准", "JGJ79-2002",
-        "JGJ79-2012", "GB50021-2001", "DB42/269-2003", "DG/TJ08-40-2010", "JT/T738-2009粗粒土",
-        "JT/T738-2009细粒土", "向下位移判稳", "JGJ/T403-2016", nullptr, "JGJ106-2014",
-        "江西-自平衡", "SJG09-2015收敛", "DB13(J)148-2012收敛", "JGJ340-2015", "DLT5024-2005",
-        "TB10106-2010", "DLT5024-2005(0.25)", "DLT5024-2005(0.10)", "", "",
-        "", "", "", "", "",
-        "", "TB10018-2003", "GB50025-2004", "JTS237-2017", "JTJ255-2002",
+        "GB50007-2011",
+        "JGJ106-2014",
+        "DBJ15-60-2008",
+        "DBJ15-60-2008收敛",
+        "DGJ32-2012收敛",
+        "DBJ15-60-2008",
+        "JT/T738-2009",
+        "DB32/T291-1999",
+        "DB32向上标准",
+        "JGJ79-2002",
+        "JGJ79-2012",
+        "GB50021-2001",
+        "DB42/269-2003",
+        "DG/TJ08-40-2010",
+        "JT/T738-2009粗粒土",
+        "JT/T738-2009细粒土",
+        "向下位移判稳",
+        "JGJ/T403-2016",
+        nullptr,
+        "JGJ106-2014",
+        "江西-自平衡",
+        "SJG09-2015收敛",
+        "DB13(J)148-2012收敛",
+        "JGJ340-2015",
+        "DLT5024-2005",
+        "TB10106-2010",
+        "DLT5024-2005(0.25)",
+        "DLT5024-2005(0.10)",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "TB10018-2003",
+        "GB50025-2004",
+        "JTS237-2017",
+        "JTJ255-2002",
     };
     for (int slot = 0; slot < 40; ++slot) {
         if (slot != 18)
@@ -504,24 +662,33 @@ void TestCatalogue::initialBuild_kinds_data()
     QTest::addColumn<QStringList>("codes");
     const QString custom = QStringLiteral("自定义");
     QTest::newRow("0") << 0 << QStringLiteral("单桩竖向抗压")
-                       << QStringList{"JGJ106-2014", "GB50007-2011", "DBJ15-60-2008收敛", "DGJ32-2012收敛",
-                                      "DB42/269-2003", "DG/TJ08-40-2010", "SJG09-2015收敛", "DB13(J)148-2012收敛",
-                                      "JGJ340-2015", "DLT5024-2005", "TB10106-2010", custom};
-    QTest::newRow("1") << 1 << QStringLiteral("单桩竖向抗拔") << QStringList{"GB50007-2011", "JGJ106-2014", custom};
+                       << QStringList{"JGJ106-2014",    "GB50007-2011",        "DBJ15-60-2008收敛",
+                                      "DGJ32-2012收敛", "DB42/269-2003",       "DG/TJ08-40-2010",
+                                      "SJG09-2015收敛", "DB13(J)148-2012收敛", "JGJ340-2015",
+                                      "DLT5024-2005",   "TB10106-2010",        custom};
+    QTest::newRow("1") << 1 << QStringLiteral("单桩竖向抗拔")
+                       << QStringList{"GB50007-2011", "JGJ106-2014", custom};
     QTest::newRow("2") << 2 << QStringLiteral("岩石锚杆抗拔") << QStringList{"GB50007-2011", custom};
-    QTest::newRow("3") << 3 << QStringLiteral("自平衡")
-                       << QStringList{"JT/T738-2009粗粒土", "JT/T738-2009细粒土", "向下位移判稳", "JGJ/T403-2016",
-                                      "@18", "江西-自平衡", custom};
+    QTest::newRow("3") << 3 << QStringLiteral("自平衡") << QStringList{"JT/T738-2009粗粒土",
+                                                                       "JT/T738-2009细粒土",
+                                                                       "向下位移判稳",
+                                                                       "JGJ/T403-2016",
+                                                                       "@18",
+                                                                       "江西-自平衡",
+                                                                       custom};
     QTest::newRow("4") << 4 << QStringLiteral("复合地基")
-                       << QStringList{"JGJ79-2002", "JGJ79-2012", "DBJ15-60-2008", "JGJ340-2015",
-                                      "DLT5024-2005(0.25)", "DLT5024-2005(0.10)", "TB10106-2010", custom};
+                       << QStringList{
+                              "JGJ79-2002",         "JGJ79-2012",         "DBJ15-60-2008", "JGJ340-2015",
+                              "DLT5024-2005(0.25)", "DLT5024-2005(0.10)", "TB10106-2010",  custom};
     const QStringList plate{"GB50007-2011", "DBJ15-60-2008", "JGJ79-2012", "JGJ340-2015", custom};
     QTest::newRow("5") << 5 << QStringLiteral("浅层平板") << plate;
     QTest::newRow("6") << 6 << QStringLiteral("深层平板") << plate;
     QTest::newRow("7") << 7 << QStringLiteral("原位试验-土层") << QStringList{"GB50021-2001", custom};
     QTest::newRow("8") << 8 << QStringLiteral("原位试验-岩基") << QStringList{"GB50021-2001", custom};
-    QTest::newRow("9") << 9 << QStringLiteral("岩基荷载") << QStringList{"GB50007-2011", "JGJ340-2015", custom};
-    QTest::newRow("10") << 10 << QStringLiteral("水平静载") << QStringList{"JGJ106-2014", "GB50007-2011", custom};
+    QTest::newRow("9") << 9 << QStringLiteral("岩基荷载")
+                       << QStringList{"GB50007-2011", "JGJ340-2015", custom};
+    QTest::newRow("10") << 10 << QStringLiteral("水平静载")
+                        << QStringList{"JGJ106-2014", "GB50007-2011", custom};
 }
 
 void TestCatalogue::initialBuild_kinds()

@@ -320,7 +320,8 @@ void TestDoc::setFont_sizesByLanguageAndLayout()
     gLanguage = language;
     d.m_bBigLayout = bigLayout;
     d.SetFont();
-    const QFont* fonts[7] = {&d.m_font1, &d.m_font2, &d.m_font3, &d.m_font4, &d.m_font5, &d.m_font6, &d.m_font7};
+    const QFont* fonts[7] = {&d.m_font1, &d.m_font2, &d.m_font3, &d.m_font4,
+                             &d.m_font5, &d.m_font6, &d.m_font7};
     for (int i = 0; i < 7; ++i) {
         QCOMPARE(fonts[i]->family(), QStringLiteral("yaheikr"));
         QCOMPARE(fonts[i]->pointSize(), sizes[i]);
@@ -355,18 +356,30 @@ void TestDoc::getSoftVer_variants_data()
     QTest::addColumn<bool>("debug");
     QTest::addColumn<QString>("model");
     QTest::addColumn<QString>("version");
-    QTest::newRow("8 channels, three tests") << 8 << 1 << 0 << 0 << false << false << false << "ZO5Z" << "2.2.81101-SB";
-    QTest::newRow("8 channels, one test") << 8 << 0 << 0 << 0 << false << false << false << "ZU5V" << "2.2.81101-SB";
-    QTest::newRow("8 channels, unset") << 8 << -1 << 0 << 0 << false << false << false << "ZU5V" << "2.2.81101-SB";
-    QTest::newRow("4 channels, three tests") << 4 << 1 << 0 << 0 << false << false << false << "VO5V" << "2.2.81101-SB";
-    QTest::newRow("4 channels, railway") << 4 << 2 << 0 << 0 << false << false << false << "VO5V" << "2.2.81101-SB";
-    QTest::newRow("bluetooth, choice 1") << 8 << 0 << 0 << 1 << false << false << false << "ZU5V" << "2.2.81101-SBC";
-    QTest::newRow("wifi, choice 2") << 8 << 0 << 1 << 2 << false << false << false << "ZU5V" << "2.2.81101-SWG";
-    QTest::newRow("terminal, choice 3") << 8 << 0 << 2 << 3 << false << false << false << "ZU5V" << "2.2.81101-ST";
-    QTest::newRow("no method, switches") << 8 << 0 << -1 << 0 << true << true << true << "ZU5V" << "2.2.81101-SQZD";
-    QTest::newRow("method 3, choice -1") << 8 << 0 << 3 << -1 << false << false << true << "ZU5V" << "2.2.81101-SD";
-    QTest::newRow("all letters") << 8 << 1 << 1 << 1 << true << true << true << "ZO5Z" << "2.2.81101-SWCQZD";
-    QTest::newRow("capture only") << 8 << 1 << 2 << 2 << false << true << false << "ZO5Z" << "2.2.81101-STGZ";
+    QTest::newRow("8 channels, three tests") << 8 << 1 << 0 << 0 << false << false << false << "ZO5Z"
+                                             << "2.2.81101-SB";
+    QTest::newRow("8 channels, one test") << 8 << 0 << 0 << 0 << false << false << false << "ZU5V"
+                                          << "2.2.81101-SB";
+    QTest::newRow("8 channels, unset") << 8 << -1 << 0 << 0 << false << false << false << "ZU5V"
+                                       << "2.2.81101-SB";
+    QTest::newRow("4 channels, three tests") << 4 << 1 << 0 << 0 << false << false << false << "VO5V"
+                                             << "2.2.81101-SB";
+    QTest::newRow("4 channels, railway") << 4 << 2 << 0 << 0 << false << false << false << "VO5V"
+                                         << "2.2.81101-SB";
+    QTest::newRow("bluetooth, choice 1") << 8 << 0 << 0 << 1 << false << false << false << "ZU5V"
+                                         << "2.2.81101-SBC";
+    QTest::newRow("wifi, choice 2") << 8 << 0 << 1 << 2 << false << false << false << "ZU5V"
+                                    << "2.2.81101-SWG";
+    QTest::newRow("terminal, choice 3") << 8 << 0 << 2 << 3 << false << false << false << "ZU5V"
+                                        << "2.2.81101-ST";
+    QTest::newRow("no method, switches") << 8 << 0 << -1 << 0 << true << true << true << "ZU5V"
+                                         << "2.2.81101-SQZD";
+    QTest::newRow("method 3, choice -1") << 8 << 0 << 3 << -1 << false << false << true << "ZU5V"
+                                         << "2.2.81101-SD";
+    QTest::newRow("all letters") << 8 << 1 << 1 << 1 << true << true << true << "ZO5Z"
+                                 << "2.2.81101-SWCQZD";
+    QTest::newRow("capture only") << 8 << 1 << 2 << 2 << false << true << false << "ZO5Z"
+                                  << "2.2.81101-STGZ";
 }
 
 void TestDoc::getSoftVer_variants()
@@ -406,8 +419,8 @@ void TestDoc::getDataPath_names_data()
     QTest::addColumn<bool>("otherCreated");
     QTest::newRow("empty: the test's project, created") << QString() << "/ZEV-FILE/Brevanto" << true << false;
     QTest::newRow("empty text") << QStringLiteral("") << "/ZEV-FILE/Brevanto" << true << false;
-    QTest::newRow("two blanks: the test's project, not created") << QStringLiteral("  ") << "/ZEV-FILE/Brevanto"
-                                                                  << false << false;
+    QTest::newRow("two blanks: the test's project, not created")
+        << QStringLiteral("  ") << "/ZEV-FILE/Brevanto" << false << false;
     QTest::newRow("ordinary name: not created") << QStringLiteral("P1") << "/ZEV-FILE/P1" << false << false;
     QTest::newRow("chinese name") << QStringLiteral("工程A") << "/ZEV-FILE/工程A" << false << false;
     QTest::newRow("name kept untrimmed") << QStringLiteral(" P1") << "/ZEV-FILE/ P1" << false << false;
@@ -566,7 +579,7 @@ void TestDoc::infoLines_initialAndForTest()
     d.InitFullGuiFan();
     d.SetInitBasicInfo();
     QCOMPARE(d.m_vecInfo, (QVector<QString>{QStringLiteral("欢迎使用ZEV"), QStringLiteral("Brevanto"),
-                                             QStringLiteral("Brevanto")}));
+                                            QStringLiteral("Brevanto")}));
     QCOMPARE(d.m_nInfoIndex, 0);
 
     m_tests[2] = new CZEVExp(2);
@@ -578,8 +591,8 @@ void TestDoc::infoLines_initialAndForTest()
     d.m_nInfoIndex = 2;
     d.SetCurBasicInfo(2);
     QCOMPARE(d.m_vecInfo, (QVector<QString>{QStringLiteral("欢迎使用ZEV"), QStringLiteral("工程A"),
-                                             QStringLiteral("复合地基"), QStringLiteral("DBJ15-60-2008"),
-                                             QStringLiteral("17")}));
+                                            QStringLiteral("复合地基"), QStringLiteral("DBJ15-60-2008"),
+                                            QStringLiteral("17")}));
     QCOMPARE(d.m_nInfoIndex, 0);
 }
 

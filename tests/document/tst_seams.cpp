@@ -33,10 +33,18 @@ void TestSeams::fixed_movesAbsolutePathsUnderRoot_data()
     QTest::addColumn<QString>("root");
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("default root") << "/" << "/dev/ttyS1" << "/dev/ttyS1";
-    QTest::newRow("temp root") << "/tmp/x" << "/dev/ttyS1" << "/tmp/x/dev/ttyS1";
-    QTest::newRow("trailing slash") << "/tmp/x/" << "/mnt" << "/tmp/x/mnt";
-    QTest::newRow("folder with blank") << "/tmp/a b" << "/opt/DWVAR.ini" << "/tmp/a b/opt/DWVAR.ini";
+    QTest::newRow("default root") << "/"
+                                  << "/dev/ttyS1"
+                                  << "/dev/ttyS1";
+    QTest::newRow("temp root") << "/tmp/x"
+                               << "/dev/ttyS1"
+                               << "/tmp/x/dev/ttyS1";
+    QTest::newRow("trailing slash") << "/tmp/x/"
+                                    << "/mnt"
+                                    << "/tmp/x/mnt";
+    QTest::newRow("folder with blank") << "/tmp/a b"
+                                       << "/opt/DWVAR.ini"
+                                       << "/tmp/a b/opt/DWVAR.ini";
 }
 
 void TestSeams::fixed_movesAbsolutePathsUnderRoot()

@@ -69,18 +69,18 @@ struct SGlobals
     }
     bool operator==(const SGlobals& o) const
     {
-        return sensors == o.sensors && softType == o.softType && gprsType == o.gprsType && gprsHead == o.gprsHead
-            && allowSet == o.allowSet && debug == o.debug && zhuaBao == o.zhuaBao;
+        return sensors == o.sensors && softType == o.softType && gprsType == o.gprsType &&
+               gprsHead == o.gprsHead && allowSet == o.allowSet && debug == o.debug && zhuaBao == o.zhuaBao;
     }
 };
 
 // The default document's public settings: version "1.1.1", the eight panel
 // switches (all on but the upload one) and backlight 9.
 const unsigned char kDefaultPublic[26] = {
-    0x00, 0x00, 0x00, 0x0A,                                      // byte count 10
-    0x00, 0x31, 0x00, 0x2E, 0x00, 0x31, 0x00, 0x2E, 0x00, 0x31,  // "1.1.1"
-    0x01, 0x01, 0x01, 0x01, 0x00, 0x01, 0x01, 0x01,              // pile .. oil pressure
-    0x00, 0x00, 0x00, 0x09,                                      // backlight
+    0x00, 0x00, 0x00, 0x0A,                                     // byte count 10
+    0x00, 0x31, 0x00, 0x2E, 0x00, 0x31, 0x00, 0x2E, 0x00, 0x31, // "1.1.1"
+    0x01, 0x01, 0x01, 0x01, 0x00, 0x01, 0x01, 0x01,             // pile .. oil pressure
+    0x00, 0x00, 0x00, 0x09,                                     // backlight
 };
 
 QByteArray defaultPublic()
@@ -174,7 +174,8 @@ void TestSettingsFiles::softIni_written_isCountAndUtf16Json_data()
     QTest::addColumn<bool>("debug");
     QTest::addColumn<bool>("zhuaBao");
     QTest::addColumn<QString>("json");
-    QTest::newRow("bluetooth, choice 1") << 8 << 0 << 0 << 1 << false << false << false << QString::fromLatin1(kSoftJson);
+    QTest::newRow("bluetooth, choice 1")
+        << 8 << 0 << 0 << 1 << false << false << false << QString::fromLatin1(kSoftJson);
     QTest::newRow("wifi, three tests, switches")
         << 8 << 1 << 1 << 2 << true << true << true
         << QStringLiteral("{\"Version\":\"2.2.81101-SWGZD\",\"SENSORNUM\":8,\"gGPRSType\":1,\"gGPRSHead\":2,"
@@ -280,7 +281,8 @@ void TestSettingsFiles::softIni_values_data()
     QTest::newRow("json true counts") << "{\"gbDebug\":true}" << 8 << 0 << true;
     QTest::newRow("json false") << "{\"gbDebug\":false}" << 8 << 0 << false;
     QTest::newRow("non-zero number is true") << "{\"gbDebug\":7}" << 8 << 0 << true;
-    QTest::newRow("absurd channel count kept out") << "{\"SENSORNUM\":1000,\"gGPRSType\":1}" << 8 << 1 << false;
+    QTest::newRow("absurd channel count kept out")
+        << "{\"SENSORNUM\":1000,\"gGPRSType\":1}" << 8 << 1 << false;
     QTest::newRow("negative channel count kept out") << "{\"SENSORNUM\":-4}" << 8 << 0 << false;
     QTest::newRow("4 channels") << "{\"SENSORNUM\":4}" << 4 << 0 << false;
     QTest::newRow("empty object") << "{}" << 8 << 0 << false;
@@ -316,8 +318,9 @@ void TestSettingsFiles::softIni_damaged_returnsFalseGlobalsKept_data()
     QTest::newRow("array") << streamText(QStringLiteral("[4,1]"));
     QTest::newRow("number") << streamText(QStringLiteral("4"));
     QTest::newRow("json text") << streamText(QStringLiteral("\"SENSORNUM\""));
-    QTest::newRow("oversized file") << streamText(QStringLiteral("{\"SENSORNUM\":8,\"gGPRSType\":0,\"Version\":\"")
-                                                  + QString(40000, QLatin1Char('x')) + QStringLiteral("\"}"));
+    QTest::newRow("oversized file") << streamText(
+        QStringLiteral("{\"SENSORNUM\":8,\"gGPRSType\":0,\"Version\":\"") + QString(40000, QLatin1Char('x')) +
+        QStringLiteral("\"}"));
 }
 
 void TestSettingsFiles::softIni_damaged_returnsFalseGlobalsKept()
@@ -348,7 +351,8 @@ void TestSettingsFiles::checkSoftIni_firstMissingChoice_data()
     QTest::addColumn<int>("softType");
     QTest::addColumn<QString>("message");
     QTest::newRow("all set") << 0 << 0 << 0 << QString();
-    QTest::newRow("all unset: the upload method first") << -1 << -1 << -1 << QStringLiteral("请选择一个上传方式!");
+    QTest::newRow("all unset: the upload method first")
+        << -1 << -1 << -1 << QStringLiteral("请选择一个上传方式!");
     QTest::newRow("project type and version unset") << 1 << -1 << -1 << QStringLiteral("请选择一个工程类型!");
     QTest::newRow("version unset") << 2 << 1 << -1 << QStringLiteral("请选择一个软件版本!");
     QTest::newRow("only the method unset") << -1 << 1 << 1 << QStringLiteral("请选择一个上传方式!");
@@ -554,8 +558,8 @@ void TestSettingsFiles::varFile_holdsModelAndVersions()
     m_doc->m_strHardVer = QStringLiteral("20160901");
     QCOMPARE(m_doc->SaveVarFile(), 1);
     const QString path = m_root->Root() + QStringLiteral("/opt/DWVAR.ini");
-    QCOMPARE(readAll(path), streamText(QStringLiteral("ZO5Z")) + streamText(QStringLiteral("2.2.81101-SW"))
-                                + streamText(QStringLiteral("20160901")));
+    QCOMPARE(readAll(path), streamText(QStringLiteral("ZO5Z")) + streamText(QStringLiteral("2.2.81101-SW")) +
+                                streamText(QStringLiteral("20160901")));
     QVERIFY(!QFileInfo::exists(QStringLiteral("/opt/DWVAR.ini")) || m_root->Root() == QStringLiteral("/"));
 }
 
@@ -571,7 +575,8 @@ void TestSettingsFiles::addJson_forms_data()
     QTest::addColumn<QString>("expected");
     CDoc& d = gCtrlInfo;
     QTest::newRow("bool true") << d.AddJson(QStringLiteral("gbDebug"), true, false) << "\"gbDebug\":1,";
-    QTest::newRow("bool false, last") << d.AddJson(QStringLiteral("gbZhuaBao"), false, true) << "\"gbZhuaBao\":0";
+    QTest::newRow("bool false, last")
+        << d.AddJson(QStringLiteral("gbZhuaBao"), false, true) << "\"gbZhuaBao\":0";
     QTest::newRow("int") << d.AddJson(QStringLiteral("SENSORNUM"), 8, false) << "\"SENSORNUM\":8,";
     QTest::newRow("negative int") << d.AddJson(QStringLiteral("gGPRSType"), -1, true) << "\"gGPRSType\":-1";
     QTest::newRow("text") << d.AddJson(QStringLiteral("Version"), QStringLiteral("2.2.81101-SB"), false)

@@ -285,15 +285,12 @@ void TestFramer::trace_data()
     QTest::newRow("t0 refused byte, then a short frame")
         << 0 << H("00104301004416")
         << QStringList{"00:00", "Error:0:00", rule, "00:10", "01:43", "02:01", "03:00", "04:44", "05:16"};
-    QTest::newRow("t1 refused byte is reported")
-        << 1 << H("41") << QStringList{"00:41", "Error:0:41"};
-    QTest::newRow("t2 refused byte has no error line")
-        << 2 << H("41") << QStringList{"00:41"};
+    QTest::newRow("t1 refused byte is reported") << 1 << H("41") << QStringList{"00:41", "Error:0:41"};
+    QTest::newRow("t2 refused byte has no error line") << 2 << H("41") << QStringList{"00:41"};
     QTest::newRow("t3 every byte starts or joins a line")
         << 3 << H("410D0A") << QStringList{rule, "00:41", "01:0D", "02:0A"};
     QTest::newRow("t4 banner before every byte")
-        << 4 << H("4156")
-        << QStringList{type4, "00:41", "Error:0:41", type4, rule, "00:56"};
+        << 4 << H("4156") << QStringList{type4, "00:41", "Error:0:41", type4, rule, "00:56"};
 }
 
 void TestFramer::trace()

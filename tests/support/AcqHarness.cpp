@@ -162,19 +162,24 @@ void CAcqHarness::Wire(CZEVExp* t, bool hub)
         // The window sees the signal at the time it was sent.
         m_clock.Wake(m_main);
     };
-    QObject::connect(q, &QueryThread::UpdateDataToView, q, [note](int, bool) { note(EV_DATA); }, direct);
-    QObject::connect(q, &QueryThread::SetShowExpStates, q, [note](int, int c) { note(EV_STATE, c); }, direct);
+    QObject::connect(
+        q, &QueryThread::UpdateDataToView, q, [note](int, bool) { note(EV_DATA); }, direct);
+    QObject::connect(
+        q, &QueryThread::SetShowExpStates, q, [note](int, int c) { note(EV_STATE, c); }, direct);
     QObject::connect(
         q, &QueryThread::SetWarning, q, [note](int, int type, int n) { note(EV_WARNING, type, n); }, direct);
-    QObject::connect(q, &QueryThread::SetEnterXieZai, q, [note](int) { note(EV_XIEZAI); }, direct);
+    QObject::connect(
+        q, &QueryThread::SetEnterXieZai, q, [note](int) { note(EV_XIEZAI); }, direct);
     QObject::connect(
         q, &QueryThread::SetMessageBox, q, [note](int, QString m, int type) { note(EV_MESSAGE, type, 0, m); },
         direct);
-    QObject::connect(q, &QueryThread::SetYaLiMax, q, [note](int) { note(EV_YALIMAX); }, direct);
+    QObject::connect(
+        q, &QueryThread::SetYaLiMax, q, [note](int) { note(EV_YALIMAX); }, direct);
     QObject::connect(
         q, &QueryThread::SetLog, q,
         [note](int, QString key, float a, float b) { note(EV_LOG, 0, 0, key, a, b); }, direct);
-    QObject::connect(q, &QueryThread::SetPumpStates, q, [note](int, bool l) { note(EV_PUMP, l ? 1 : 0); }, direct);
+    QObject::connect(
+        q, &QueryThread::SetPumpStates, q, [note](int, bool l) { note(EV_PUMP, l ? 1 : 0); }, direct);
     if (!hub)
         return;
     QObject::connect(
@@ -184,9 +189,12 @@ void CAcqHarness::Wire(CZEVExp* t, bool hub)
         },
         direct);
     QObject::connect(
-        h, &CThreadStates::SetSensorLost, h, [note](int, int a, int b) { note(EV_SENSORLOST, a, b); }, direct);
-    QObject::connect(h, &CThreadStates::SetSensorAdjust, h, [note](int, int a) { note(EV_ADJUST, a); }, direct);
-    QObject::connect(h, &CThreadStates::SetBattery, h, [note](int, int a) { note(EV_BATTERY, a); }, direct);
+        h, &CThreadStates::SetSensorLost, h, [note](int, int a, int b) { note(EV_SENSORLOST, a, b); },
+        direct);
+    QObject::connect(
+        h, &CThreadStates::SetSensorAdjust, h, [note](int, int a) { note(EV_ADJUST, a); }, direct);
+    QObject::connect(
+        h, &CThreadStates::SetBattery, h, [note](int, int a) { note(EV_BATTERY, a); }, direct);
 }
 
 bool CAcqHarness::IsValid() const

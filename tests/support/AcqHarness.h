@@ -87,29 +87,29 @@ class CAcqHarness
 public:
     struct Options
     {
-        int tests = 1;        // 1 to 3
-        int stepMs = 1000;    // longest step of the main thread (virtual ms)
-        int sendWait = 800;   // the line's wait after a request (ms)
-        int retryWait = 50;   // the line's pause after a failed attempt (ms)
+        int tests = 1;      // 1 to 3
+        int stepMs = 1000;  // longest step of the main thread (virtual ms)
+        int sendWait = 800; // the line's wait after a request (ms)
+        int retryWait = 50; // the line's pause after a failed attempt (ms)
         QDateTime start = QDateTime(QDate(2024, 3, 1), QTime(9, 0, 0));
     };
 
     enum Kind
     {
-        EV_DATA = 0,      // UpdateDataToView
-        EV_STATE,         // SetShowExpStates: a = code
-        EV_WARNING,       // SetWarning: a = type, b = count
-        EV_XIEZAI,        // SetEnterXieZai
-        EV_MESSAGE,       // SetMessageBox: text, a = type
-        EV_YALIMAX,       // SetYaLiMax
-        EV_LOG,           // SetLog: text = key, fa, fb
-        EV_PUMP,          // SetPumpStates: a = isLoad
-        EV_EXPSTATE,      // hub SetExpState: a = test word, b = run word
-        EV_SENSORLOST,    // a, b
-        EV_ADJUST,        // a
-        EV_BATTERY,       // a
-        EV_BUSWARNING,    // warning raised by the bus layer: a = type, b = count
-        EV_TICKWARNING    // warning raised by the window's tick: a = type, b = count
+        EV_DATA = 0,   // UpdateDataToView
+        EV_STATE,      // SetShowExpStates: a = code
+        EV_WARNING,    // SetWarning: a = type, b = count
+        EV_XIEZAI,     // SetEnterXieZai
+        EV_MESSAGE,    // SetMessageBox: text, a = type
+        EV_YALIMAX,    // SetYaLiMax
+        EV_LOG,        // SetLog: text = key, fa, fb
+        EV_PUMP,       // SetPumpStates: a = isLoad
+        EV_EXPSTATE,   // hub SetExpState: a = test word, b = run word
+        EV_SENSORLOST, // a, b
+        EV_ADJUST,     // a
+        EV_BATTERY,    // a
+        EV_BUSWARNING, // warning raised by the bus layer: a = type, b = count
+        EV_TICKWARNING // warning raised by the window's tick: a = type, b = count
     };
 
     struct Event

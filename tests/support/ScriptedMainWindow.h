@@ -40,14 +40,14 @@ class CScriptedMainWindow : public QObject
 public:
     struct Script
     {
-        int xieZaiAnswer = 1;          // 1 automatic, 0 manual, -1 refuse (finish)
-        qint64 answerDelayMs = 0;      // clock ms before an answer is given
-        bool questionOk = true;        // type-1 questions are answered with OK
-        bool pumpConfirm = true;       // pump prompts are confirmed
-        bool yaLiMaxContinue = true;   // the over-limit question is answered yes
-        bool closeEndedTests = true;   // test word 262 becomes 263 on refresh
-        bool userActive = false;       // gbUserContorl as the tick leaves it
-        int saveEvery = 0;             // save the test file every n ticks (0 never)
+        int xieZaiAnswer = 1;        // 1 automatic, 0 manual, -1 refuse (finish)
+        qint64 answerDelayMs = 0;    // clock ms before an answer is given
+        bool questionOk = true;      // type-1 questions are answered with OK
+        bool pumpConfirm = true;     // pump prompts are confirmed
+        bool yaLiMaxContinue = true; // the over-limit question is answered yes
+        bool closeEndedTests = true; // test word 262 becomes 263 on refresh
+        bool userActive = false;     // gbUserContorl as the tick leaves it
+        int saveEvery = 0;           // save the test file every n ticks (0 never)
     };
 
     explicit CScriptedMainWindow(QObject* parent = nullptr);

@@ -291,7 +291,8 @@ private slots:
         QTest::addColumn<int>("expected");
         QTest::addColumn<bool>("custom");
         QTest::newRow("kind 0 JTS237-2017 (index 12)") << 0 << 12 << 12 << false;
-        QTest::newRow("kind 0 DBJ15-60-2008慢速 (index 11, the initial custom slot)") << 0 << 11 << 11 << false;
+        QTest::newRow("kind 0 DBJ15-60-2008慢速 (index 11, the initial custom slot)")
+            << 0 << 11 << 11 << false;
         QTest::newRow("kind 0 full custom (index 14)") << 0 << 14 << 14 << true;
         QTest::newRow("kind 0 past the full list") << 0 << 40 << 14 << true;
         QTest::newRow("kind 5 full custom (index 9)") << 5 << 9 << 9 << true;

@@ -838,9 +838,12 @@ private slots:
     {
         QTest::addColumn<QString>("project");
         QTest::addColumn<QString>("relative");
-        QTest::newRow("empty project") << "" << "ZEV-FILE/Pile12.org";
-        QTest::newRow("blank project") << "  " << "ZEV-FILE/  /Pile12.org";
-        QTest::newRow("empty pile") << "P1" << "ZEV-FILE/P1/Pile.org";
+        QTest::newRow("empty project") << ""
+                                       << "ZEV-FILE/Pile12.org";
+        QTest::newRow("blank project") << "  "
+                                       << "ZEV-FILE/  /Pile12.org";
+        QTest::newRow("empty pile") << "P1"
+                                    << "ZEV-FILE/P1/Pile.org";
     }
     void save_emptyOrBlankProject_savedInsideDataDirectory()
     {

@@ -20,7 +20,8 @@ const int kSenseOpening = 355;
 CDlgProcess::CDlgProcess(QWidget* parent)
     : CModalDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::MSWindowsFixedSizeDialogHint),
-      m_pTimer(nullptr), m_nValue(0), m_bActive(false), m_nCount(0), m_bBtnShow(false), ui(new Ui::CDlgProcess)
+      m_pTimer(nullptr), m_nValue(0), m_bActive(false), m_nCount(0), m_bBtnShow(false),
+      ui(new Ui::CDlgProcess)
 {
     ui->setupUi(this);
     setFont(CInputServices::DisplayFont(1));

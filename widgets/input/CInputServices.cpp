@@ -4,11 +4,11 @@
 #include "CGlobals.h"
 #include "CHardware.h"
 #include "CLinkGlobals.h"
+#include "CThreadStates.h"
+#include "CZEVExp.h"
 #include "GPRSWorkThread.h"
 #include "QueryThread.h"
 #include "SenseThread.h"
-#include "CThreadStates.h"
-#include "CZEVExp.h"
 
 namespace {
 

@@ -9,8 +9,7 @@
 
 #include <cmath>
 
-namespace
-{
+namespace {
 const float kInitialMarks[11] = {0, 5, 15, 30, 45, 60, 90, 120, 150, 180, 210};
 
 // The font of the tick labels and titles by the load scale of the test.
@@ -27,25 +26,12 @@ QString LoadText(double v)
 {
     return QString::number(std::trunc(v), 'f', 0);
 }
-}
+} // namespace
 
 CGraph::CGraph(QWidget* parent)
-    : QWidget(parent)
-    , m_iType(0)
-    , m_bShow(true)
-    , m_bSensorUp(false)
-    , m_iXLen(0)
-    , m_iYLen(0)
-    , m_iTicks(10)
-    , m_fMaxX(0)
-    , m_fMaxY(0)
-    , m_fTopX(0)
-    , m_fTopY(0)
-    , m_iArrowW(4)
-    , m_iArrowL(5)
-    , m_fXFrac(0.9f)
-    , m_fYFrac(0.8f)
-    , m_iLoadCount(0)
+    : QWidget(parent), m_iType(0), m_bShow(true), m_bSensorUp(false), m_iXLen(0), m_iYLen(0), m_iTicks(10),
+      m_fMaxX(0), m_fMaxY(0), m_fTopX(0), m_fTopY(0), m_iArrowW(4), m_iArrowL(5), m_fXFrac(0.9f),
+      m_fYFrac(0.8f), m_iLoadCount(0)
 {
     for (int k = 0; k < 11; ++k)
         m_fTimeMark[k] = kInitialMarks[k];
@@ -268,7 +254,8 @@ void CGraph::DrawZeroLeft(QPainter* p, int y, const QString& text) const
     p->drawText(QRect(QPoint(0, y - 8), QPoint(m_rcPlot.left(), y + 12)), Qt::AlignCenter, text);
 }
 
-void CGraph::DrawLoadTicks(QPainter* p, const QVector<Dot_Struct>& dots, int axisY, int tickDir, int labelY, bool centreZero) const
+void CGraph::DrawLoadTicks(QPainter* p, const QVector<Dot_Struct>& dots, int axisY, int tickDir, int labelY,
+                           bool centreZero) const
 {
     const int left = m_rcPlot.left();
     const int unit = m_iXLen / 10;
@@ -302,7 +289,8 @@ void CGraph::DrawLoadTicks(QPainter* p, const QVector<Dot_Struct>& dots, int axi
     }
 }
 
-void CGraph::DrawLogTimeTicks(QPainter* p, int xLen, int axisY, int tickDir, int labelY, bool centreZero) const
+void CGraph::DrawLogTimeTicks(QPainter* p, int xLen, int axisY, int tickDir, int labelY,
+                              bool centreZero) const
 {
     const int left = m_rcPlot.left();
     for (int k = 0; k <= 10; ++k) {
@@ -350,7 +338,8 @@ void CGraph::DrawMarker(QPainter* p, int x, int y) const
     p->setBrush(Qt::NoBrush);
 }
 
-void CGraph::DrawLinearCurve(QPainter* p, const QVector<Dot_Struct>& dots, int originY, int dir, bool logX, int count)
+void CGraph::DrawLinearCurve(QPainter* p, const QVector<Dot_Struct>& dots, int originY, int dir, bool logX,
+                             int count)
 {
     const int left = m_rcPlot.left();
     QPoint prev(left, originY);
@@ -395,8 +384,8 @@ void CGraph::DrawStageCurve(QPainter* p, const QVector<Dot_Struct>& dots, int or
             continue; // the first reading of a stage is not drawn, nor one without a value
         const int x = CGraphGeometry::PlaceLog(left, m_iXLen, t, m_fTopX);
         const int y = CGraphGeometry::PlaceLinear(originY, m_iYLen, dots[i].y, m_fTopY, dir);
-        const bool joined = i + 1 < n && dots[i + 1].x > 0.01f && std::isfinite(dots[i + 1].x)
-                            && std::isfinite(dots[i + 1].y);
+        const bool joined = i + 1 < n && dots[i + 1].x > 0.01f && std::isfinite(dots[i + 1].x) &&
+                            std::isfinite(dots[i + 1].y);
         if (joined) {
             const int x2 = CGraphGeometry::PlaceLog(left, m_iXLen, dots[i + 1].x, m_fTopX);
             const int y2 = CGraphGeometry::PlaceLinear(originY, m_iYLen, dots[i + 1].y, m_fTopY, dir);
@@ -567,7 +556,8 @@ void CGraph::DrawCyclic(QPainter* p)
     p->drawText(left - 20, bottom + 14, QStringLiteral("Y0(mm)"));
     p->drawText(right - 5, y40 + 1, LoadUnitText("H(kN)", "H(kPa)"));
 
-    const QVector<int> xs = CGraphGeometry::CyclicPointX(m_dotQs, left, w, loadTime, unloadTime, m_src.nCycleNum);
+    const QVector<int> xs =
+        CGraphGeometry::CyclicPointX(m_dotQs, left, w, loadTime, unloadTime, m_src.nCycleNum);
     QPoint prev(left, y40);
     for (int i = 0; i < m_dotQs.size() && i < xs.size(); ++i) {
         if (!std::isfinite(m_dotQs[i].y))
@@ -642,7 +632,8 @@ void CGraph::DrawGraph2(QPainter* p)
     DrawSideFrame(p, axisY, dir, uplift ? tr("δ(mm)") : QStringLiteral("s(mm)"));
     DrawDecadeTicks(p, axisY, uplift ? 1 : -1, uplift ? bottom + 25 : top - 15, false);
     PenText(p);
-    p->drawText(right - 5, axisY + 1, uplift ? LoadUnitText("lgU(kN)", "lgU(kPa)") : LoadUnitText("lgQ(kN)", "lgp(kPa)"));
+    p->drawText(right - 5, axisY + 1,
+                uplift ? LoadUnitText("lgU(kN)", "lgU(kPa)") : LoadUnitText("lgQ(kN)", "lgp(kPa)"));
     DrawLinearCurve(p, m_dotLgQ, axisY, dir, true, m_dotLgQ.size());
 }
 

@@ -49,7 +49,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    enum Layout { LayoutUplift, LayoutBalanced, LayoutOrdinary };
+    enum Layout
+    {
+        LayoutUplift,
+        LayoutBalanced,
+        LayoutOrdinary
+    };
 
     // Copies what the paint needs of the shown test under its data lock.
     GraphSource_Struct TakeSource() const;
@@ -96,12 +101,14 @@ private:
     void DrawXAxis(QPainter* p, int axisY) const;
     void DrawYAxis(QPainter* p, int fromY, int endY, int dir) const;
     void DrawYTicks(QPainter* p, int origin, int dir, int yLen, int count, int decimals) const;
-    void DrawLoadTicks(QPainter* p, const QVector<Dot_Struct>& dots, int axisY, int tickDir, int labelY, bool centreZero) const;
+    void DrawLoadTicks(QPainter* p, const QVector<Dot_Struct>& dots, int axisY, int tickDir, int labelY,
+                       bool centreZero) const;
     void DrawLogTimeTicks(QPainter* p, int xLen, int axisY, int tickDir, int labelY, bool centreZero) const;
     void DrawDecadeTicks(QPainter* p, int axisY, int tickDir, int labelY, bool centreZero) const;
     void DrawZeroLeft(QPainter* p, int y, const QString& text) const;
     void DrawMarker(QPainter* p, int x, int y) const;
-    void DrawLinearCurve(QPainter* p, const QVector<Dot_Struct>& dots, int originY, int dir, bool logX, int count);
+    void DrawLinearCurve(QPainter* p, const QVector<Dot_Struct>& dots, int originY, int dir, bool logX,
+                         int count);
     void DrawStageCurve(QPainter* p, const QVector<Dot_Struct>& dots, int originY, int dir, bool combined);
     QString StageLabel(int reading, bool combined) const;
 

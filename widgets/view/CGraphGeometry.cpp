@@ -2,14 +2,13 @@
 
 #include <cmath>
 
-namespace
-{
+namespace {
 // Beyond this a double has no fraction left and "the next multiple" is the
 // value itself.
 const double kExactLimit = 9007199254740992.0; // 2^53
 // Pixel coordinates are kept well inside what QPainter and int arithmetic take.
 const double kPixelLimit = 1000000.0;
-}
+} // namespace
 
 QRect CGraphGeometry::PlotRect(int w, int h)
 {
@@ -241,7 +240,8 @@ float CGraphGeometry::RecordTime(const float recTime[kRecTimes], int lastInterva
     return recTime[kRecTimes - 1] + float(double(j - (kRecTimes - 1)) * double(lastInterval));
 }
 
-QVector<float> CGraphGeometry::StageTimes(const QVector<float>& loads, const float recTime[kRecTimes], int lastInterval)
+QVector<float> CGraphGeometry::StageTimes(const QVector<float>& loads, const float recTime[kRecTimes],
+                                          int lastInterval)
 {
     QVector<float> out;
     out.reserve(qMax(1, loads.size()));
@@ -327,7 +327,8 @@ int CGraphGeometry::CyclicLevelCount(const QVector<float>& loads)
     return count;
 }
 
-QVector<int> CGraphGeometry::CyclicPointX(const QVector<Dot_Struct>& qs, int left, int w, int loadTime, int unloadTime, int cycles)
+QVector<int> CGraphGeometry::CyclicPointX(const QVector<Dot_Struct>& qs, int left, int w, int loadTime,
+                                          int unloadTime, int cycles)
 {
     QVector<int> out;
     out.reserve(qs.size());

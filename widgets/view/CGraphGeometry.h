@@ -98,7 +98,8 @@ public:
     // Stage time of every raw reading: 0 for the first reading of a stage (and
     // for the first reading of all), the record times for the others. Always at
     // least one entry.
-    static QVector<float> StageTimes(const QVector<float>& loads, const float recTime[kRecTimes], int lastInterval);
+    static QVector<float> StageTimes(const QVector<float>& loads, const float recTime[kRecTimes],
+                                     int lastInterval);
 
     // Number of readings of the loading phase: up to the last reading, or up to
     // and including the first reading whose successor has a smaller load.
@@ -124,7 +125,8 @@ public:
     // Pixel x of every point of the cyclic load-time chart (left edge of the
     // plot `left`, column width `w`, loading and unloading time of a cycle in
     // minutes, `cycles` cycles per level).
-    static QVector<int> CyclicPointX(const QVector<Dot_Struct>& qs, int left, int w, int loadTime, int unloadTime, int cycles);
+    static QVector<int> CyclicPointX(const QVector<Dot_Struct>& qs, int left, int w, int loadTime,
+                                     int unloadTime, int cycles);
 
     // Clamp a pixel coordinate computed in floating point into a painter's range.
     static int ClampPixel(double v);

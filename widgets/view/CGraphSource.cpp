@@ -9,8 +9,7 @@
 
 #include <QMutexLocker>
 
-namespace
-{
+namespace {
 CZEVExp* ShownTest()
 {
     const int slot = gCtrlInfo.m_nCurExp;
@@ -18,7 +17,7 @@ CZEVExp* ShownTest()
         return nullptr;
     return pZEVExp[slot];
 }
-}
+} // namespace
 
 QFont CGraph::GetFont()
 {

@@ -7,11 +7,7 @@
 #include <QPainter>
 #include <QRadialGradient>
 
-CMyLabel::CMyLabel(QWidget* parent)
-    : QLabel(parent)
-    , m_bActive(true)
-{
-}
+CMyLabel::CMyLabel(QWidget* parent) : QLabel(parent), m_bActive(true) {}
 
 void CMyLabel::paintEvent(QPaintEvent* event)
 {

@@ -1,13 +1,12 @@
 #include "CMyTable.h"
 
 #include <QMouseEvent>
-#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPaintEvent>
 #include <QTimer>
 
-namespace
-{
+namespace {
 const int kRepeatFirstMs = 500;
 const int kRepeatMs = 100;
 const int kHideMs = 3000;
@@ -19,42 +18,17 @@ bool StrictlyInside(const QRect& r, const QPoint& pt)
 {
     return !r.isNull() && pt.x() > r.left() && pt.x() < r.right() && pt.y() > r.top() && pt.y() < r.bottom();
 }
-}
+} // namespace
 
 CMyTable::CMyTable(QWidget* parent)
-    : QWidget(parent)
-    , m_nHeadRows(1)
-    , m_nCols(3)
-    , m_nRows(15)
-    , m_nFreezeCols(0)
-    , m_nMergeCols(0)
-    , m_nPageRows(15)
-    , m_nPageCols(3)
-    , m_nBeginRow(1)
-    , m_nBeginCol(1)
-    , m_nWideCol(2)
-    , m_nWideAdd(0)
-    , m_bDoubleClick(true)
-    , m_fontHead(QStringLiteral("yaheikr"), 17, QFont::Normal)
-    , m_fontData(QStringLiteral("yaheikr"), 15, QFont::Normal)
-    , m_colorBgHead(255, 255, 255)
-    , m_colorTextHead(0, 0, 0)
-    , m_penTextHead(QColor(0, 0, 0))
-    , m_penGrid(QColor(0, 0, 0))
-    , m_nRowHeight(0)
-    , m_nColWidth(0)
-    , m_bCanLeft(true)
-    , m_bCanRight(true)
-    , m_bCanUp(true)
-    , m_bCanDown(true)
-    , m_bHideArrow(false)
-    , m_nArrowSize(25)
-    , m_bAutoHide(true)
-    , m_nRepeatDir(3)
-    , m_nLastPageRow(0)
-    , m_nLastPageCol(0)
-    , m_nLastDataRow(0)
-    , m_nLastDataCol(0)
+    : QWidget(parent), m_nHeadRows(1), m_nCols(3), m_nRows(15), m_nFreezeCols(0), m_nMergeCols(0),
+      m_nPageRows(15), m_nPageCols(3), m_nBeginRow(1), m_nBeginCol(1), m_nWideCol(2), m_nWideAdd(0),
+      m_bDoubleClick(true), m_fontHead(QStringLiteral("yaheikr"), 17, QFont::Normal),
+      m_fontData(QStringLiteral("yaheikr"), 15, QFont::Normal), m_colorBgHead(255, 255, 255),
+      m_colorTextHead(0, 0, 0), m_penTextHead(QColor(0, 0, 0)), m_penGrid(QColor(0, 0, 0)), m_nRowHeight(0),
+      m_nColWidth(0), m_bCanLeft(true), m_bCanRight(true), m_bCanUp(true), m_bCanDown(true),
+      m_bHideArrow(false), m_nArrowSize(25), m_bAutoHide(true), m_nRepeatDir(3), m_nLastPageRow(0),
+      m_nLastPageCol(0), m_nLastDataRow(0), m_nLastDataCol(0)
 {
     m_colorBgData[0] = QColor(255, 255, 255);
     m_colorBgData[1] = QColor(240, 240, 255);
@@ -351,8 +325,8 @@ bool CMyTable::InDataArea(const QPoint& pt) const
 {
     if (m_rcData.isNull())
         return false;
-    return pt.x() >= m_rcData.left() && pt.y() >= m_rcData.top() && pt.x() <= m_rcData.right() + 1
-           && pt.y() <= m_rcData.bottom() + 1;
+    return pt.x() >= m_rcData.left() && pt.y() >= m_rcData.top() && pt.x() <= m_rcData.right() + 1 &&
+           pt.y() <= m_rcData.bottom() + 1;
 }
 
 bool CMyTable::InArrowBox(const QPoint& pt) const
@@ -625,8 +599,8 @@ void CMyTable::DrawRows(QPainter* p)
             const int dc = DataColOf(pos);
             if (dc < 1 || dc > row.vecText.size())
                 continue;
-            p->drawText(QRect(QPoint(ColLeft(pos), top + (r - 1) * h), QPoint(ColRight(pos), top + r * h)), flags,
-                        row.vecText[dc - 1]);
+            p->drawText(QRect(QPoint(ColLeft(pos), top + (r - 1) * h), QPoint(ColRight(pos), top + r * h)),
+                        flags, row.vecText[dc - 1]);
         }
     }
 
@@ -723,8 +697,8 @@ void CMyTable::DrawHead(QPainter* p)
     while (i < count) {
         // Row-1 block i..b.
         int b = i;
-        while (b + 1 < count && positions[b + 1] == positions[b] + 1
-               && text(m_vecHead1, positions[b + 1]) == text(m_vecHead1, positions[b]))
+        while (b + 1 < count && positions[b + 1] == positions[b] + 1 &&
+               text(m_vecHead1, positions[b + 1]) == text(m_vecHead1, positions[b]))
             ++b;
         const int first = positions[i];
         const QString t1 = text(m_vecHead1, first);
@@ -783,7 +757,8 @@ void CMyTable::DrawHead(QPainter* p)
                         p->drawLine(ColLeft(first), y1, ColRight(pos), y1);
                         p->drawLine(ColRight(pos), y0, ColRight(pos), y1);
                     } else {
-                        DrawHeadText(p, QRect(QPoint(ColLeft(first), y0), QPoint(ColRight(pos), bottom2)), t1);
+                        DrawHeadText(p, QRect(QPoint(ColLeft(first), y0), QPoint(ColRight(pos), bottom2)),
+                                     t1);
                         p->drawLine(ColRight(pos), y0, ColRight(pos), bottom2);
                     }
                 }
@@ -860,7 +835,8 @@ void CMyTable::DrawArrows(QPainter* p)
         const int cyUp = box.top() + bh / 4;
         const int cyDown = box.top() + bh / 4 + bh / 2;
         p->drawLine(box.left(), box.top() + bh / 2, box.right() + 1, box.top() + bh / 2);
-        DrawTriangle(p, 2, QRect(QPoint(box.left() + 1, cyUp - 12), QPoint(box.right() - 2, cyUp + 12)), m_bCanUp);
+        DrawTriangle(p, 2, QRect(QPoint(box.left() + 1, cyUp - 12), QPoint(box.right() - 2, cyUp + 12)),
+                     m_bCanUp);
         DrawTriangle(p, 3, QRect(QPoint(box.left() + 1, cyDown - 12), QPoint(box.right() - 2, cyDown + 12)),
                      m_bCanDown);
     }

@@ -6,21 +6,13 @@
 #include <QStandardItemModel>
 
 FreezeTableWidget::FreezeTableWidget(QWidget* parent)
-    : QTableView(parent)
-    , m_nType(0)
-    , m_pHeadView(nullptr)
-    , m_pColView(nullptr)
-    , m_pCornerView(nullptr)
-    , m_nFreezeRows(2)
-    , m_nFreezeCols(2)
+    : QTableView(parent), m_nType(0), m_pHeadView(nullptr), m_pColView(nullptr), m_pCornerView(nullptr),
+      m_nFreezeRows(2), m_nFreezeCols(2)
 {
     Build();
 }
 
-FreezeTableWidget::FreezeTableWidget(QDialog* parent)
-    : FreezeTableWidget(static_cast<QWidget*>(parent))
-{
-}
+FreezeTableWidget::FreezeTableWidget(QDialog* parent) : FreezeTableWidget(static_cast<QWidget*>(parent)) {}
 
 FreezeTableWidget::FreezeTableWidget(QAbstractItemModel* model)
     : FreezeTableWidget(static_cast<QWidget*>(nullptr))
@@ -41,10 +33,14 @@ void FreezeTableWidget::Build()
     verticalHeader()->hide();
     horizontalHeader()->hide();
 
-    connect(m_pHeadView->horizontalScrollBar(), &QScrollBar::valueChanged, horizontalScrollBar(), &QScrollBar::setValue);
-    connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_pHeadView->horizontalScrollBar(), &QScrollBar::setValue);
-    connect(m_pColView->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(), &QScrollBar::setValue);
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, m_pColView->verticalScrollBar(), &QScrollBar::setValue);
+    connect(m_pHeadView->horizontalScrollBar(), &QScrollBar::valueChanged, horizontalScrollBar(),
+            &QScrollBar::setValue);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_pHeadView->horizontalScrollBar(),
+            &QScrollBar::setValue);
+    connect(m_pColView->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(),
+            &QScrollBar::setValue);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, m_pColView->verticalScrollBar(),
+            &QScrollBar::setValue);
 
     for (QTableView* view : {m_pHeadView, m_pColView, m_pCornerView}) {
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);

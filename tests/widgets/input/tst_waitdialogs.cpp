@@ -7,8 +7,8 @@
 #include "CModalAnswerer.h"
 #include "CZEVExp.h"
 #include "GPRSWorkThread.h"
-#include "QueryThread.h"
 #include "InputTestSupport.h"
+#include "QueryThread.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -283,8 +283,8 @@ void TestWaitDialogs::sync_modeOne_labelCyclesDots()
     dlg.UpdateTime();
     QCOMPARE(accepted.count(), 1);
     const QString t = QStringLiteral("正在关闭端口，请稍等");
-    QCOMPARE(probe.labels, (QStringList{t + ".", t + "..", t + "...", t + "....", t + ".....", t + ".",
-                                        t + ".."}));
+    QCOMPARE(probe.labels,
+             (QStringList{t + ".", t + "..", t + "...", t + "....", t + ".....", t + ".", t + ".."}));
     QCOMPARE(m_pClock->Slept(), 7000);
 }
 

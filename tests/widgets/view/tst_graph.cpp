@@ -16,8 +16,7 @@
 // Widget 500 x 400: plot left 50, top 40, right 449, bottom 359; the X axis
 // range is 360 pixels (400 x 0.9), the full-height Y range 300 (320 x 0.8 =
 // 256 raised to 300), each half of the self-balanced layout 150.
-namespace
-{
+namespace {
 const int kW = 500;
 const int kH = 400;
 const QColor kBlue(0, 0, 255);
@@ -104,7 +103,7 @@ int Count(const QImage& img, const QColor& colour)
     }
     return n;
 }
-}
+} // namespace
 
 class TestGraph : public QObject
 {
@@ -196,7 +195,7 @@ void TestGraph::qs_ordinary_passesThroughSummaryPoints()
     QVERIFY(Near(img, 170, 115, kBlue));
     QVERIFY(Near(img, 290, 190, kBlue));
     QVERIFY(Near(img, 410, 340, kBlue));
-    QVERIFY(Near(img, 350, 325, kBlue)); // the unloading point is on the curve too
+    QVERIFY(Near(img, 350, 325, kBlue));     // the unloading point is on the curve too
     QVERIFY(Near(img, 230, 152, kBlack, 1)); // the line between the first two points
     QVERIFY(Near(img, 110, 77, kBlack, 1));  // from the origin to the first point
     QCOMPARE(img.pixelColor(0, 0), kBlack);  // outline
@@ -309,8 +308,9 @@ void TestGraph::horizontal_cyclic_loadTimeChart()
     m_exp->m_SetData.m_nJiaZaiTime[1] = 10;
     m_exp->m_SetData.m_fZiDingJia[0] = 50;
     m_exp->m_SetData.m_fZiDingJia[1] = 100;
-    SetSummary(m_exp->m_Data.m_vecZtable, {{50, 0.5f}, {0, 0.1f}, {50, 0.6f}, {0, 0.15f},
-                                           {100, 1.2f}, {0, 0.3f}, {100, 1.4f}, {0, 0.35f}});
+    SetSummary(
+        m_exp->m_Data.m_vecZtable,
+        {{50, 0.5f}, {0, 0.1f}, {50, 0.6f}, {0, 0.15f}, {100, 1.2f}, {0, 0.3f}, {100, 1.4f}, {0, 0.35f}});
     CGraph graph;
     graph.SetType(0);
     const QImage img = Paint(graph, QStringLiteral("graph_kind0_horizontal_cyclic.png"));
@@ -333,8 +333,9 @@ void TestGraph::horizontal_cyclic_gradientChart()
     m_exp->m_SetInit.m_nExpType = 10;
     m_exp->m_SetData.m_nCycleMode = 0;
     m_exp->m_SetData.m_nCycleNum = 2;
-    SetSummary(m_exp->m_Data.m_vecZtable, {{50, 0.5f}, {0, 0.1f}, {50, 0.6f}, {0, 0.15f},
-                                           {100, 1.2f}, {0, 0.3f}, {100, 1.4f}, {0, 0.35f}});
+    SetSummary(
+        m_exp->m_Data.m_vecZtable,
+        {{50, 0.5f}, {0, 0.1f}, {50, 0.6f}, {0, 0.15f}, {100, 1.2f}, {0, 0.3f}, {100, 1.4f}, {0, 0.35f}});
     CGraph graph;
     graph.SetType(1);
     const QImage img = Paint(graph, QStringLiteral("graph_kind1_horizontal_gradient.png"));
@@ -432,7 +433,7 @@ void TestGraph::combined_upliftTestWithGroupOneGauge_usesOrdinaryLayout()
     CGraph graph;
     graph.SetType(3);
     const QImage img = Paint(graph, QStringLiteral("graph_kind3_uplift_ordinary.png"));
-    QVERIFY(Near(img, 409, 334, kBlue)); // downward from the top axis, as for a compressive test
+    QVERIFY(Near(img, 409, 334, kBlue));       // downward from the top axis, as for a compressive test
     QCOMPARE(img.pixelColor(100, 40), kBlack); // the X axis along the top
 }
 
@@ -565,8 +566,14 @@ void TestGraph::degenerate_paintsWithoutHang_data()
     QTest::addColumn<int>("cycleMode");
     QTest::addColumn<int>("fixture");
     const int types[][2] = {{0, 0}, {1, 0}, {3, 0}, {10, 0}, {10, 1}};
-    const char* fixtures[] = {"all loads 0", "one reading", "no levels", "huge kPa", "NaN and infinity",
-                              "over 100 records in a stage", "zero pile parameters", "negative loads"};
+    const char* fixtures[] = {"all loads 0",
+                              "one reading",
+                              "no levels",
+                              "huge kPa",
+                              "NaN and infinity",
+                              "over 100 records in a stage",
+                              "zero pile parameters",
+                              "negative loads"};
     for (const auto& t : types) {
         for (int f = 0; f < 8; ++f) {
             QTest::addRow("type %d mode %d, %s", t[0], t[1], fixtures[f]) << t[0] << t[1] << f;

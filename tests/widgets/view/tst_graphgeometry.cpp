@@ -7,8 +7,7 @@
 #include <cmath>
 #include <limits>
 
-namespace
-{
+namespace {
 QVector<Dot_Struct> Dots(std::initializer_list<std::pair<float, float>> list)
 {
     QVector<Dot_Struct> out;
@@ -32,14 +31,13 @@ QVector<Dot_Struct> Loads(std::initializer_list<float> list)
     return out;
 }
 
-}
+} // namespace
 Q_DECLARE_METATYPE(Dot_Struct)
-namespace
-{
+namespace {
 const int kSchedule[9] = {5, 10, 15, 15, 15, 30, 30, 30, 30};
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 const float kInf = std::numeric_limits<float>::infinity();
-}
+} // namespace
 
 class TestGraphGeometry : public QObject
 {
@@ -164,8 +162,15 @@ void TestGraphGeometry::tops_extremeInputs_endQuickly()
     // A float stepped by 1.0 never moves above 2^24; these must still end.
     QElapsedTimer timer;
     timer.start();
-    const float values[] = {3.0e9f, 16777217.0f, 1.0e30f, -1.0e30f, std::numeric_limits<float>::max(),
-                            -std::numeric_limits<float>::max(), kNaN, kInf, -kInf};
+    const float values[] = {3.0e9f,
+                            16777217.0f,
+                            1.0e30f,
+                            -1.0e30f,
+                            std::numeric_limits<float>::max(),
+                            -std::numeric_limits<float>::max(),
+                            kNaN,
+                            kInf,
+                            -kInf};
     for (float v : values) {
         const float x = CGraphGeometry::TenStepTop(v);
         const float y = CGraphGeometry::HalfMmTop(v);
@@ -292,7 +297,8 @@ void TestGraphGeometry::gradientMaintained_50and100_giveHundredthsAndTop024()
 
 void TestGraphGeometry::gradientMaintained_zeroLoadRow_givesFiniteZero()
 {
-    const QVector<Dot_Struct> g = CGraphGeometry::GradientMaintained(Dots({{0, 0.2f}, {50, 0.7f}, {50, 0.9f}}));
+    const QVector<Dot_Struct> g =
+        CGraphGeometry::GradientMaintained(Dots({{0, 0.2f}, {50, 0.7f}, {50, 0.9f}}));
     QCOMPARE(g.size(), 3);
     QCOMPARE(g[0].y, 0.0f);
     QCOMPARE(g[1].y, 0.01f);
@@ -321,8 +327,8 @@ void TestGraphGeometry::gradientCyclic_sixthLoadedRow_doesNotChangeLevel()
 
 void TestGraphGeometry::gradientCyclic_twoLevels_useResidualOfPreviousLevel()
 {
-    const QVector<Dot_Struct> rows = Dots({{50, 0.5f}, {0, 0.1f}, {50, 0.6f}, {0, 0.15f},
-                                           {100, 1.2f}, {0, 0.3f}, {100, 1.4f}, {0, 0.35f}});
+    const QVector<Dot_Struct> rows = Dots(
+        {{50, 0.5f}, {0, 0.1f}, {50, 0.6f}, {0, 0.15f}, {100, 1.2f}, {0, 0.3f}, {100, 1.4f}, {0, 0.35f}});
     const QVector<Dot_Struct> g = CGraphGeometry::GradientCyclic(rows, 2);
     QCOMPARE(g.size(), 2);
     QCOMPARE(g[0].x, 50.0f);
@@ -431,8 +437,8 @@ void TestGraphGeometry::tickLabel_oneDecimal()
 
 void TestGraphGeometry::cyclicPoints_twoLevelsTwoCycles()
 {
-    const QVector<Dot_Struct> rows = Dots({{50, 0.5f}, {0, 0.1f}, {50, 0.6f}, {0, 0.15f},
-                                           {100, 1.2f}, {0, 0.3f}, {100, 1.4f}, {0, 0.35f}});
+    const QVector<Dot_Struct> rows = Dots(
+        {{50, 0.5f}, {0, 0.1f}, {50, 0.6f}, {0, 0.15f}, {100, 1.2f}, {0, 0.3f}, {100, 1.4f}, {0, 0.35f}});
     QVector<float> loads;
     for (const Dot_Struct& d : rows)
         loads << d.x;

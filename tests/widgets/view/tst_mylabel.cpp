@@ -8,8 +8,7 @@
 #include <QImage>
 #include <QtTest>
 
-namespace
-{
+namespace {
 // Pixels that are clearly coloured (the gradient and the outline are grey).
 int Coloured(const QImage& img, const QRect& area)
 {
@@ -31,7 +30,7 @@ QImage Paint(CMyLabel& label, const QString& png = QString())
         img.save(TestArtifactPath(png));
     return img;
 }
-}
+} // namespace
 
 class TestMyLabel : public QObject
 {

@@ -9,8 +9,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-namespace
-{
+namespace {
 const QColor kBlack(0, 0, 0);
 
 void Fill(CMyTable& t, int rows, int cols)
@@ -43,7 +42,7 @@ QPoint Cell(int row, int col)
 {
     return QPoint(1 + (col - 1) * 132 + 66, 27 + (row - 1) * 26 + 13);
 }
-}
+} // namespace
 
 class TestMyTable : public QObject
 {
@@ -483,9 +482,9 @@ void TestMyTable::png_threeRowHeader()
     QCOMPARE(img.pixelColor(xMid3, y1), kBlack);
     QCOMPARE(img.pixelColor(xMid2, y2), kBlack);
     QCOMPARE(img.pixelColor(xMid3, y2), kBlack);
-    QVERIFY(img.pixelColor(1 + 2 * w, 1 + h / 2 + 6) != kBlack);     // no divider inside G
-    QVERIFY(img.pixelColor(1 + 2 * w, y1 + h / 2 + 6) != kBlack);    // none inside s
-    QCOMPARE(img.pixelColor(1 + 2 * w, y2 + h / 2), kBlack);         // u and v are split
+    QVERIFY(img.pixelColor(1 + 2 * w, 1 + h / 2 + 6) != kBlack);  // no divider inside G
+    QVERIFY(img.pixelColor(1 + 2 * w, y1 + h / 2 + 6) != kBlack); // none inside s
+    QCOMPARE(img.pixelColor(1 + 2 * w, y2 + h / 2), kBlack);      // u and v are split
 }
 
 void TestMyTable::png_widenedColumnAndRowColours()
