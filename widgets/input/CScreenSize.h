@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QSize>
+
+// The instrument's screen size, from one place. Screens lay themselves out for
+// 800x480, 800x600 or 1024x600; on the instrument this is the display's own
+// size, while a test (or the demo run) sets it to lay out a screen it does not
+// have.
+class CScreenSize
+{
+public:
+    // The size set with Set(), else the primary screen's, else 800x480.
+    static QSize Size();
+    static int Width() { return Size().width(); }
+    static int Height() { return Size().height(); }
+    // An empty size goes back to the primary screen's.
+    static void Set(const QSize& size);
+};
