@@ -31,12 +31,12 @@ void SearchIDThread::run()
     Search();
 }
 
-bool SearchIDThread::IsNodeReply(const unsigned char* reply, int len)
+bool SearchIDThread::IsNodeReply(const unsigned char* reply, int len, int node)
 {
     if (!reply || len != CMyPack::LEN_CONNECT_REPLY)
         return false;
     _RF_NODE_STAT_S record;
-    return m_myPack.UnPackConnect(reply, len, record) == 1;
+    return m_myPack.UnPackConnect(reply, len, record) == 1 && int(record.nAddr) == node;
 }
 
 void SearchIDThread::PrepareDataCom()
@@ -70,7 +70,8 @@ void SearchIDThread::Search()
             unsigned char rx[320] = {0};
             int rxLen = 0;
             const int got = myDataCom->SendData(tx, CMyPack::LEN_SHORT, rx, &rxLen, TIMEOUT_MS);
-            const bool found = got == 1 && rxLen > 0 && rxLen <= int(sizeof(rx)) && IsNodeReply(rx, rxLen);
+            const bool found =
+                got == 1 && rxLen > 0 && rxLen <= int(sizeof(rx)) && IsNodeReply(rx, rxLen, node);
             if (found)
                 gCtrlInfo.m_vecNodeID.append(node);
             emit SetState(node, found);

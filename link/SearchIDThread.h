@@ -38,8 +38,10 @@ public:
     void Finish();
     // One pass (what run() does).
     void Search();
-    // Whether a reply to the search request of a node counts as that node.
-    static bool IsNodeReply(const unsigned char* reply, int len);
+    // Whether a reply to the search request of node counts as that node: a
+    // whole connect reply carrying that node's address (a late answer of
+    // another node is no answer).
+    static bool IsNodeReply(const unsigned char* reply, int len, int node);
 
 signals:
     void SetSearchID(int id);

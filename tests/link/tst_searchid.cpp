@@ -92,6 +92,7 @@ private slots:
     void search_requestsAreConnectFramesOfNodes1To10();
     void search_malformedReply_notANode_data();
     void search_malformedReply_notANode();
+    void search_replyOfAnotherNode_notANode();
     void search_startsWithEmptyList();
     void search_selectsRadioLink();
 
@@ -206,6 +207,19 @@ void TestSearchID::search_requestsAreConnectFramesOfNodes1To10()
         QCOMPARE(sent[i].toHex(' '), expected[i].toHex(' '));
     QCOMPARE(SearchFrame(1).toHex(' '), QByteArray("10 43 01 12 56 16"));
     QCOMPARE(SearchFrame(10).toHex(' '), QByteArray("10 43 0a 12 5f 16"));
+}
+
+// The box asked at node 3 answers with the address of node 4 (a late answer,
+// a box addressed twice): a whole connect reply, but not node 3's.
+void TestSearchID::search_replyOfAnotherNode_notANode()
+{
+    UseShortPort();
+    QVERIFY(m_field->Edit(3, [](CSimBox& box) { box.Configure().address = 4; }));
+    SearchIDThread search;
+    CSearchLog log(&search);
+    search.Search();
+    QCOMPARE(gCtrlInfo.m_vecNodeID, (QVector<int>{7}));
+    QCOMPARE(log.Events(), PassEvents({7}));
 }
 
 void TestSearchID::search_malformedReply_notANode_data()
