@@ -98,7 +98,7 @@ void CDlgProcess::UpdateTime()
         m_pTimer->stop();
         ui->pBar->setValue(kBarMax);
         m_bActive = false;
-        reject();
+        CModalDialog::reject();
         return;
     }
     m_bActive = true;
@@ -106,5 +106,7 @@ void CDlgProcess::UpdateTime()
     m_nValue = m_nValue >= kBarMax ? 0 : m_nValue + 1;
     ++m_nCount;
 }
+
+void CDlgProcess::reject() {}
 
 void CDlgProcess::on_btnCancel_clicked() {}

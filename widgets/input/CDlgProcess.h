@@ -41,6 +41,9 @@ public:
 public slots:
     // The 200 ms tick.
     void UpdateTime();
+    // Refused: nobody closes the wait (Escape, the window's close); it ends
+    // by itself, by Close() or by giving up.
+    void reject() override;
 
 private slots:
     void on_btnCancel_clicked();

@@ -49,6 +49,8 @@ bool CDlgSYNC::GetThreadEnd()
     return CInputServices::ThreadsEnded();
 }
 
+void CDlgSYNC::reject() {}
+
 void CDlgSYNC::Exit()
 {
     accept();

@@ -35,6 +35,9 @@ public:
 public slots:
     // The work, run once.
     void UpdateTime();
+    // Refused: the wait ends only through Exit() (its title bar keeps the
+    // window's close key, and Escape would skip the wait).
+    void reject() override;
 
 public:
     QTimer* m_pTimer;

@@ -63,6 +63,7 @@ private slots:
     void sync_exec_endsByItself();
     void sync_threadsEnded_followsTheTestsAndTheSensingThread();
     void answerer_leavesItsAnswersForDialogsThatWaitForAPerson();
+    void waits_escapeAndClose_doNotEndThem();
 
 private:
     CManualClock* m_pClock = nullptr;
@@ -249,7 +250,7 @@ void TestWaitDialogs::process_exec_endsWhenDetectionReturns()
     dlg.SetText(QStringLiteral("侦测中，请稍候……"), false);
     // The detection result arrives after a few ticks: the word goes back to idle.
     QTimer::singleShot(700, [&fake] { fake.states[0].nSenseWord = 352; });
-    QTimer::singleShot(5000, &dlg, &QDialog::reject); // guard only
+    QTimer::singleShot(5000, &dlg, [&dlg] { dlg.done(QDialog::Rejected); }); // guard only
     QElapsedTimer wall;
     wall.start();
     QCOMPARE(dlg.exec(), int(QDialog::Accepted));
@@ -327,7 +328,7 @@ void TestWaitDialogs::sync_exec_endsByItself()
 {
     ThreadProbe probe;
     CDlgSYNC dlg(QStringLiteral("正在关闭端口，请稍等"), 1);
-    QTimer::singleShot(5000, &dlg, &QDialog::reject); // guard only
+    QTimer::singleShot(5000, &dlg, [&dlg] { dlg.done(QDialog::Rejected); }); // guard only
     QCOMPARE(dlg.exec(), int(QDialog::Accepted));
     QCOMPARE(probe.checks, 1);
 }
@@ -365,16 +366,51 @@ void TestWaitDialogs::answerer_leavesItsAnswersForDialogsThatWaitForAPerson()
     {
         CDlgProcess wait;
         wait.SetText(QStringLiteral("正在有线组网中，请稍候……"), false);
-        QTimer::singleShot(5000, &wait, &QDialog::reject); // guard only
+        QTimer::singleShot(5000, &wait, [&wait] { wait.done(QDialog::Rejected); }); // guard only
         QCOMPARE(wait.exec(), int(QDialog::Accepted));
     }
     {
         CDlgSYNC sync(QString(), 0);
-        QTimer::singleShot(5000, &sync, &QDialog::reject); // guard only
+        QTimer::singleShot(5000, &sync, [&sync] { sync.done(QDialog::Rejected); }); // guard only
         QCOMPARE(sync.exec(), int(QDialog::Accepted));
     }
     QCOMPARE(answers.Pending(), 1);
     QVERIFY(answers.Seen().isEmpty());
+}
+
+// Neither wait can be ended by the user: Escape on a desktop keyboard and the
+// window's close leave it waiting, and the wait still ends by itself.
+void TestWaitDialogs::waits_escapeAndClose_doNotEndThem()
+{
+    FakeSlots fake;
+    fake.states[0].bPresent = true;
+    fake.states[0].nLinkWord = 274;
+    CDlgProcess wait;
+    wait.SetText(QStringLiteral("正在无线组网中，请稍候……"), false);
+    wait.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&wait));
+    QSignalSpy waitEnded(&wait, &QDialog::finished);
+    QTest::keyClick(&wait, Qt::Key_Escape);
+    QVERIFY(!wait.close());
+    QCOMPARE(waitEnded.count(), 0);
+    QVERIFY(wait.isVisible());
+    QVERIFY(wait.m_pTimer->isActive());
+    fake.states[0].nLinkWord = 275;
+    wait.UpdateTime();
+    QCOMPARE(waitEnded.count(), 1);
+    QCOMPARE(wait.result(), int(QDialog::Accepted));
+
+    ThreadProbe probe;
+    probe.runningChecks = 1;
+    CDlgSYNC sync(QStringLiteral("正在关闭端口，请稍等"), 1);
+    QVERIFY(QTest::qWaitForWindowExposed(&sync));
+    QSignalSpy syncEnded(&sync, &QDialog::finished);
+    QTest::keyClick(&sync, Qt::Key_Escape);
+    QVERIFY(!sync.close());
+    QCOMPARE(syncEnded.count(), 0);
+    sync.UpdateTime();
+    QCOMPARE(syncEnded.count(), 1);
+    QCOMPARE(sync.result(), int(QDialog::Accepted));
 }
 
 QTEST_MAIN(TestWaitDialogs)
