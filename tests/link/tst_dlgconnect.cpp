@@ -19,31 +19,9 @@
 
 namespace {
 
-QWidget* Child(QWidget* dialog, const char* name)
-{
-    return dialog->findChild<QWidget*>(QLatin1String(name));
-}
-
 QString EditText(QWidget* dialog)
 {
     return dialog->findChild<QLineEdit*>(QStringLiteral("edID"))->text();
-}
-
-// What a touch on the node field does: it takes the focus.
-void TouchField(QWidget* dialog, const char* name)
-{
-    QFocusEvent focus(QEvent::FocusIn, Qt::MouseFocusReason);
-    QApplication::sendEvent(Child(dialog, name), &focus);
-}
-
-// A touch on a key (a disabled or hidden key cannot be touched).
-bool Touch(QWidget* dialog, const char* name)
-{
-    auto* key = qobject_cast<QAbstractButton*>(Child(dialog, name));
-    if (!key || key->isHidden() || !key->isEnabled())
-        return false;
-    key->click();
-    return true;
 }
 
 // One node box: checked, enabled, style.

@@ -18,8 +18,34 @@
 #include "TestRoot.h"
 #include "tst_setid_clock.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QList>
 #include <QPair>
+#include <QWidget>
+
+inline QWidget* Child(QWidget* dialog, const char* name)
+{
+    return dialog->findChild<QWidget*>(QLatin1String(name));
+}
+
+// A touch on a key (a disabled or hidden key cannot be touched).
+inline bool Touch(QWidget* dialog, const char* name)
+{
+    auto* key = qobject_cast<QAbstractButton*>(Child(dialog, name));
+    if (!key || key->isHidden() || !key->isEnabled())
+        return false;
+    key->click();
+    return true;
+}
+
+// What a touch on a field does: it takes the focus (and opens its keypad).
+inline void TouchField(QWidget* dialog, const char* name)
+{
+    QFocusEvent focus(QEvent::FocusIn, Qt::MouseFocusReason);
+    QApplication::sendEvent(Child(dialog, name), &focus);
+}
 
 class CNetFixture
 {

@@ -15,11 +15,6 @@
 
 namespace {
 
-QWidget* Child(QWidget* dialog, const char* name)
-{
-    return dialog->findChild<QWidget*>(QLatin1String(name));
-}
-
 QString Label(QWidget* dialog, const char* name)
 {
     return dialog->findChild<QLabel*>(QLatin1String(name))->text();
@@ -28,21 +23,6 @@ QString Label(QWidget* dialog, const char* name)
 QLineEdit* Field(QWidget* dialog, const char* name)
 {
     return dialog->findChild<QLineEdit*>(QLatin1String(name));
-}
-
-bool Touch(QWidget* dialog, const char* name)
-{
-    auto* key = qobject_cast<QAbstractButton*>(Child(dialog, name));
-    if (!key || key->isHidden() || !key->isEnabled())
-        return false;
-    key->click();
-    return true;
-}
-
-void TouchField(QWidget* dialog, const char* name)
-{
-    QFocusEvent focus(QEvent::FocusIn, Qt::MouseFocusReason);
-    QApplication::sendEvent(Child(dialog, name), &focus);
 }
 
 QStringList Notices(const CModalAnswerer& answers)
