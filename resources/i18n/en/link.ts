@@ -226,4 +226,30 @@
         <translation>An operation is in progress; the dialog cannot be closed yet!</translation>
     </message>
 </context>
+<context>
+    <name>CMyPack</name>
+    <message>
+        <source>数据盒重启2</source>
+        <translation>Data box restarted 2</translation>
+    </message>
+</context>
+<context>
+    <name>GPSWorkThread</name>
+    <message>
+        <source>&lt;b&gt;&lt;font color=red&gt;获取GPS失败，稍候重新获取……!&lt;/font&gt;&lt;/b&gt;</source>
+        <translation>&lt;b&gt;&lt;font color=red&gt;GPS position failed, trying again shortly...!&lt;/font&gt;&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;&lt;font color=red&gt;获取GPS失败&lt;/font&gt;&lt;/b&gt;!</source>
+        <translation>&lt;b&gt;&lt;font color=red&gt;GPS position failed&lt;/font&gt;&lt;/b&gt;!</translation>
+    </message>
+    <message>
+        <source>获取GPS成功!</source>
+        <translation>GPS position obtained!</translation>
+    </message>
+    <message>
+        <source>已手动结束GPS的获取!</source>
+        <translation>GPS positioning stopped by hand!</translation>
+    </message>
+</context>
 </TS>

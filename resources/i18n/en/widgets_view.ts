@@ -1,0 +1,43 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_GB" sourcelanguage="zh_CN">
+<context>
+    <name>CGraph</name>
+    <message>
+        <source>0</source>
+        <translation>0</translation>
+    </message>
+    <message>
+        <source>δ(mm)</source>
+        <translation>δ(mm)</translation>
+    </message>
+    <message>
+        <source>t(h)</source>
+        <translation>t(h)</translation>
+    </message>
+    <message>
+        <source>ΔY0/ΔH(mm/kPa)</source>
+        <translation>ΔY0/ΔH(mm/kPa)</translation>
+    </message>
+    <message>
+        <source>ΔY0/ΔH(mm/kN)</source>
+        <translation>ΔY0/ΔH(mm/kN)</translation>
+    </message>
+    <message>
+        <source>H(mm)</source>
+        <translation>H(mm)</translation>
+    </message>
+    <message>
+        <source>合s(mm)</source>
+        <translation>Σs(mm)</translation>
+    </message>
+    <message>
+        <source>合p(kPa)</source>
+        <translation>Σp(kPa)</translation>
+    </message>
+    <message>
+        <source>合Q(kN)</source>
+        <translation>ΣQ(kN)</translation>
+    </message>
+</context>
+</TS>
