@@ -215,11 +215,18 @@ bool CDoc::OpenSoftIni()
         return false;
     }
 
-    // A channel count the detail table has no columns for is not taken.
+    // Only the two channel counts the screens and the detail table are laid
+    // out for are taken; any other leaves the count the screen width gave
+    // (a larger one would run past the column tables).
     int sensorNum = SENSORNUM;
-    if (GetJsonValue(root, QStringLiteral("SENSORNUM"), sensorNum) && sensorNum >= 1 &&
-        sensorNum <= kMaxSensorNum)
-        SENSORNUM = sensorNum;
+    if (GetJsonValue(root, QStringLiteral("SENSORNUM"), sensorNum)) {
+        if (sensorNum == 4 || sensorNum == kMaxSensorNum) {
+            SENSORNUM = sensorNum;
+        } else {
+            printf("Software.ini: SENSORNUM %d refused, keeping %d\n", sensorNum, SENSORNUM);
+            fflush(stdout);
+        }
+    }
     GetJsonValue(root, QStringLiteral("gGPRSType"), gGPRSType);
     GetJsonValue(root, QStringLiteral("gGPRSHead"), gGPRSHead);
     GetJsonValue(root, QStringLiteral("gSoftwareType"), gSoftwareType);

@@ -285,6 +285,9 @@ void TestSettingsFiles::softIni_values_data()
         << "{\"SENSORNUM\":1000,\"gGPRSType\":1}" << 8 << 1 << false;
     QTest::newRow("negative channel count kept out") << "{\"SENSORNUM\":-4}" << 8 << 0 << false;
     QTest::newRow("4 channels") << "{\"SENSORNUM\":4}" << 4 << 0 << false;
+    // Only the two counts the screens are laid out for are taken.
+    QTest::newRow("6 channels kept out") << "{\"SENSORNUM\":6}" << 8 << 0 << false;
+    QTest::newRow("1 channel kept out") << "{\"SENSORNUM\":1}" << 8 << 0 << false;
     QTest::newRow("empty object") << "{}" << 8 << 0 << false;
     QTest::newRow("blanks and line breaks") << "{ \"gGPRSType\" : 2 ,\n \"gbDebug\" : 1 }" << 8 << 2 << true;
 }
