@@ -1,10 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program and starts it. Extra arguments go
-# to the program, e.g. "-platform offscreen" or "-platform vnc".
+# Installs what is missing, builds the program and starts the whole instrument
+# on simulated hardware (see demo.sh): interactive with a display, else a
+# scripted walk through the screens whose pictures and test file land in
+# build/demo/walk. Extra arguments go to the program.
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/build.sh"
-if [ ! -x "$build/app/ZEV" ]; then
-  echo "The program has no screen yet: only the test suite can be run (scripts/test.sh)." >&2
-  exit 1
-fi
-exec "$build/app/ZEV" "$@"
+exec bash "$here/demo.sh" "$build" "$@"

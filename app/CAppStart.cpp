@@ -1,0 +1,80 @@
+#include "CAppStart.h"
+
+#include "CDoc.h"
+#include "CGlobals.h"
+#include "CPaths.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTextCodec>
+#include <QTranslator>
+
+#include <cstdio>
+
+namespace CAppStart {
+
+void PrepareToolkit()
+{
+    QCoreApplication::addLibraryPath(QStringLiteral("./plugins"));
+    if (QTextCodec* gb = QTextCodec::codecForName("GB2312"))
+        QTextCodec::setCodecForLocale(gb);
+}
+
+void ApplyEnvironment()
+{
+    const QString root = qEnvironmentVariable("ZEV_ROOT");
+    if (!root.isEmpty())
+        CPaths::SetRoot(root);
+}
+
+QStringList ProgramArguments(const QStringList& applicationArguments)
+{
+    QStringList args = applicationArguments.mid(1);
+    args.removeAll(QStringLiteral("-qws"));
+    return args;
+}
+
+bool HandleOptions(const QStringList& arguments)
+{
+    std::printf("******%d*******\n", int(arguments.size()));
+    if (arguments.isEmpty()) {
+        std::fflush(stdout);
+        return false;
+    }
+    const QString first = arguments.first();
+    std::printf("%s", first.toLocal8Bit().constData());
+    if (first.trimmed() != QLatin1String("-10")) {
+        std::fflush(stdout);
+        return false;
+    }
+    std::printf("\n1010101010\n\n");
+    std::printf("102222\n");
+    gCtrlInfo.SaveVarFile();
+    std::printf("1033333\n");
+    std::fflush(stdout);
+    return true;
+}
+
+int SelectLanguage()
+{
+    gLanguage = QFile::exists(CPaths::BesideApp(QStringLiteral("EN.lan"))) ? 1 : 0;
+    return gLanguage;
+}
+
+bool LoadCatalogue()
+{
+    if (!gTor) {
+        gTor = new QTranslator;
+        QCoreApplication::installTranslator(gTor);
+    }
+    const QString catalogue =
+        gLanguage == 1 ? QStringLiteral(":/trans/EN.qm") : QStringLiteral(":/trans/CH.qm");
+    const bool ok = gTor->load(catalogue, QString(), QString(), QString());
+    // A translator that loaded anew is looked at again only after it is
+    // installed again: the screens' LanguageChange follows from that.
+    QCoreApplication::removeTranslator(gTor);
+    QCoreApplication::installTranslator(gTor);
+    return ok;
+}
+
+} // namespace CAppStart

@@ -1,0 +1,47 @@
+#include "CScreenLauncher.h"
+
+#include "CDlgBiaoDingStandIn.h"
+#include "CDlgSetSystemStandIn.h"
+#include "CMainWindowStandIn.h"
+
+namespace {
+CScreenLauncher::Counts g_counts;
+} // namespace
+
+namespace CScreenLauncher {
+
+int RunMainWindow(int mode)
+{
+    ++g_counts.nMainWindow;
+    g_counts.nLastMode = mode;
+    CMainWindowStandIn window(mode);
+    return window.exec();
+}
+
+int RunSystemSettings(bool& restoredDefaults)
+{
+    ++g_counts.nSystemSettings;
+    CDlgSetSystemStandIn dialog;
+    const int result = dialog.exec();
+    restoredDefaults = dialog.m_bRestoredDefaults;
+    return result;
+}
+
+int RunCalibration()
+{
+    ++g_counts.nCalibration;
+    CDlgBiaoDingStandIn dialog;
+    return dialog.exec();
+}
+
+const Counts& Opened()
+{
+    return g_counts;
+}
+
+void ResetCounts()
+{
+    g_counts = Counts();
+}
+
+} // namespace CScreenLauncher
