@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 class CZEVExp;
 
@@ -16,7 +17,8 @@ struct CGprsContext
     int nSensorNum = 8;    // displacement channels of the instrument
     int nSendMode = 0;     // 0 regional bodies wrapped in the maker's header, 1 bare
     bool bHideZero = false;
-    QString strGuiFanCode; // code of the test's standard, empty when not in the catalogue
+    QString strGuiFanCode;   // code of the test's standard, empty when not in the catalogue
+    QStringList guiFanNames; // the document's standard-name table, first entries
     QDateTime now;
 
     static CGprsContext Current(CZEVExp& exp);

@@ -48,7 +48,12 @@ public:
         // and on the other platforms of the maker's layout.
         ModeNew = 1,
         ModeChanged = 2,
-        ModeChangedRegional = 3
+        ModeChangedRegional = 3,
+        NanjingLimit = 300,
+        XuzhouLimit = 500,
+        // Free texts (device, serial and pile numbers) of a regional record
+        // that would pass its limit are cut to this, the header's field width.
+        FreeTextCut = 16
     };
 
     CGprsPack(CZEVExp& exp, const CGprsContext& context);
@@ -62,6 +67,32 @@ public:
     int PackGPRSData(unsigned char* buf, int size, int index, int mode);
     int PackGPRSLog(unsigned char* buf, int size, int index);
     int PackGPRSEnd(unsigned char* buf, int size);
+
+    // ---- regional platforms ----
+    // Bodies of platforms 3, 7 and 8 go out wrapped in the maker's header
+    // (kind 0) under send mode 0, bare under send mode 1.
+    //
+    // Nanjing (2): one text record per reading, at most NanjingLimit bytes.
+    // The log cursor moves on to the first start, resume, continue or pause
+    // entry, which the record carries (logIncluded).
+    int PackGPRSDataVezozEv(int index, unsigned char* buf, int size, bool& logIncluded);
+    // Anhui (3): the link test (110 wrapped, 36 bare) and the record of a
+    // reading, big-endian (mode 1 new: 206 / 132, mode 2 changed: 194 / 120).
+    int PackGPRSDataAnHuiTest(unsigned char* buf, int size);
+    int PackGPRSDataAnHuiByPile(unsigned char* buf, int size, int index, int mode);
+    // Shanghai (7): UTF-16LE texts. The project clears the test's minute
+    // counters, each record moves them on.
+    int fn_p_SendFileShangHai(unsigned char* buf, int size);
+    int fn_p_SendDataShangHai(unsigned char* buf, int size, int index);
+    int fn_p_SendEndShangHai(unsigned char* buf, int size);
+    // Xuzhou (8): a Base64 text record, at most XuzhouLimit bytes before
+    // encoding; the first reading of a level opens it (code 102) once.
+    int fn_p_SendDataXuZhou(unsigned char* buf, int size, int index);
+
+    // The Shanghai and Xuzhou method texts, and the Xuzhou method code.
+    int XuZhouMethod() const;
+    // The Anhui time: milliseconds from 1970-01-01 08:00 on the instrument's clock.
+    static qint64 AnHuiMsecs(const QDateTime& time);
 
     // Platforms whose packets follow the maker's layout.
     static bool MakerLayout(int protocol);
@@ -94,6 +125,17 @@ private:
     void PlateFields(CByteWriter& w);
     void Trailer(CByteWriter& w);
     int Emit(const QByteArray& packet, unsigned char* buf, int size) const;
+    // Under send mode 0 a regional body inside the maker's header.
+    QByteArray Wrap(const QByteArray& body);
+    // Channel displacements with the test's own displacement decimals.
+    QString Displacement(float value) const;
+    QByteArray NanjingRecord(int index, bool& logIncluded);
+    QByteArray AnHuiTest();
+    QByteArray AnHuiRecord(int index, int mode);
+    QByteArray ShangHaiFile();
+    QByteArray ShangHaiRecord(int index);
+    QByteArray ShangHaiEnd();
+    QByteArray XuZhouRecord(int index);
 
     CZEVExp& m_exp;
     CGprsContext m_ctx;

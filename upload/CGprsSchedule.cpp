@@ -1,5 +1,6 @@
 #include "CGprsSchedule.h"
 
+#include "CGbText.h"
 #include "CGprsTables.h"
 #include "CSetData.h"
 #include "CThreadStates.h"
@@ -172,6 +173,31 @@ int CGprsSchedule::LevelMinutes(const CSetData& plan, bool unloading, int record
     for (int k = 1; k < record; ++k)
         minutes += intervals[k <= 9 ? k - 1 : 8];
     return minutes;
+}
+
+QString CGprsSchedule::NextPileNumber(const QString& pile, int result)
+{
+    const QString zero = QStringLiteral("(0)");
+    QString next;
+    if (result == 24) {
+        next = pile + zero;
+    } else if (result == -5) {
+        const QString t = pile.trimmed();
+        const int n = t.size();
+        const QChar d = n >= 2 ? t.at(n - 2) : QChar();
+        if (!t.endsWith(QLatin1Char(')')))
+            next = pile + zero;
+        else if (d >= QLatin1Char('0') && d <= QLatin1Char('8'))
+            next = t.left(n - 2) + QChar(d.unicode() + 1) + QLatin1Char(')');
+        else if (d == QLatin1Char('9'))
+            next = t.left(n - 2) + QStringLiteral("10)");
+        else
+            next = pile + zero;
+    } else {
+        return pile;
+    }
+    const int field = 16;
+    return CGbText::EncodeCut(next, field + 1).size() > field ? pile : next;
 }
 
 int CGprsSchedule::CheckParaForGprs(const CZEVExp& exp, QString* message)

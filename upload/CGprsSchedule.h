@@ -45,6 +45,12 @@ public:
     // 1 when the texts the packets need are present; else 0 and message
     // holds what the operator is asked to fill in first.
     static int CheckParaForGprs(const CZEVExp& exp, QString* message);
+    // The pile number after the server refused it: result 24 appends "(0)";
+    // result -5 counts the last digit of a "(d)" ending on (9 becomes 10),
+    // else appends "(0)". A number that would no longer fit the packet
+    // header's pile field stays as it is, so repeated refusals cannot make it
+    // grow without end. Other results leave it.
+    static QString NextPileNumber(const QString& pile, int result);
     // A log text that may go out: trimmed, it ends in "." or "!".
     static bool LogTextDue(const QString& text);
 };

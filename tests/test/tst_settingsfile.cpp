@@ -391,10 +391,10 @@ private slots:
             << tag + QByteArray::fromHex("0000000200000001") + two << 1 << 2 << 1 << 5;
         QTest::newRow("selected past the end")
             << tag + QByteArray::fromHex("0000000200000009") + two << 1 << 2 << 1 << 5;
-        QTest::newRow("negative selected: default")
-            << tag + QByteArray::fromHex("00000002ffffffff") + two << 1 << 1 << 0 << 9;
-        QTest::newRow("count beyond the file: default")
-            << tag + QByteArray::fromHex("7fffffff00000000") + two << 1 << 1 << 0 << 9;
+        QTest::newRow("negative selected: first entry")
+            << tag + QByteArray::fromHex("00000002ffffffff") + two << 1 << 2 << 0 << 3;
+        QTest::newRow("count beyond the file: damaged, default")
+            << tag + QByteArray::fromHex("7fffffff00000000") + two << 0 << 1 << 0 << 9;
         QTest::newRow("other tag") << Text7("1.1") + QByteArray::fromHex("0000000200000001") + two << 0 << 1
                                    << 0 << 9;
     }
