@@ -20,4 +20,94 @@
         <translation>The pile number is empty. Please enter the pile number.</translation>
     </message>
 </context>
+<context>
+    <name>CGprsPack</name>
+    <message>
+        <source>开始试验</source>
+        <translation>Start test</translation>
+    </message>
+    <message>
+        <source>恢复试验</source>
+        <translation>Resume test</translation>
+    </message>
+    <message>
+        <source>恢复开始试验</source>
+        <translation>Resume and start test</translation>
+    </message>
+    <message>
+        <source>继续试验</source>
+        <translation>Continue test</translation>
+    </message>
+    <message>
+        <source>暂停试验</source>
+        <translation>Pause test</translation>
+    </message>
+    <message>
+        <source>抗拔,</source>
+        <translation>Uplift,</translation>
+    </message>
+    <message>
+        <source>抗压,</source>
+        <translation>Compression,</translation>
+    </message>
+    <message>
+        <source>慢速,</source>
+        <translation>Slow,</translation>
+    </message>
+    <message>
+        <source>快速,</source>
+        <translation>Fast,</translation>
+    </message>
+    <message>
+        <source>油压,</source>
+        <translation>Oil pressure,</translation>
+    </message>
+</context>
+<context>
+    <name>CGprsPlatforms</name>
+    <message>
+        <source>VKT</source>
+        <translation>VKT</translation>
+    </message>
+    <message>
+        <source>广西</source>
+        <translation>Guangxi</translation>
+    </message>
+    <message>
+        <source>南京</source>
+        <translation>Nanjing</translation>
+    </message>
+    <message>
+        <source>安徽</source>
+        <translation>Anhui</translation>
+    </message>
+    <message>
+        <source>河北</source>
+        <translation>Hebei</translation>
+    </message>
+    <message>
+        <source>山西</source>
+        <translation>Shanxi</translation>
+    </message>
+    <message>
+        <source>武汉</source>
+        <translation>Wuhan</translation>
+    </message>
+    <message>
+        <source>上海</source>
+        <translation>Shanghai</translation>
+    </message>
+    <message>
+        <source>徐州</source>
+        <translation>Xuzhou</translation>
+    </message>
+    <message>
+        <source>淄博</source>
+        <translation>Zibo</translation>
+    </message>
+    <message>
+        <source>广东</source>
+        <translation>Guangdong</translation>
+    </message>
+</context>
 </TS>
