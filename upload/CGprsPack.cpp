@@ -309,18 +309,14 @@ QByteArray CGprsPack::File43()
 
 QByteArray CGprsPack::Data(int index, int mode)
 {
-    const QVector<Data_Struct>& data = m_tables.vecData;
-    if (index < 0 || index >= data.size())
-        return QByteArray();
     bool unloading = false;
     int level = 1;
     int record = 1;
     int raw = 1;
-    CGprsSchedule::GetExpGPRSInfo(data, index, m_ctx.bHideZero, unloading, level, record, &raw);
-    if (record == 0)
+    const Data_Struct* placed = Placed(index, unloading, level, record, &raw);
+    if (!placed || record == 0)
         return QByteArray();
-
-    const Data_Struct& r = data.at(index);
+    const Data_Struct& r = *placed;
     const CSetSensor& s = m_exp.m_SetSensor;
     const int channels = qBound(0, m_ctx.nSensorNum, int(CSetSensor::CHANNELS));
     // Self-balanced tests of the standard at index 5 report the lower gauges
@@ -359,6 +355,14 @@ QByteArray CGprsPack::Data(int index, int mode)
     w.Int(raw <= 1 ? 0 : CGprsSchedule::LevelMinutes(m_exp.m_SetData, unloading, raw));
     Trailer(w);
     return w.Bytes();
+}
+
+const Data_Struct* CGprsPack::Placed(int index, bool& unloading, int& level, int& record, int* raw) const
+{
+    const QVector<Data_Struct>& data = m_tables.vecData;
+    if (CGprsSchedule::GetExpGPRSInfo(data, index, m_ctx.bHideZero, unloading, level, record, raw) != 0)
+        return nullptr;
+    return &data.at(index);
 }
 
 QByteArray CGprsPack::Log(int index)

@@ -125,6 +125,9 @@ private:
     void PlateFields(CByteWriter& w);
     void Trailer(CByteWriter& w);
     int Emit(const QByteArray& packet, unsigned char* buf, int size) const;
+    // The reading at index with its place in the load schedule (the record
+    // number after hide-zero; raw before); null outside the readings.
+    const Data_Struct* Placed(int index, bool& unloading, int& level, int& record, int* raw = nullptr) const;
     // Under send mode 0 a regional body inside the maker's header.
     QByteArray Wrap(const QByteArray& body);
     // Channel displacements with the test's own displacement decimals.

@@ -94,14 +94,13 @@ QString CGprsPack::Displacement(float value) const
 QByteArray CGprsPack::NanjingRecord(int index, bool& logIncluded)
 {
     logIncluded = false;
-    const QVector<Data_Struct>& data = m_tables.vecData;
-    if (index < 0 || index >= data.size())
-        return QByteArray();
-    const Data_Struct& r = data.at(index);
     bool unloading = false;
     int level = 1;
     int record = 1;
-    CGprsSchedule::GetExpGPRSInfo(data, index, m_ctx.bHideZero, unloading, level, record);
+    const Data_Struct* placed = Placed(index, unloading, level, record);
+    if (!placed)
+        return QByteArray();
+    const Data_Struct& r = *placed;
 
     QString event;
     const QVector<Log_Struct>& log = m_tables.vecLog;
@@ -224,14 +223,13 @@ QByteArray CGprsPack::ShangHaiFile()
 
 QByteArray CGprsPack::ShangHaiRecord(int index)
 {
-    const QVector<Data_Struct>& data = m_tables.vecData;
-    if (index < 0 || index >= data.size())
-        return QByteArray();
-    const Data_Struct& r = data.at(index);
     bool unloading = false;
     int level = 1;
     int record = 1;
-    CGprsSchedule::GetExpGPRSInfo(data, index, m_ctx.bHideZero, unloading, level, record);
+    const Data_Struct* placed = Placed(index, unloading, level, record);
+    if (!placed)
+        return QByteArray();
+    const Data_Struct& r = *placed;
     const CSetData& d = m_exp.m_SetData;
     const CSetInit& in = m_exp.m_SetInit;
 
@@ -328,14 +326,13 @@ int CGprsPack::XuZhouMethod() const
 
 QByteArray CGprsPack::XuZhouRecord(int index)
 {
-    const QVector<Data_Struct>& data = m_tables.vecData;
-    if (index < 0 || index >= data.size())
-        return QByteArray();
-    const Data_Struct& r = data.at(index);
     bool unloading = false;
     int level = 1;
     int record = 1;
-    CGprsSchedule::GetExpGPRSInfo(data, index, m_ctx.bHideZero, unloading, level, record);
+    const Data_Struct* placed = Placed(index, unloading, level, record);
+    if (!placed)
+        return QByteArray();
+    const Data_Struct& r = *placed;
     if (unloading)
         level = -level;
     const CSetGPRS& g = m_exp.m_SetGPRS;

@@ -1,5 +1,6 @@
 #include "CZEVExp.h"
 #include "TestRoot.h"
+#include "Text7.h"
 
 #include <QFile>
 #include <QtTest>
@@ -7,17 +8,6 @@
 Q_DECLARE_METATYPE(QVector<int>)
 
 namespace {
-
-// A version-7 text: 32-bit big-endian byte count, UTF-16BE units.
-QByteArray Text7(const QString& s)
-{
-    QByteArray b;
-    const quint32 n = quint32(s.size() * 2);
-    b.append(char(n >> 24)).append(char(n >> 16)).append(char(n >> 8)).append(char(n));
-    for (QChar c : s)
-        b.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
-    return b;
-}
 
 QByteArray Int(qint32 v)
 {

@@ -2,6 +2,7 @@
 #include "CGlobals.h"
 #include "CZEVExp.h"
 #include "TestRoot.h"
+#include "Text7.h"
 
 #include <QDataStream>
 #include <QDir>
@@ -24,17 +25,6 @@ bool WriteAll(const QString& path, const QByteArray& bytes)
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     return f.write(bytes) == bytes.size();
-}
-
-// A version-7 text: 32-bit big-endian byte count, UTF-16BE units.
-QByteArray Text7(const QString& s)
-{
-    QByteArray b;
-    const quint32 n = quint32(s.size() * 2);
-    b.append(char(n >> 24)).append(char(n >> 16)).append(char(n >> 8)).append(char(n));
-    for (QChar c : s)
-        b.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
-    return b;
 }
 
 void FillSettings(CZEVExp& e)
