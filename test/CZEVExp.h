@@ -22,6 +22,7 @@
 #include <QVector>
 
 #include <atomic>
+#include <functional>
 
 class GPRSWorkThread;
 class QueryThread;
@@ -166,11 +167,30 @@ public:
     // from it; the file stays).
     int SaveINIFile();
     int OpenINIFile(int n);
-    // Upload-server address book "TSAdress.ini" beside the executable.
-    // Save: 1 written, 0 not. Load: 1 when the format tag was right, else 0
-    // (the built-in default entry is then in place).
+    // Upload-server address book "TSAdress.ini" beside the executable, one
+    // file for every slot. Save replaces the file as a whole: 1 written, 0
+    // not. Load: 0 when the file is missing, not of this format or damaged
+    // (the built-in default book is then in place and the platform stays),
+    // else 1 with the selection brought into the list and reconciled with
+    // the test's platform protocol number.
     int SaveTSAdressINI();
     int LoadTSAdressINI();
+    // The book of the built-in entry alone, selected; 1.
+    int SetAdressDefault();
+    // Appends the entry, or overwrites the first entry of the same name
+    // (case-sensitive) when confirmOverwrite agrees. 0 for an empty name, a
+    // port outside 1-65535, an address octet outside 0-255 or a declined
+    // overwrite; the selection never moves.
+    int AddTSAdress(const sTSAddress& entry, const std::function<bool()>& confirmOverwrite);
+    // Selects the first entry of that name and takes its platform; no such
+    // entry changes nothing.
+    void InitTSAdress(const QString& name);
+    // Deletes the first entry of that name when confirmDelete agrees: 1
+    // deleted, 0 declined or not found. The selection is left as it was
+    // (every reader checks it against the list).
+    int DelTSAdress(const QString& name, const std::function<bool()>& confirmDelete);
+    // Position of the first entry of that name, -1.
+    int FindTSAdress(const QString& name) const;
 
     // Test file "Pile" + pile + ".org" (or its "_Bak" copy) in the project
     // folder of the data directory; the folders are created when create is

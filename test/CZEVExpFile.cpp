@@ -1,8 +1,10 @@
 #include "CZEVExp.h"
 
 #include "CAtomicWrite.h"
+#include "CByteWriter.h"
 #include "CClock.h"
 #include "CDoc.h"
+#include "CGbText.h"
 #include "CGlobals.h"
 #include "CPaths.h"
 
@@ -31,102 +33,11 @@ const int kMaxLogs = 10000;
 const int kKinds = 11; // kinds of test the file can name (0-10)
 const float kNoValue = -6666.0f;
 
-QTextCodec* gb2312()
-{
-    static QTextCodec* codec = [] {
-        QTextCodec* c = QTextCodec::codecForName("GB2312");
-        return c ? c : QTextCodec::codecForLocale();
-    }();
-    return codec;
-}
-
-// The GB2312 bytes of text, at most width bytes. A cut never splits a
-// two-byte character: its first half alone would read back as garbage.
-bool isAscii(const QString& text)
-{
-    for (QChar c : text)
-        if (c.unicode() >= 0x80)
-            return false;
-    return true;
-}
-
-bool isAscii(const QByteArray& bytes)
-{
-    for (char c : bytes)
-        if (uchar(c) >= 0x80)
-            return false;
-    return true;
-}
-
-QByteArray encodeCut(const QString& text, int width)
-{
-    // Times and numbers are plain ASCII, the same in GB2312: no codec needed.
-    if (isAscii(text))
-        return text.left(width).toLatin1();
-    const QByteArray bytes = gb2312()->fromUnicode(text);
-    if (bytes.size() <= width)
-        return bytes;
-    int end = 0;
-    while (end < bytes.size()) {
-        const int step = (uchar)bytes.at(end) >= 0x81 ? 2 : 1;
-        if (end + step > width)
-            break;
-        end += step;
-    }
-    return bytes.left(end);
-}
-
 QString lastEight(const QString& text)
 {
     const QString t = text.trimmed();
     return t.size() > 8 ? t.right(8) : t;
 }
-
-// Builds the file in memory; the fields are appended in file order.
-class CFileWriter
-{
-public:
-    explicit CFileWriter(int reserve) { m_buf.reserve(reserve); }
-
-    void Int(int v)
-    {
-        const qint32 le = qToLittleEndian<qint32>(v);
-        m_buf.append(reinterpret_cast<const char*>(&le), 4);
-    }
-    void Float(float v)
-    {
-        quint32 bits;
-        std::memcpy(&bits, &v, 4);
-        const quint32 le = qToLittleEndian<quint32>(bits);
-        m_buf.append(reinterpret_cast<const char*>(&le), 4);
-    }
-    void Word(int v)
-    {
-        const quint16 le = qToLittleEndian<quint16>(quint16(v & 0xFFFF));
-        m_buf.append(reinterpret_cast<const char*>(&le), 2);
-    }
-    void Byte(int v) { m_buf.append(char(v & 0xFF)); }
-    void Zeros(int n) { m_buf.append(n, '\0'); }
-    // Space-padded text field.
-    void Text(const QString& text, int width)
-    {
-        const QByteArray b = encodeCut(text, width);
-        m_buf.append(b);
-        m_buf.append(width - b.size(), ' ');
-    }
-    // Zero-padded raw text field.
-    void Raw(const QString& text, int width)
-    {
-        const QByteArray b = encodeCut(text, width);
-        m_buf.append(b);
-        m_buf.append(width - b.size(), '\0');
-    }
-    int Size() const { return m_buf.size(); }
-    QByteArray& Bytes() { return m_buf; }
-
-private:
-    QByteArray m_buf;
-};
 
 // Reads fields in file order; a field beyond the end reads as zero and marks
 // the reader failed, so nothing is ever read outside the buffer.
@@ -194,7 +105,7 @@ public:
         const int zero = b.indexOf('\0');
         if (zero >= 0)
             b.truncate(zero);
-        return isAscii(b) ? QString::fromLatin1(b) : gb2312()->toUnicode(b);
+        return CGbText::Decode(b);
     }
 
 private:
@@ -334,7 +245,7 @@ QByteArray CZEVExp::GetFileBytes()
     const int n = data.size();
     const int m = log.size();
 
-    CFileWriter w(kFixedLen + kReadingLen * n + 4 + kLogLen * m);
+    CByteWriter w(kFixedLen + kReadingLen * n + 4 + kLogLen * m);
     const QString ver = gCtrlInfo.m_strSoftVer.left(16).trimmed();
     w.Text(QStringLiteral("BAD-") + gCtrlInfo.m_strModel + QStringLiteral("-2.1.0-20130618-") + ver,
            kHeaderLen);
@@ -515,7 +426,7 @@ int CZEVExp::OpenFile(QString path, bool bMain)
     const int zero = head.indexOf('\0');
     if (zero >= 0)
         head.truncate(zero);
-    const QString header = gb2312()->toUnicode(head);
+    const QString header = CGbText::Codec()->toUnicode(head);
     if (!header.startsWith(QLatin1String("VKT")) && !header.startsWith(QLatin1String("vkt")))
         return header.startsWith(QLatin1String("BAD")) ? -2 : -1;
 

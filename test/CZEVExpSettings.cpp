@@ -73,19 +73,51 @@ void readItems(QDataStream& in, CSetBasic& basic, CSetInit& init, CSetData& data
     in >> serverIP >> serverPort >> addr >> simulate;
 }
 
-void setAdressDefault(CZEVExp& exp)
+// The book as stored: tag "1.2", count, selection, the entries.
+bool parseAddressBook(const QByteArray& bytes, QVector<sTSAddress>& list, qint32& selected, bool& tagOk)
 {
-    sTSAddress entry;
-    entry.strName = QStringLiteral("TEST");
-    entry.nIP[0] = 127;
-    entry.nIP[1] = 0;
-    entry.nIP[2] = 0;
-    entry.nIP[3] = 1;
-    entry.nPort = 5005;
-    entry.nProtocol = 0;
-    exp.m_vecTSAddress.clear();
-    exp.m_vecTSAddress.append(entry);
-    exp.m_nTSAddress = 0;
+    QDataStream in(bytes);
+    in.setVersion(kStreamVersion);
+    QString tag;
+    in >> tag;
+    tagOk = in.status() == QDataStream::Ok && tag == QLatin1String("1.2");
+    if (!tagOk)
+        return false;
+    qint32 count = 0;
+    in >> count >> selected;
+    if (in.status() != QDataStream::Ok || count < 0)
+        return false;
+    // The count comes from the file: no more entries than its bytes can hold.
+    if (qint64(count) * kEntryMinBytes > bytes.size() - in.device()->pos())
+        return false;
+    for (qint32 i = 0; i < count; ++i) {
+        quint32 len = 0;
+        in >> len;
+        sTSAddress e;
+        if (len != 0xFFFFFFFFu) {
+            // UTF-16 names have an even byte count that lies within the file.
+            if ((len & 1u) || qint64(len) > bytes.size() - in.device()->pos())
+                return false;
+            QByteArray raw(int(len), '\0');
+            if (in.readRawData(raw.data(), int(len)) != int(len))
+                return false;
+            QString name;
+            for (int k = 0; k + 1 < raw.size(); k += 2)
+                name += QChar(ushort((uchar(raw.at(k)) << 8) | uchar(raw.at(k + 1))));
+            e.strName = name;
+        }
+        qint32 v[6] = {0, 0, 0, 0, 0, 0};
+        for (qint32& x : v)
+            in >> x;
+        if (in.status() != QDataStream::Ok)
+            return false;
+        for (int k = 0; k < 4; ++k)
+            e.nIP[k] = v[k];
+        e.nPort = v[4];
+        e.nProtocol = v[5];
+        list.append(e);
+    }
+    return true;
 }
 
 } // namespace
@@ -214,42 +246,96 @@ int CZEVExp::LoadTSAdressINI()
         bytes = file.readAll();
         file.close();
     }
-    QDataStream in(bytes);
-    in.setVersion(kStreamVersion);
-    QString tag;
-    in >> tag;
-    if (in.status() != QDataStream::Ok || tag != QLatin1String("1.2")) {
-        setAdressDefault(*this);
+    QVector<sTSAddress> list;
+    qint32 selected = -1;
+    bool tagOk = false;
+    // A damaged book is no book: the default one, as for a wrong tag.
+    if (!parseAddressBook(bytes, list, selected, tagOk)) {
+        SetAdressDefault();
         return 0;
     }
-    qint32 count = 0;
-    qint32 selected = -1;
-    in >> count >> selected;
-    QVector<sTSAddress> list;
-    // The count comes from the file: no more entries than its bytes can hold.
-    const qint64 left = bytes.size() - in.device()->pos();
-    if (in.status() == QDataStream::Ok && count > 0 && qint64(count) * kEntryMinBytes <= left) {
-        for (qint32 i = 0; i < count; ++i) {
-            sTSAddress e;
-            qint32 v[6] = {0, 0, 0, 0, 0, 0};
-            in >> e.strName;
-            for (qint32& x : v)
-                in >> x;
-            if (in.status() != QDataStream::Ok)
-                break;
-            for (int k = 0; k < 4; ++k)
-                e.nIP[k] = v[k];
-            e.nPort = v[4];
-            e.nProtocol = v[5];
-            list.append(e);
-        }
-    }
-    if (list.isEmpty() || selected < 0) {
-        setAdressDefault(*this);
+    if (list.isEmpty()) {
+        SetAdressDefault();
         return 1;
     }
     m_vecTSAddress = list;
-    m_nTSAddress = qMin(int(selected), list.size() - 1);
-    m_SetGPRS.m_nProtocol = m_vecTSAddress.at(m_nTSAddress).nProtocol;
+    const int n = list.size();
+    int& platform = m_SetGPRS.m_nProtocol;
+    int sel = selected;
+    if (sel < 0 || sel >= n) {
+        sel = sel < 0 ? 0 : n - 1;
+        platform = list.at(sel).nProtocol;
+    } else if (platform >= 0 && list.at(sel).nProtocol != platform) {
+        // The test's own platform wins when the book has an entry for it.
+        int found = -1;
+        for (int i = 0; i < n && found < 0; ++i)
+            if (list.at(i).nProtocol == platform)
+                found = i;
+        sel = found >= 0 ? found : n - 1;
+        platform = list.at(sel).nProtocol;
+    } else {
+        platform = list.at(sel).nProtocol;
+    }
+    m_nTSAddress = sel;
+    return 1;
+}
+
+int CZEVExp::SetAdressDefault()
+{
+    sTSAddress entry;
+    entry.strName = QStringLiteral("TEST");
+    entry.nIP[0] = 127;
+    entry.nIP[1] = 0;
+    entry.nIP[2] = 0;
+    entry.nIP[3] = 1;
+    entry.nPort = 5005;
+    entry.nProtocol = 0;
+    m_vecTSAddress.clear();
+    m_vecTSAddress.append(entry);
+    m_nTSAddress = 0;
+    return 1;
+}
+
+int CZEVExp::FindTSAdress(const QString& name) const
+{
+    for (int i = 0; i < m_vecTSAddress.size(); ++i)
+        if (m_vecTSAddress.at(i).strName == name)
+            return i;
+    return -1;
+}
+
+int CZEVExp::AddTSAdress(const sTSAddress& entry, const std::function<bool()>& confirmOverwrite)
+{
+    if (entry.strName.isEmpty() || entry.nPort < 1 || entry.nPort > 65535)
+        return 0;
+    for (int ip : entry.nIP)
+        if (ip < 0 || ip > 255)
+            return 0;
+    const int at = FindTSAdress(entry.strName);
+    if (at < 0) {
+        m_vecTSAddress.append(entry);
+        return 1;
+    }
+    if (!confirmOverwrite || !confirmOverwrite())
+        return 0;
+    m_vecTSAddress[at] = entry;
+    return 1;
+}
+
+void CZEVExp::InitTSAdress(const QString& name)
+{
+    const int at = FindTSAdress(name);
+    if (at < 0)
+        return;
+    m_nTSAddress = at;
+    m_SetGPRS.m_nProtocol = m_vecTSAddress.at(at).nProtocol;
+}
+
+int CZEVExp::DelTSAdress(const QString& name, const std::function<bool()>& confirmDelete)
+{
+    const int at = FindTSAdress(name);
+    if (at < 0 || !confirmDelete || !confirmDelete())
+        return 0;
+    m_vecTSAddress.remove(at);
     return 1;
 }

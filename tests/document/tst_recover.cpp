@@ -4,6 +4,7 @@
 #include "CPaths.h"
 #include "CZEVExp.h"
 #include "TestRoot.h"
+#include "Text7.h"
 
 #include <QDataStream>
 #include <QDir>
@@ -18,17 +19,6 @@ QByteArray ReadAll(const QString& path)
     if (!f.open(QIODevice::ReadOnly))
         return QByteArray();
     return f.readAll();
-}
-
-// A version-7 text: 32-bit big-endian byte count, UTF-16BE units.
-QByteArray Text7(const QString& s)
-{
-    QByteArray b;
-    const quint32 n = quint32(s.size() * 2);
-    b.append(char(n >> 24)).append(char(n >> 16)).append(char(n >> 8)).append(char(n));
-    for (QChar c : s)
-        b.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
-    return b;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "CGlobals.h"
 #include "CZEVExp.h"
 #include "TestRoot.h"
+#include "Text7.h"
 
 #include <QDataStream>
 #include <QDir>
@@ -24,17 +25,6 @@ bool WriteAll(const QString& path, const QByteArray& bytes)
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     return f.write(bytes) == bytes.size();
-}
-
-// A version-7 text: 32-bit big-endian byte count, UTF-16BE units.
-QByteArray Text7(const QString& s)
-{
-    QByteArray b;
-    const quint32 n = quint32(s.size() * 2);
-    b.append(char(n >> 24)).append(char(n >> 16)).append(char(n >> 8)).append(char(n));
-    for (QChar c : s)
-        b.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
-    return b;
 }
 
 void FillSettings(CZEVExp& e)
@@ -391,10 +381,10 @@ private slots:
             << tag + QByteArray::fromHex("0000000200000001") + two << 1 << 2 << 1 << 5;
         QTest::newRow("selected past the end")
             << tag + QByteArray::fromHex("0000000200000009") + two << 1 << 2 << 1 << 5;
-        QTest::newRow("negative selected: default")
-            << tag + QByteArray::fromHex("00000002ffffffff") + two << 1 << 1 << 0 << 9;
-        QTest::newRow("count beyond the file: default")
-            << tag + QByteArray::fromHex("7fffffff00000000") + two << 1 << 1 << 0 << 9;
+        QTest::newRow("negative selected: first entry")
+            << tag + QByteArray::fromHex("00000002ffffffff") + two << 1 << 2 << 0 << 3;
+        QTest::newRow("count beyond the file: damaged, default")
+            << tag + QByteArray::fromHex("7fffffff00000000") + two << 0 << 1 << 0 << 9;
         QTest::newRow("other tag") << Text7("1.1") + QByteArray::fromHex("0000000200000001") + two << 0 << 1
                                    << 0 << 9;
     }
