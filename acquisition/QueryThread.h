@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CAcqLoop.h"
 #include "Data_Struct.h"
 
 #include <QDateTime> // loading
@@ -47,7 +48,7 @@ class CZEVExp;
 //   m_nCurXie, m_nXieStep, m_nXieCount, m_nXieNum  the four unloading integers
 // and of the test object: m_bRecover (restored for continuation),
 // m_bRecoverFirst (resume-rebuild pending), m_bUseStore (recover values).
-class QueryThread : public QThread
+class QueryThread : public QThread, public CAcqLoop
 {
     Q_OBJECT
 
@@ -84,11 +85,11 @@ public:
 
     // Clears finish and pause, then starts run() (nothing when still running).
     void Start();
-    void Pause();
+    void Pause() override;
     void Continue();
     void Finish();
     // 1 while not paused, 0 while paused.
-    int GetState() const;
+    int GetState() const override;
     // True while run() is active (set at its first step, cleared at its end).
     bool getThreadStart() const;
     // Sends one stop command to the control box when the main window has

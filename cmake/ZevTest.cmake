@@ -26,24 +26,24 @@ endfunction()
 # A library of the instrument's core (document, test model, link, acquisition,
 # packet builders, file formats). It links Qt Core, Gui (fonts, colours) and
 # Network only: the Widgets headers are not on its include path, so a screen
-# include in core code fails to compile.
+# include in core code fails to compile. DEPS are the libraries of the lower
+# layers it uses; the layers run one way (cmake/layers.txt), so nothing here
+# links back up.
 function(zev_core_library name)
   cmake_parse_arguments(ZL "" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${ZL_SOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC Qt5::Core Qt5::Gui Qt5::Network Threads::Threads ${ZL_DEPS})
-  # The core layers call each other both ways in a few places (the test object
-  # owns its acquisition and upload threads, the document counts tests); the
-  # root links every core library with every other once all are known.
-  set_property(TARGET ${name} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
-  set_property(GLOBAL APPEND PROPERTY ZEV_CORE_LIBS ${name})
 endfunction()
 
 # zev_folder_library(<name> CORE|WIDGETS [DEPS <targets...>] [UI_DEPS <targets...>])
 #
 # The library of one layout folder, built from every source, header and form in
-# it. Nothing is created while the folder is still empty. UI_DEPS are what the
-# folder's screen library (see below) uses besides the folder's core library.
+# it. Nothing is created while the folder is still empty. DEPS are the lower
+# libraries the folder's core uses; UI_DEPS what the folder's screen library
+# (see below) uses besides the folder's core library and its DEPS (the widget
+# toolkit zev_input, zev_view, and the core or screen libraries of other
+# folders). A WIDGETS folder names everything in DEPS.
 function(zev_folder_library name kind)
   cmake_parse_arguments(ZF "" "" "DEPS;UI_DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
@@ -73,7 +73,7 @@ function(zev_folder_library name kind)
       zev_core_library(${name} SOURCES ${core_sources} DEPS ${ZF_DEPS})
     endif()
     if(ui_sources)
-      zev_widget_library(${name}_ui SOURCES ${ui_sources} DEPS ${ZF_UI_DEPS})
+      zev_widget_library(${name}_ui SOURCES ${ui_sources} DEPS ${ZF_DEPS} ${ZF_UI_DEPS})
       if(core_sources)
         target_link_libraries(${name}_ui PUBLIC ${name})
       endif()
@@ -81,23 +81,6 @@ function(zev_folder_library name kind)
   else()
     zev_widget_library(${name} SOURCES ${sources} DEPS ${ZF_DEPS})
   endif()
-endfunction()
-
-# zev_link_core_libraries(): every core library may call every other (see above).
-function(zev_link_core_libraries)
-  get_property(libs GLOBAL PROPERTY ZEV_CORE_LIBS)
-  foreach(lib IN LISTS libs)
-    foreach(other IN LISTS libs)
-      if(NOT lib STREQUAL other)
-        target_link_libraries(${lib} PUBLIC ${other})
-      endif()
-    endforeach()
-  endforeach()
-  # Screens sit on top of the whole core.
-  get_property(screens GLOBAL PROPERTY ZEV_WIDGET_LIBS)
-  foreach(screen IN LISTS screens)
-    target_link_libraries(${screen} PUBLIC ${libs})
-  endforeach()
 endfunction()
 
 # zev_include_test_fragments(): a test folder registers every "*.cmake" fragment
@@ -115,5 +98,20 @@ function(zev_widget_library name)
   add_library(${name} STATIC ${ZL_SOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR})
   target_link_libraries(${name} PUBLIC Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Network Threads::Threads ${ZL_DEPS})
-  set_property(GLOBAL APPEND PROPERTY ZEV_WIDGET_LIBS ${name})
+endfunction()
+
+# zev_add_program(<name> [DEPS <targets...>])
+#
+# The instrument's program: one executable built from every source, header,
+# form and resource file of the calling folder (app/), on top of the libraries
+# it names in DEPS (the screen libraries and whatever core it calls directly).
+function(zev_add_program name)
+  cmake_parse_arguments(ZP "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.ui ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  list(FILTER sources EXCLUDE REGEX "/#|~$")
+  add_executable(${name} ${sources})
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR})
+  target_link_libraries(${name} PRIVATE Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Network Threads::Threads ${ZP_DEPS})
 endfunction()

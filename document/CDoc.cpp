@@ -12,6 +12,13 @@
 
 namespace {
 
+// Set once the first test object exists (see AttachTestSlots); constant-initialised.
+struct
+{
+    void (CDoc::*clear)() = nullptr;
+    void (CDoc::*reset)() = nullptr;
+} gTestSlots;
+
 // The maker's upload server until the user picks another; a setting kept in
 // every per-test settings file.
 const char* const kDefaultServerIP = "192.168.1.10";
@@ -28,6 +35,12 @@ QString trQ(const char* text)
 }
 
 } // namespace
+
+void CDoc::SetTestSlotHooks(TestSlotHooks hooks)
+{
+    gTestSlots.clear = hooks.clear;
+    gTestSlots.reset = hooks.reset;
+}
 
 CDoc::CDoc()
     : m_nCurExp(0), m_nSendMode(0), m_nConnState(-1), m_nPairState(-1), m_nLinkState(-1), m_nGpsState(-1),
@@ -51,7 +64,8 @@ CDoc::CDoc()
         QTextCodec::setCodecForLocale(gb);
 
     m_bPrint = false;
-    ClearTestSlots();
+    if (gTestSlots.clear)
+        (this->*gTestSlots.clear)();
 
     m_strHardVer = QStringLiteral("1.0");
     GetSoftVer();
@@ -89,7 +103,8 @@ CDoc::~CDoc() = default;
 
 void CDoc::SetDefault()
 {
-    ResetTestDefaults();
+    if (gTestSlots.reset)
+        (this->*gTestSlots.reset)();
 
     SetFont();
 

@@ -340,6 +340,21 @@ private:
     // One method's item of a standard, null when kind, index or method is out
     // of range; with m_mutexGuiFan held.
     CExpGuiFanItem* GuiFanItemLocked(int kind, int index, int method);
+    // Defined by the test model (test/CDocSlots.cpp), which builds above the
+    // document; the document reaches them through the hooks AttachTestSlots
+    // sets.
     void ClearTestSlots();
     void ResetTestDefaults();
+    struct TestSlotHooks
+    {
+        void (CDoc::*clear)();
+        void (CDoc::*reset)();
+    };
+    static void SetTestSlotHooks(TestSlotHooks hooks);
+
+public:
+    // Called by the test model when it makes a test object: from then on the
+    // document clears and resets the test slots through it. Before the first
+    // test object there is nothing to clear or reset.
+    static void AttachTestSlots();
 };

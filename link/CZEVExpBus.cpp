@@ -9,6 +9,7 @@
 // their parts one after the other.
 #include "CZEVExp.h"
 
+#include "CAcqLoop.h"
 #include "CClock.h"
 #include "CDoc.h"
 #include "CGlobals.h"
@@ -16,7 +17,6 @@
 #include "CLinkGlobals.h"
 #include "CMyPack.h"
 #include "QCom.h"
-#include "QueryThread.h"
 #include "WarnThread.h"
 
 #include <QCoreApplication>
@@ -624,8 +624,8 @@ int CZEVExp::myhandledata(bool* presence, float* values, float& spare, bool upda
             presence[ch] = present;
         }
         if (allLost && !gbJiLiang) {
-            if (m_pQueryThread)
-                m_pQueryThread->Pause();
+            if (CAcqLoop* loop = AcqLoop())
+                loop->Pause();
             emit m_ThreadStates.SetSensorLost(m_nID, -1, 0);
         }
     }
@@ -665,7 +665,7 @@ int CZEVExp::myhandledata(bool* presence, float* values, float& spare, bool upda
         }
     }
 
-    if (m_pQueryThread && m_pQueryThread->GetState() != 0) {
+    if (CAcqLoop* loop = AcqLoop(); loop && loop->GetState() != 0) {
         for (int ch = 0; ch < shown; ++ch) {
             if (t.m_bAdjust[ch]) {
                 emit m_ThreadStates.SetSensorAdjust(m_nID, 1);

@@ -3,8 +3,6 @@
 #include "CDoc.h"
 #include "CGlobals.h"
 #include "CPaths.h"
-#include "GPRSWorkThread.h"
-#include "QueryThread.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -13,6 +11,29 @@
 #include <cstring>
 
 CZEVExp* pZEVExp[3] = {nullptr, nullptr, nullptr};
+
+namespace {
+// Plain pointers, constant-initialised: the layers register before main.
+CZEVExp::ThreadHooks gAcquisitionHooks = {nullptr, nullptr};
+CAcqLoop* (*gLoopOf)(QueryThread*) = nullptr;
+CZEVExp::ThreadHooks gUploadHooks = {nullptr, nullptr};
+} // namespace
+
+void CZEVExp::SetAcquisitionHooks(ThreadHooks hooks, CAcqLoop* (*loopOf)(QueryThread*))
+{
+    gAcquisitionHooks = hooks;
+    gLoopOf = loopOf;
+}
+
+void CZEVExp::SetUploadHooks(ThreadHooks hooks)
+{
+    gUploadHooks = hooks;
+}
+
+CAcqLoop* CZEVExp::AcqLoop() const
+{
+    return m_pQueryThread && gLoopOf ? gLoopOf(m_pQueryThread) : nullptr;
+}
 
 CZEVExp::CZEVExp(int slot)
     : m_nID(slot), m_byAddr(3), m_fYuYaLoad(0), m_nYuYaTime(0), m_nYuYaSpare(0), m_nYuYaBuZaiTime(0),
@@ -27,15 +48,14 @@ CZEVExp::CZEVExp(int slot)
         f = 0;
     std::memset(m_byLastReply, 0, sizeof(m_byLastReply));
 
+    CDoc::AttachTestSlots();
     SetDefault();
     m_ThreadStates.SetDefault();
 
-    m_pQueryThread = new QueryThread(nullptr);
-    m_pQueryThread->m_pExp = this;
-    m_pQueryThread->m_bRunning = false;
-    m_pGPRSWorkThread = new GPRSWorkThread(nullptr);
-    m_pGPRSWorkThread->m_pExp = this;
-    m_pGPRSWorkThread->m_bRunning = false;
+    if (gAcquisitionHooks.attach)
+        gAcquisitionHooks.attach(this);
+    if (gUploadHooks.attach)
+        gUploadHooks.attach(this);
 
     m_nJiRecord = -1;
     m_strCapture.clear();
@@ -45,10 +65,10 @@ CZEVExp::~CZEVExp()
 {
     // The owner has finished and waited for both threads; the thread objects
     // only wait once more before they go.
-    delete m_pQueryThread;
-    m_pQueryThread = nullptr;
-    delete m_pGPRSWorkThread;
-    m_pGPRSWorkThread = nullptr;
+    if (m_pQueryThread && gAcquisitionHooks.detach)
+        gAcquisitionHooks.detach(this);
+    if (m_pGPRSWorkThread && gUploadHooks.detach)
+        gUploadHooks.detach(this);
 }
 
 void CZEVExp::SetDefault()

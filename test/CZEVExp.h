@@ -24,6 +24,7 @@
 #include <atomic>
 #include <functional>
 
+class CAcqLoop;
 class GPRSWorkThread;
 class QueryThread;
 
@@ -35,6 +36,11 @@ class QueryThread;
 //
 // Other layers add their operations of the test object (settings file, test
 // file, bus exchanges, upload packets) in their own source files.
+//
+// The acquisition and upload threads are built above the test model: their
+// layers register how a test makes (attach) and deletes (detach) its thread,
+// and each registers itself in every program that links it. A test made
+// where a layer is not linked goes without that thread.
 class CZEVExp
 {
 public:
@@ -42,6 +48,16 @@ public:
     {
         CHANNELS = 16
     };
+
+    struct ThreadHooks
+    {
+        void (*attach)(CZEVExp*);
+        void (*detach)(CZEVExp*);
+    };
+    static void SetAcquisitionHooks(ThreadHooks hooks, CAcqLoop* (*loopOf)(QueryThread*));
+    static void SetUploadHooks(ThreadHooks hooks);
+    // m_pQueryThread as the layers below acquisition see it; null without one.
+    CAcqLoop* AcqLoop() const;
 
     explicit CZEVExp(int slot);
     ~CZEVExp();

@@ -1,1 +1,1 @@
-zev_add_test(test_catalogue SOURCES tst_catalogue.cpp LIBS zev_document zev_testsupport LABEL unit)
+zev_add_test(test_catalogue SOURCES tst_catalogue.cpp LIBS zev_document zev_test zev_testsupport LABEL unit)

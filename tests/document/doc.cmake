@@ -1,1 +1,1 @@
-zev_add_test(test_doc SOURCES tst_doc.cpp LIBS zev_document zev_testsupport LABEL unit)
+zev_add_test(test_doc SOURCES tst_doc.cpp LIBS zev_document zev_test zev_testsupport LABEL unit)

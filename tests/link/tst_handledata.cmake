@@ -1,2 +1,2 @@
 zev_add_test(test_handledata SOURCES tst_handledata.cpp tst_bus_fixture.h
-  LIBS zev_link zev_simdevice zev_testsupport LABEL unit)
+  LIBS zev_acquisition zev_simdevice zev_testsupport LABEL unit)

@@ -1,1 +1,1 @@
-zev_add_test(test_zevexp SOURCES tst_zevexp.cpp LIBS zev_test zev_testsupport LABEL unit)
+zev_add_test(test_zevexp SOURCES tst_zevexp.cpp LIBS zev_acquisition zev_upload zev_testsupport LABEL unit)

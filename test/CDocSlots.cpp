@@ -29,6 +29,11 @@ CZEVExp* slotTest(int slot)
 
 } // namespace
 
+void CDoc::AttachTestSlots()
+{
+    SetTestSlotHooks({&CDoc::ClearTestSlots, &CDoc::ResetTestDefaults});
+}
+
 void CDoc::ClearTestSlots()
 {
     // A document is only built while no test exists: the tests are not deleted.
