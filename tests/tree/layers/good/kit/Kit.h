@@ -1,0 +1,5 @@
+#pragma once
+
+#include "Mid.h"
+
+class Kit;

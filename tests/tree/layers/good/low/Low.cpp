@@ -1,0 +1,8 @@
+#include "Low.h"
+
+#include <QString>
+
+int Low()
+{
+    return 1;
+}

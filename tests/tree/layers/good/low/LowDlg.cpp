@@ -1,0 +1,3 @@
+#include "LowDlg.h"
+#include "Kit.h"
+#include "Low.h"

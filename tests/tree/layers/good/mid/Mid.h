@@ -1,0 +1,5 @@
+#pragma once
+
+#include "Low.h"
+
+int Mid();

@@ -1,0 +1,4 @@
+#include "MidDlg.h"
+#include "Kit.h"
+#include "LowDlg.h"
+#include "Mid.h"

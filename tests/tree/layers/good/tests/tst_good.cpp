@@ -1,0 +1,2 @@
+#include "Main.h"
+#include "MidDlg.h"

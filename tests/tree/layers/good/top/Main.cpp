@@ -1,0 +1,3 @@
+#include "Main.h"
+#include "Kit.h"
+#include "MidDlg.h"
