@@ -180,18 +180,10 @@ CDlgMain::CDlgMain(int mode, QWidget* parent)
     ConnectSignsalAndSlot(gCtrlInfo.m_iCurExp);
     UpdateDoc();
 
-    m_pLbSensor[0] = ui->lb1;
-    m_pLbSensor[1] = ui->lb2;
-    m_pLbSensor[2] = ui->lb3;
-    m_pLbSensor[3] = ui->lb4;
-    m_pLbSensor[4] = ui->lb5;
-    m_pLbSensor[5] = ui->lb6;
-    m_pLbSensor[6] = ui->lb7;
-    m_pLbSensor[7] = ui->lb8;
-    m_pLbSensor[8] = ui->lb9;
-    m_pLbSensor[9] = ui->lb10;
-    m_pLbSensor[10] = ui->lb11;
-    m_pLbSensor[11] = ui->lb12;
+    QLabel* const gauges[12] = {ui->lb1, ui->lb2, ui->lb3, ui->lb4,  ui->lb5,  ui->lb6,
+                                ui->lb7, ui->lb8, ui->lb9, ui->lb10, ui->lb11, ui->lb12};
+    for (int k = 0; k < 12; ++k)
+        m_pLbSensor[k] = gauges[k];
     m_bQuit = false;
     m_pDlgShowStates = nullptr;
     m_pDlgSet = nullptr;
