@@ -48,7 +48,7 @@ CAcqHarness::CAcqHarness() : CAcqHarness(Options()) {}
 
 CAcqHarness::CAcqHarness(const Options& options) : m_options(options), m_clock(options.start)
 {
-    m_options.tests = qBound(1, m_options.tests, 3);
+    m_options.tests = qBound(0, m_options.tests, 3);
     if (m_options.stepMs < 1)
         m_options.stepMs = 1;
     QDir().mkpath(m_root.Root() + QStringLiteral("/opt/ZEV-FILE"));
@@ -79,14 +79,7 @@ CAcqHarness::CAcqHarness(const Options& options) : m_options(options), m_clock(o
         CZEVExp* t = new CZEVExp(s);
         m_tests[s] = t;
         pZEVExp[s] = t;
-        t->m_byAddr = (unsigned char)(3 + s);
-        t->m_SetInit.m_strPile = QStringLiteral("T%1").arg(s + 1);
-        for (int ch = 0; ch < 4; ++ch)
-            t->m_ExpPara.m_bSwitch[ch] = true;
-        CSimBox::Config cfg;
-        cfg.address = 3 + s;
-        m_field.AddBox(cfg, ZevMsecs());
-        Wire(t, true);
+        Prepare(t);
         m_window.Attach(t);
     }
     m_window.onWarning = [this](int test, int type, int count) {
@@ -114,7 +107,7 @@ CAcqHarness::~CAcqHarness()
         },
         2 * 60 * 60 * 1000);
     for (int s = 0; s < 3; ++s) {
-        if (!m_tests[s])
+        if (!m_tests[s] || m_adopted[s])
             continue;
         m_window.Detach(m_tests[s]);
         // A thread still inside run() would be waited for by the test's
@@ -126,6 +119,8 @@ CAcqHarness::~CAcqHarness()
     m_clock.UnregisterCurrent();
     CClock::Set(nullptr);
     for (int s = 0; s < 3; ++s) {
+        if (m_adopted[s])
+            continue;
         if (pZEVExp[s] == m_tests[s])
             pZEVExp[s] = nullptr;
         delete m_tests[s];
@@ -139,6 +134,37 @@ CAcqHarness::~CAcqHarness()
     gbAllowSet = false;
     gbDebug = false;
     gbZhuaBao = false;
+}
+
+void CAcqHarness::Prepare(CZEVExp* t)
+{
+    const int s = t->m_nID;
+    t->m_byAddr = (unsigned char)(3 + s);
+    t->m_SetInit.m_strPile = QStringLiteral("T%1").arg(s + 1);
+    for (int ch = 0; ch < 4; ++ch)
+        t->m_ExpPara.m_bSwitch[ch] = true;
+    CSimBox::Config cfg;
+    cfg.address = 3 + s;
+    m_field.AddBox(cfg, ZevMsecs());
+    Wire(t, true);
+}
+
+bool CAcqHarness::Adopt(int slot)
+{
+    if (slot < 0 || slot > 2 || m_tests[slot] || !pZEVExp[slot] || pZEVExp[slot]->m_nID != slot)
+        return false;
+    m_tests[slot] = pZEVExp[slot];
+    m_adopted[slot] = true;
+    Prepare(m_tests[slot]);
+    return true;
+}
+
+void CAcqHarness::Release(int slot)
+{
+    if (slot < 0 || slot > 2 || !m_adopted[slot])
+        return;
+    m_tests[slot] = nullptr;
+    m_adopted[slot] = false;
 }
 
 void CAcqHarness::Wire(CZEVExp* t, bool hub)
@@ -199,7 +225,7 @@ void CAcqHarness::Wire(CZEVExp* t, bool hub)
 
 bool CAcqHarness::IsValid() const
 {
-    return m_root.IsValid() && myDataCom == m_line.get() && m_tests[0];
+    return m_root.IsValid() && myDataCom == m_line.get() && (m_options.tests == 0 || m_tests[0]);
 }
 
 CZEVExp* CAcqHarness::Exp(int slot) const
@@ -238,7 +264,14 @@ void CAcqHarness::Start(int slot)
     if (!q)
         return;
     m_clock.Register(q);
-    m_window.StartTest(slot);
+    if (!m_adopted[slot]) {
+        m_window.StartTest(slot);
+        return;
+    }
+    q->Start();
+    CThreadStates& h = Exp(slot)->m_ThreadStates;
+    h.SetState(CThreadStates::KIND_EXP, h.GetState(CThreadStates::KIND_EXP) == 259 ? 260 : 261, false);
+    h.SetState(CThreadStates::KIND_RUN, 290, true);
 }
 
 void CAcqHarness::Pause(int slot)

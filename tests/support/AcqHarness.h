@@ -87,7 +87,7 @@ class CAcqHarness
 public:
     struct Options
     {
-        int tests = 1;      // 1 to 3
+        int tests = 1;      // 0 to 3 (0: the tests come from elsewhere, see Adopt)
         int stepMs = 1000;  // longest step of the main thread (virtual ms)
         int sendWait = 800; // the line's wait after a request (ms)
         int retryWait = 50; // the line's pause after a failed attempt (ms)
@@ -153,6 +153,15 @@ public:
     // Before Start() only.
     void ReplaceThread(int slot, QueryThread* thread);
 
+    // Takes the test that another owner (the real main window) keeps in that
+    // slot of pZEVExp: pile, box address and gauges as for the harness's own
+    // tests, its box in the field and its signals recorded. The scripted
+    // window is not attached (the owner receives the signals); Start() starts
+    // it as the window's start button does. The harness never deletes an
+    // adopted test: Release() it before its owner deletes it.
+    bool Adopt(int slot);
+    void Release(int slot);
+
     // The window's buttons (the thread is served by the clock from its start).
     void Start(int slot = 0);
     void Pause(int slot = 0);
@@ -185,6 +194,8 @@ public:
 
 private:
     void Step(qint64 end);
+    // Pile, box address, gauges, its box and the recorders of a test.
+    void Prepare(CZEVExp* exp);
     // Records the thread's signals (and the hub's with hub).
     void Wire(CZEVExp* exp, bool hub);
 
@@ -196,6 +207,7 @@ private:
     WarnThread m_player;
     CScriptedMainWindow m_window;
     CZEVExp* m_tests[3] = {nullptr, nullptr, nullptr};
+    bool m_adopted[3] = {false, false, false};
 
     QCom* m_oldCom = nullptr;
     WarnThread* m_oldWarn = nullptr;

@@ -1,0 +1,161 @@
+// Slots and operations of the main window whose behaviour is still to come.
+// Each group is one area of the window; the issue that builds an area moves
+// its group into a source file of its own (CDlgMainTick.cpp,
+// CDlgMainTables.cpp, ...) and fills the bodies. Until then every slot is
+// connected and changes nothing visible, and every operation reports the
+// outcome of "nothing done".
+
+#include "CDlgMain.h"
+#include "ui_CDlgMain.h"
+
+// ---- one-second tick ----
+void CDlgMain::UpdateTime() {}
+void CDlgMain::on_btnLock_pressed() {}
+void CDlgMain::on_btnLock_released() {}
+void CDlgMain::on_btnTime_pressed() {}
+void CDlgMain::on_btnTime_released() {}
+
+// ---- starting a test ----
+void CDlgMain::on_btnStart_clicked() {}
+
+// ---- readings to the screen ----
+void CDlgMain::UpdateDataToView(int, bool) {}
+
+// ---- table headings ----
+void CDlgMain::InitXTable() {}
+void CDlgMain::InitZTable() {}
+void CDlgMain::InitLogTable() {}
+void CDlgMain::TBDataHeadSpan() {}
+void CDlgMain::UpdateTab6() {}
+void CDlgMain::UpDateInitText(bool) {}
+
+// ---- view switching ----
+void CDlgMain::on_btnDetail_clicked() {}
+void CDlgMain::on_btnTotal_clicked() {}
+void CDlgMain::on_btnLog_clicked() {}
+void CDlgMain::on_btnQS_clicked() {}
+void CDlgMain::on_btnSLGQ_clicked() {}
+void CDlgMain::on_btnSLGT_clicked() {}
+void CDlgMain::on_btnComQS_clicked() {}
+void CDlgMain::on_btnComSLGT_clicked() {}
+void CDlgMain::on_btnChange_clicked() {}
+void CDlgMain::on_tabWidget1_currentChanged(int) {}
+void CDlgMain::UpdateShowType(int) {}
+
+// ---- editing a table cell ----
+void CDlgMain::OnSetMouseClick(int, int, QString) {}
+
+// ---- status panel and button states ----
+void CDlgMain::UpdateShowExpStates(int, int) {}
+void CDlgMain::UpdateShowExpStates(int, QString) {}
+void CDlgMain::UpdateDataExp() {}
+void CDlgMain::UpdateShowView() {}
+void CDlgMain::SetBtnStates() {}
+void CDlgMain::UpDateDlgStates() {}
+void CDlgMain::UpDateDlgStatesAll() {}
+
+// ---- test controls ----
+void CDlgMain::on_btnPauseExp_clicked() {}
+void CDlgMain::on_btnFinishExp_clicked() {}
+void CDlgMain::on_btnNext_clicked() {}
+void CDlgMain::on_btnNextData_clicked() {}
+
+// ---- unloading and pump prompts ----
+void CDlgMain::OnEnterXieZai(int) {}
+void CDlgMain::OnPumpStates(int, bool) {}
+
+// ---- events from running tests ----
+void CDlgMain::UpdateWaring(int, int, bool) {}
+void CDlgMain::OnMessageBox(int, QString, int) {}
+void CDlgMain::UpdateSensorLost(int, int, int) {}
+void CDlgMain::UpdateSensorAdjust(int, int) {}
+void CDlgMain::UpdateBattery(int, int) {}
+void CDlgMain::OnLog(int, QString, float, float) {}
+void CDlgMain::OnYaLiMax(int) {}
+void CDlgMain::OnCurBattery(int) {}
+
+// ---- gauge resetting ----
+void CDlgMain::on_btnTiaoBiao_clicked() {}
+bool CDlgMain::TiaoBiao(bool)
+{
+    return false;
+}
+
+// ---- networking the data boxes (the networking dialog CDlgConnect opens
+// from on_btnConnet_clicked) ----
+void CDlgMain::on_btnConnet_clicked() {}
+void CDlgMain::on_btnConnet_pressed() {}
+void CDlgMain::on_btnConnet_released() {}
+void CDlgMain::UndateConnect(int, bool) {}
+int CDlgMain::Connect(int, bool, bool)
+{
+    return 0;
+}
+int CDlgMain::ConnectOK(int, bool)
+{
+    return 1;
+}
+int CDlgMain::ConnectFaild(int, bool)
+{
+    return 1;
+}
+void CDlgMain::AutoRecoverConnect(int, bool) {}
+
+// ---- test slots ----
+void CDlgMain::on_btnExp1_clicked() {}
+void CDlgMain::on_btnExp2_clicked() {}
+void CDlgMain::on_btnExp3_clicked() {}
+void CDlgMain::on_btnExpAdd_clicked() {}
+void CDlgMain::on_btnID_clicked() {}
+void CDlgMain::UpdateChangeID(int) {}
+void CDlgMain::ChangeID(int) {}
+
+// ---- recovering and opening test files (the file manager CDlgExportFile
+// opens from on_btnResuseExp_clicked) ----
+void CDlgMain::on_btnResuseExp_clicked() {}
+int CDlgMain::RecoverFile(QString)
+{
+    return 0;
+}
+void CDlgMain::AutoRecoverFile(int) {}
+void CDlgMain::OpenFile(QString) {}
+
+// ---- test settings and sensor detection (the set-up dialog CDlgSet) ----
+void CDlgMain::on_btnSet_clicked() {}
+void CDlgMain::on_btnSense_clicked() {}
+void CDlgMain::UndateSense(bool, QVector<bool>, QVector<float>) {}
+void CDlgMain::UpdateSetDlgData() {}
+
+// The set-up wizard and the test-state panel are built by their own areas,
+// which delete them here (m_pDlgSet, m_pDlgShowStates) with their classes
+// in view; until then nothing builds either and both stay null.
+void CDlgMain::DeleteDialogs()
+{
+    Q_ASSERT(!m_pDlgSet && !m_pDlgShowStates);
+    m_pDlgSet = nullptr;
+    m_pDlgShowStates = nullptr;
+}
+
+// ---- leaving the main window (the file manager in file viewing) ----
+void CDlgMain::on_btnFile_clicked() {}
+void CDlgMain::OnBtnFile() {}
+
+// ---- clock and screen lock ----
+void CDlgMain::on_btnLock_clicked() {}
+void CDlgMain::on_btnTime_clicked() {}
+
+// ---- remote upload (the upload menus open from on_btnDataUp_clicked) ----
+void CDlgMain::UpdateGPRS() {}
+void CDlgMain::UpdateMsgGPRS(int) {}
+void CDlgMain::UndateGPRSInfo(int, QString, bool) {}
+void CDlgMain::on_btnDataUp_clicked() {}
+void CDlgMain::onDataUpBT() {}
+void CDlgMain::onDataUpBT(int) {}
+void CDlgMain::onDataUpTC() {}
+void CDlgMain::onDataUpTC(int) {}
+void CDlgMain::AutoRecoverGPRS() {}
+
+// ---- assistant link ----
+void CDlgMain::HandleIssueTask(QString, int) {}
+void CDlgMain::HandleSetWarning(int) {}
+void CDlgMain::HandleSetLinkResult(int) {}
