@@ -200,15 +200,8 @@ void CDlgSet::init()
         ui->cBtnQuick->setEnabled(false);
         ui->lbMethod->show();
         ui->cbTestMethod->show();
-        const CStandardList list = StandardList();
-        if (m_SetData.m_nGuiFan > 2 || list.PositionOf(m_SetData.m_nGuiFan) < 0) {
-            m_SetData.m_nGuiFan = 0;
-            ui->cbDataGuiFan->setCurrentIndex(qMax(0, list.PositionOf(0)));
-        }
+        const bool cyclic = ShowHorizontalMethod();
         index = m_SetData.m_nGuiFan;
-        const bool cyclic = m_SetData.m_nCycleMode == 0;
-        ui->lbCycle->setVisible(cyclic);
-        ui->edCycle->setVisible(cyclic);
         ui->lbCycle->setEnabled(m_nMode == 1);
         ui->edCycle->setEnabled(m_nMode == 1);
         SetParaByGuiFan(exp, index, cyclic, false);
@@ -374,14 +367,7 @@ void CDlgSet::ChangeByExp(int type)
     } else {
         ui->lbMethod->show();
         ui->cbTestMethod->show();
-        const CStandardList list = StandardList();
-        if (m_SetData.m_nGuiFan > 2 || list.PositionOf(m_SetData.m_nGuiFan) < 0) {
-            m_SetData.m_nGuiFan = 0;
-            ui->cbDataGuiFan->setCurrentIndex(qMax(0, list.PositionOf(0)));
-        }
-        const bool cyclic = m_SetData.m_nCycleMode == 0;
-        ui->lbCycle->setVisible(cyclic);
-        ui->edCycle->setVisible(cyclic);
+        const bool cyclic = ShowHorizontalMethod();
         SetParaByGuiFan(TypeEntry(type), m_SetData.m_nGuiFan, cyclic, false);
         ShowCyclicRows(false);
         ui->lb19->setText(cyclic ? tr("每级加/卸载循环定时(min):") : tr("加载记录时间间隔(min):"));
@@ -408,6 +394,21 @@ void CDlgSet::UpdateShowAutoJudge()
 {
     ui->cBtnAutoJudge->setChecked(false);
     ui->cBtnAutoJudge->setEnabled(false);
+}
+
+bool CDlgSet::ShowHorizontalMethod()
+{
+    // A standard the horizontal list does not offer (or past the third) falls
+    // back to the first.
+    const CStandardList list = StandardList();
+    if (m_SetData.m_nGuiFan > 2 || list.PositionOf(m_SetData.m_nGuiFan) < 0) {
+        m_SetData.m_nGuiFan = 0;
+        ui->cbDataGuiFan->setCurrentIndex(qMax(0, list.PositionOf(0)));
+    }
+    const bool cyclic = m_SetData.m_nCycleMode == 0;
+    ui->lbCycle->setVisible(cyclic);
+    ui->edCycle->setVisible(cyclic);
+    return cyclic;
 }
 
 void CDlgSet::ShowCyclicRows(bool cyclic)
@@ -637,14 +638,7 @@ void CDlgSet::OnTypeOrStandardChanged()
     m_SetData.m_bCustomGuiFan = CSetupRules::IsCustom(exp, index);
     SetParaByGuiFan(exp, index, !CSetupRules::HasJudging(exp, index), false);
     if (type == 10) {
-        const CStandardList list = StandardList();
-        if (m_SetData.m_nGuiFan > 2 || list.PositionOf(m_SetData.m_nGuiFan) < 0) {
-            m_SetData.m_nGuiFan = 0;
-            ui->cbDataGuiFan->setCurrentIndex(qMax(0, list.PositionOf(0)));
-        }
-        const bool cyclic = m_SetData.m_nCycleMode == 0;
-        ui->lbCycle->setVisible(cyclic);
-        ui->edCycle->setVisible(cyclic);
+        const bool cyclic = ShowHorizontalMethod();
         SetParaByGuiFan(exp, m_SetData.m_nGuiFan, cyclic, false);
         ShowCyclicRows(cyclic);
         if (cyclic)

@@ -105,6 +105,8 @@ private:
     // "-" in the six criteria fields of the cyclic horizontal test.
     void ShowCyclicDashes();
     void ShowCyclicRows(bool cyclic);
+    // The horizontal test's standard and cycle fields for its method; true on the cyclic method.
+    bool ShowHorizontalMethod();
     void ShowLight();
     void ApplyLock();
     void SetEnabledUnlessLocked(QWidget* widget, bool enabled);
