@@ -298,6 +298,11 @@ public:
     bool m_bColShow[ZEV_MAX_DETAILCOLS];
     int m_nColOrder[ZEV_MAX_DETAILCOLS];
     bool m_bShowLog;
+    // The longest loading time (s) that marks a service test: only with it do
+    // the log table and the display page's log switch show the operation and
+    // diagnostic entries. No settings file holds it; change it here only.
+    static constexpr int kLogTableLoadTime = 3074;
+    int m_nLogTableLoadTime = kLogTableLoadTime;
     bool m_bShowBattery;
     bool m_bReturnToStart;
     int m_nSensorNum;

@@ -101,3 +101,14 @@ bool CPaths::IsSafeComponent(const QString& name)
     }
     return true;
 }
+
+bool CPaths::IsPlainComponent(const QString& name)
+{
+    if (!IsSafeComponent(name) || name.startsWith(QLatin1Char('.')))
+        return false;
+    for (QChar c : name) {
+        if (c.category() == QChar::Other_Control)
+            return false;
+    }
+    return true;
+}

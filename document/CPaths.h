@@ -28,4 +28,8 @@ public:
     // A single path component typed by a user or read from a file or a peer:
     // no separators, no "." or "..", no NUL, not empty.
     static bool IsSafeComponent(const QString& name);
+    // A name a user gives a folder or file of his own (a project, a pile): a
+    // safe component that also holds no control character and does not start
+    // with a dot, so that it is neither hidden nor unprintable in a listing.
+    static bool IsPlainComponent(const QString& name);
 };
