@@ -7,7 +7,7 @@ class QKeyEvent;
 // STAND-IN for the set-up pages that other parts of the program build (the
 // load plan, sensor, alarm and display pages, the two load conversions and the
 // service dialog): a titled page with OK and Cancel (in the wizard "上一步" and
-// "下一步") that changes nothing. CSetupPages opens it until the real page exists.
+// "下一步") that changes nothing. CDlgSetupPages opens it until the real page exists.
 class CDlgPageStandIn : public CModalDialog
 {
     Q_OBJECT

@@ -11,13 +11,13 @@
 #include "CDlgPegSet.h"
 #include "CDlgSelPageKey.h"
 #include "CDlgSetBasic.h"
+#include "CDlgSetupPages.h"
 #include "CDoc.h"
 #include "CGlobals.h"
 #include "CHardware.h"
 #include "CPaths.h"
 #include "CScreenSize.h"
 #include "CSetupFields.h"
-#include "CSetupPages.h"
 #include "CZEVExp.h"
 #include "TimeDateDlg.h"
 
@@ -833,14 +833,14 @@ void CDlgSet::on_btnNext_clicked()
         bool accepted = false;
         if (m_SetData.m_nYaLiType == 1) {
             CSetConversionYaLi record = m_SetData.m_convYaLi;
-            accepted = CSetupPages::ConversionYaLi(m_nExp, 1, record) == QDialog::Accepted;
+            accepted = CDlgSetupPages::ConversionYaLi(m_nExp, 1, record) == QDialog::Accepted;
             if (accepted) {
                 m_SetData.m_convYaLi = record;
                 m_SetData.m_fYaLiXiShu = CSetupRules::ForceCoefficient(record);
             }
         } else {
             CSetConversion record = m_SetData.m_conv;
-            accepted = CSetupPages::Conversion(m_nExp, 1, record) == QDialog::Accepted;
+            accepted = CDlgSetupPages::Conversion(m_nExp, 1, record) == QDialog::Accepted;
             if (accepted) {
                 m_SetData.m_conv = record;
                 CSetupRules::JackCoefficient(record, m_SetData.m_fYaLiXiShu);
@@ -857,7 +857,7 @@ void CDlgSet::on_btnNext_clicked()
     }
     case 2:
         m_nStep = 3;
-        if (CSetupPages::LoadPlan(this, m_nExp, 1) != QDialog::Accepted) {
+        if (CDlgSetupPages::LoadPlan(this, m_nExp, 1) != QDialog::Accepted) {
             m_nStep = 1;
             UpdateData();
         }
@@ -866,7 +866,7 @@ void CDlgSet::on_btnNext_clicked()
     case 3:
         m_nStep = 4;
         UpdateData();
-        if (CSetupPages::Sensors(this, m_nExp, HasPointTableSensors(), 1) == QDialog::Accepted) {
+        if (CDlgSetupPages::Sensors(this, m_nExp, HasPointTableSensors(), 1) == QDialog::Accepted) {
             on_btnOK_clicked();
             return;
         }
@@ -956,7 +956,7 @@ void CDlgSet::UpdateTime()
     const bool match = gCtrlInfo.CheckPassword(pad.m_strText);
     pad.m_strText.fill(QLatin1Char(' '));
     if (match)
-        CSetupPages::InstType(2);
+        CDlgSetupPages::InstType(2);
     else
         Notice(tr("密码输入不正确！"));
 }
@@ -964,19 +964,19 @@ void CDlgSet::UpdateTime()
 void CDlgSet::on_btnSetData_clicked()
 {
     UpdateData();
-    CSetupPages::LoadPlan(this, m_nExp, 0);
+    CDlgSetupPages::LoadPlan(this, m_nExp, 0);
 }
 
 void CDlgSet::on_btnSetSensor_clicked()
 {
     UpdateData();
-    CSetupPages::Sensors(this, m_nExp, HasPointTableSensors(), 0);
+    CDlgSetupPages::Sensors(this, m_nExp, HasPointTableSensors(), 0);
 }
 
 void CDlgSet::on_btnSetBeep_clicked()
 {
     UpdateData();
-    CSetupPages::Alarms(this, m_nExp);
+    CDlgSetupPages::Alarms(this, m_nExp);
 }
 
 void CDlgSet::on_btnSetDisplay_clicked()
@@ -984,7 +984,7 @@ void CDlgSet::on_btnSetDisplay_clicked()
     UpdateData();
     CZEVExp* test = SlotTest(m_nExp);
     const int style = test ? test->m_SetDisplay.m_nStyle : 0;
-    if (CSetupPages::Display(this, m_nExp) != QDialog::Accepted || !test ||
+    if (CDlgSetupPages::Display(this, m_nExp) != QDialog::Accepted || !test ||
         test->m_SetDisplay.m_nStyle == style)
         return;
     static const char* const kStyles[] = {"windows", "motif", "cde", "plastique"};

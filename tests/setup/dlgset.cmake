@@ -1,2 +1,2 @@
 zev_add_test(test_dlgset SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_dlgset.cpp ${CMAKE_CURRENT_LIST_DIR}/SetupTestSupport.h
-             LIBS zev_setup zev_testsupport LABEL gui TIMEOUT 180)
+             LIBS zev_setup_ui zev_testsupport LABEL gui TIMEOUT 180)

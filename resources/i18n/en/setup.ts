@@ -609,7 +609,7 @@
     </message>
 </context>
 <context>
-    <name>CSetupPages</name>
+    <name>CDlgSetupPages</name>
     <message>
         <source>数据设置</source>
         <translation>Load Plan</translation>

@@ -10,7 +10,7 @@ class CSetConversionYaLi;
 // accepted page has written into the owner's copies (or the given record).
 // Until a page exists its opener shows the stand-in page (CDlgPageStandIn),
 // which writes nothing.
-class CSetupPages
+class CDlgSetupPages
 {
 public:
     // The load plan page on owner->m_SetData; wizard 1 shows Last and Next.
