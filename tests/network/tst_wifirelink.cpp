@@ -1,4 +1,4 @@
-#include "CNoWifiReLink.h"
+#include "CWifiJoinerReLink.h"
 #include "CWifiReLink.h"
 #include "FakeWifiReLink.h"
 
@@ -13,7 +13,7 @@ class TestWifiReLink : public QObject
 private slots:
     void create_nothingInstalled_knowsNoNetworkAndPort5005();
     void create_factoryInstalled_usesIt();
-    void setFactory_empty_restoresDefault();
+    void setFactory_empty_restoresJoinerReLink();
     void create_factoryReturnsNull_fallsBackToDefault();
 };
 
@@ -41,14 +41,14 @@ void TestWifiReLink::create_factoryInstalled_usesIt()
     QCOMPARE(network.destroyed.load(), 1);
 }
 
-void TestWifiReLink::setFactory_empty_restoresDefault()
+void TestWifiReLink::setFactory_empty_restoresJoinerReLink()
 {
     FakeWifiNetwork network;
     {
         FakeWifiInstall install(&network);
     }
     std::unique_ptr<CWifiReLink> relink(CWifiReLink::Create());
-    QVERIFY(dynamic_cast<CNoWifiReLink*>(relink.get()) != nullptr);
+    QVERIFY(dynamic_cast<CWifiJoinerReLink*>(relink.get()) != nullptr);
     QCOMPARE(network.created.load(), 0);
 }
 
