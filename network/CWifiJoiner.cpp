@@ -35,14 +35,30 @@ QString Unquoted(const QString& quoted)
     return quoted;
 }
 
-// A line of ps output names the DHCP client: its command (with or without a
-// directory) is udhcpc. The command runs without a shell, so no grep line can
-// name it too.
-bool NamesDhcpClient(const QByteArray& line)
+// Whether ps output lists the DHCP client: a process whose command (the first
+// word of the header's command column, with or without a directory) is udhcpc.
+// ps runs without a shell, so no grep of a pipe can name the client too; a
+// process that only has the word among its arguments does not count.
+bool ListsDhcpClient(const QByteArray& output)
 {
-    for (const QByteArray& field : line.simplified().split(' ')) {
-        const int slash = field.lastIndexOf('/');
-        if (field.mid(slash + 1) == "udhcpc")
+    const QList<QByteArray> lines = output.split('\n');
+    int column = -1;
+    for (const QByteArray& line : lines) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (line.trimmed().isEmpty())
+            continue;
+        if (column < 0) {
+            column = fields.indexOf("COMMAND");
+            if (column < 0)
+                column = fields.indexOf("CMD");
+            if (column < 0)
+                column = fields.size() - 1;
+            continue;
+        }
+        if (fields.size() <= column)
+            continue;
+        const QByteArray& command = fields[column];
+        if (command.mid(command.lastIndexOf('/') + 1) == "udhcpc")
             return true;
     }
     return false;
@@ -99,14 +115,7 @@ bool CWifiJoiner::CheckDHCP()
 {
     const CCommandRunner::Result ps =
         CCommandRunner::Get()->Run(QStringLiteral("ps"), {QStringLiteral("-A")}, kDhcpCheckMs);
-    if (ps.exitCode < 0)
-        return false;
-    const QList<QByteArray> lines = ps.output.split('\n');
-    for (const QByteArray& line : lines) {
-        if (NamesDhcpClient(line))
-            return true;
-    }
-    return false;
+    return ps.exitCode >= 0 && ListsDhcpClient(ps.output);
 }
 
 void CWifiJoiner::DropUnlistedLast(const Wifi_Info_Struct* table, int& total)

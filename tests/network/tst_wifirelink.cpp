@@ -1,6 +1,7 @@
 #include "CWifiJoinerReLink.h"
 #include "CWifiReLink.h"
 #include "FakeWifiReLink.h"
+#include "TestRoot.h"
 
 #include <QtTest>
 
@@ -19,6 +20,7 @@ private slots:
 
 void TestWifiReLink::create_nothingInstalled_knowsNoNetworkAndPort5005()
 {
+    TestRoot root; // no "wifi.ini": no network remembered
     std::unique_ptr<CWifiReLink> relink(CWifiReLink::Create());
     QVERIFY(relink);
     QCOMPARE(relink->GateWay(), QString());
@@ -54,6 +56,7 @@ void TestWifiReLink::setFactory_empty_restoresJoinerReLink()
 
 void TestWifiReLink::create_factoryReturnsNull_fallsBackToDefault()
 {
+    TestRoot root;
     CWifiReLink::SetFactory([]() -> CWifiReLink* { return nullptr; });
     std::unique_ptr<CWifiReLink> relink(CWifiReLink::Create());
     CWifiReLink::SetFactory(CWifiReLink::Factory());
