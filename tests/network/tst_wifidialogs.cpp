@@ -80,31 +80,6 @@ void Click(QDialog& d, const char* name)
     b->click();
 }
 
-class EmptyScan : public CWifiScanDriver
-{
-public:
-    int scans = 0;
-    int Open() override { return 0; }
-    void Close() override {}
-    int GetRange(const char*, int* we, int* q) override
-    {
-        *we = 22;
-        *q = 100;
-        return 0;
-    }
-    int Trigger(const char*, const QByteArray&) override
-    {
-        ++scans;
-        return 0;
-    }
-    int Read(const char*, char*, int, int* length) override
-    {
-        *length = 0;
-        return 0;
-    }
-    int Wait(int) override { return 0; }
-};
-
 } // namespace
 
 class TestWifiDialogs : public QObject
@@ -306,7 +281,7 @@ void TestWifiDialogs::first_afterJoin_showsSuccessAtOnce()
 void TestWifiDialogs::second_shownWithoutLinkOrMemory_scansAndShowsJoinFailed()
 {
     Env env;
-    EmptyScan scan;
+    ResultsScanDriver scan;
     CWifiScanDriver::Set(&scan);
     CWifiLinkState::SetGateWay2("192.168.43.1");
     QDlgSetWifi2 dlg;

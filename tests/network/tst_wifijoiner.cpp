@@ -113,28 +113,6 @@ void OneRecord(const char* name, bool wpa2Only)
     totalInfo = 1;
 }
 
-class ScriptedScan : public CWifiScanDriver
-{
-public:
-    QByteArray results;
-    int Open() override { return 0; }
-    void Close() override {}
-    int GetRange(const char*, int* we, int* q) override
-    {
-        *we = 22;
-        *q = 100;
-        return 0;
-    }
-    int Trigger(const char*, const QByteArray&) override { return 0; }
-    int Read(const char*, char* buffer, int size, int* length) override
-    {
-        *length = qMin(size, results.size());
-        std::memcpy(buffer, results.constData(), size_t(*length));
-        return 0;
-    }
-    int Wait(int) override { return 0; }
-};
-
 } // namespace
 
 class TestWifiJoiner : public QObject
@@ -316,7 +294,7 @@ void TestWifiJoiner::scan_cardMissing_loadsDriverWaitsAndScans()
 {
     m_if->present = false;
     m_run->SetPs(kPsWithDhcp);
-    ScriptedScan scan;
+    ResultsScanDriver scan;
     scan.results = ScanEvents().network(QByteArray::fromHex("001122334455"), "Office", 80).bytes();
     CWifiScanDriver::Set(&scan);
     CWifiJoiner joiner(CWifiLinkState::UploadSetUp);
@@ -355,7 +333,7 @@ void TestWifiJoiner::scan_lastNetworkNotTheMakers_dropped()
 {
     QFETCH(QByteArray, last);
     QFETCH(int, listed);
-    ScriptedScan scan;
+    ResultsScanDriver scan;
     scan.results = ScanEvents()
                        .network(QByteArray::fromHex("001122334455"), "First", 80)
                        .network(QByteArray::fromHex("001122334456"), last, 40)
@@ -624,7 +602,7 @@ void TestWifiJoiner::settings_interfaceAndModule_usedAndGuarded()
     QVERIFY(CWifiSettings::SetInterfaceName("wlan0"));
     QVERIFY(CWifiSettings::SetModulePath("/lib/modules/rt3070sta.ko"));
     m_if->present = false;
-    ScriptedScan scan;
+    ResultsScanDriver scan;
     CWifiScanDriver::Set(&scan);
     CWifiJoiner joiner(CWifiLinkState::UploadSetUp);
     joiner.Scan();
