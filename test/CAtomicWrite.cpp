@@ -55,7 +55,8 @@ void removeStaleTemps(const QString& folder, const QString& fileName, const QStr
 
 } // namespace
 
-bool CAtomicWrite::Write(const QString& path, const QByteArray& body, const QByteArray& marker, bool ownerOnly)
+bool CAtomicWrite::Write(const QString& path, const QByteArray& body, const QByteArray& marker,
+                         bool ownerOnly)
 {
     if (path.isEmpty() || marker.size() > body.size())
         return false;
