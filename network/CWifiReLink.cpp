@@ -1,6 +1,6 @@
 #include "CWifiReLink.h"
 
-#include "CNoWifiReLink.h"
+#include "CWifiJoinerReLink.h"
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -30,7 +30,7 @@ CWifiReLink* CWifiReLink::Create()
     }
     // The re-join itself runs outside the lock: it may take seconds.
     CWifiReLink* relink = factory ? factory() : nullptr;
-    return relink ? relink : new CNoWifiReLink;
+    return relink ? relink : new CWifiJoinerReLink;
 }
 
 void CWifiReLink::SetFactory(const Factory& factory)

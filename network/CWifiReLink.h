@@ -6,10 +6,10 @@
 
 // The silent re-join of the remembered Wi-Fi network that the document's upload
 // exchanges run when the TCP connection to the upload server is down. The
-// Wi-Fi set-up dialog does the real work (interface down and up, network
-// parameters, DHCP client); the document only needs the three operations below,
-// so it never depends on a screen. The program installs the dialog's re-join
-// with SetFactory; until then a re-join that knows no remembered network is used.
+// Wi-Fi joiner does the real work (interface down and up, network parameters,
+// DHCP client) on the network "wifi.ini" remembers; the document only needs
+// the three operations below, so it never depends on a screen. A test may
+// install another re-join with SetFactory.
 class CWifiReLink
 {
 public:

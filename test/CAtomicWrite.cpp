@@ -55,7 +55,8 @@ void removeStaleTemps(const QString& folder, const QString& fileName, const QStr
 
 } // namespace
 
-bool CAtomicWrite::Write(const QString& path, const QByteArray& body, const QByteArray& marker)
+bool CAtomicWrite::Write(const QString& path, const QByteArray& body, const QByteArray& marker,
+                         bool ownerOnly)
 {
     if (path.isEmpty() || marker.size() > body.size())
         return false;
@@ -96,8 +97,11 @@ bool CAtomicWrite::Write(const QString& path, const QByteArray& body, const QByt
         return fail();
     }
     // The stored files are read by the file manager and copied to USB sticks.
-    temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                        QFileDevice::ReadOther);
+    // The temporary file starts as the owner's alone, which a secret keeps.
+    QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (!ownerOnly)
+        permissions |= QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    temp.setPermissions(permissions);
     const QString tempName = temp.fileName();
     temp.close();
     if (faultAt(StepClose) || temp.error() != QFileDevice::NoError)

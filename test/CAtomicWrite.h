@@ -27,8 +27,11 @@ public:
         StepCount
     };
 
-    // true when the file now holds body (with marker over its start).
-    static bool Write(const QString& path, const QByteArray& body, const QByteArray& marker = QByteArray());
+    // true when the file now holds body (with marker over its start). A file
+    // that holds secrets (ownerOnly) is readable by its owner alone from the
+    // moment it exists; every other file is readable by all.
+    static bool Write(const QString& path, const QByteArray& body, const QByteArray& marker = QByteArray(),
+                      bool ownerOnly = false);
 
     // Benchmarks only: skip the fsync of file and folder (the rename stays).
     static void SetSync(bool on);

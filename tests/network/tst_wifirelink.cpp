@@ -1,6 +1,7 @@
-#include "CNoWifiReLink.h"
+#include "CWifiJoinerReLink.h"
 #include "CWifiReLink.h"
 #include "FakeWifiReLink.h"
+#include "TestRoot.h"
 
 #include <QtTest>
 
@@ -13,12 +14,13 @@ class TestWifiReLink : public QObject
 private slots:
     void create_nothingInstalled_knowsNoNetworkAndPort5005();
     void create_factoryInstalled_usesIt();
-    void setFactory_empty_restoresDefault();
+    void setFactory_empty_restoresJoinerReLink();
     void create_factoryReturnsNull_fallsBackToDefault();
 };
 
 void TestWifiReLink::create_nothingInstalled_knowsNoNetworkAndPort5005()
 {
+    TestRoot root; // no "wifi.ini": no network remembered
     std::unique_ptr<CWifiReLink> relink(CWifiReLink::Create());
     QVERIFY(relink);
     QCOMPARE(relink->GateWay(), QString());
@@ -41,19 +43,20 @@ void TestWifiReLink::create_factoryInstalled_usesIt()
     QCOMPARE(network.destroyed.load(), 1);
 }
 
-void TestWifiReLink::setFactory_empty_restoresDefault()
+void TestWifiReLink::setFactory_empty_restoresJoinerReLink()
 {
     FakeWifiNetwork network;
     {
         FakeWifiInstall install(&network);
     }
     std::unique_ptr<CWifiReLink> relink(CWifiReLink::Create());
-    QVERIFY(dynamic_cast<CNoWifiReLink*>(relink.get()) != nullptr);
+    QVERIFY(dynamic_cast<CWifiJoinerReLink*>(relink.get()) != nullptr);
     QCOMPARE(network.created.load(), 0);
 }
 
 void TestWifiReLink::create_factoryReturnsNull_fallsBackToDefault()
 {
+    TestRoot root;
     CWifiReLink::SetFactory([]() -> CWifiReLink* { return nullptr; });
     std::unique_ptr<CWifiReLink> relink(CWifiReLink::Create());
     CWifiReLink::SetFactory(CWifiReLink::Factory());

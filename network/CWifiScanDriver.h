@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+
+// The driver side of the Wi-Fi scan, one request at a time: the range record,
+// the scan trigger and the read of the results (requests SIOCSIWSCAN and
+// SIOCGIWSCAN of the wireless extensions), and the wait between reads. The
+// scan routine (iwlist.h) holds the retries and the buffer growth; the
+// instrument's device is CIwScanDriver (libiw), and a test installs its own.
+class CWifiScanDriver
+{
+public:
+    virtual ~CWifiScanDriver() = default;
+
+    // The socket for requests: 0 open, negative failed (errno tells why).
+    virtual int Open() = 0;
+    virtual void Close() = 0;
+    // The driver's wireless-extensions version and its maximum link quality;
+    // negative when the interface gives no range record.
+    virtual int GetRange(const char* ifname, int* weVersion, int* maxQuality) = 0;
+    // Starts a scan (for one network when essid is not empty): 0, or the errno.
+    virtual int Trigger(const char* ifname, const QByteArray& essid) = 0;
+    // Reads the results into buffer of size bytes: 0 with *length the bytes
+    // read, or the errno; with E2BIG *length is the size the driver asks for
+    // (0 when it does not say).
+    virtual int Read(const char* ifname, char* buffer, int size, int* length) = 0;
+    // Waits usec microseconds: 0, EINTR when interrupted, another errno on failure.
+    virtual int Wait(int usec) = 0;
+
+    // The driver in use (libiw on the instrument unless a test installed another).
+    static CWifiScanDriver* Get();
+    // Installs a driver; nullptr restores libiw's. The caller keeps ownership.
+    static void Set(CWifiScanDriver* driver);
+};
