@@ -22,7 +22,8 @@ public:
     int m_nQianNum;
     float m_fA;
     float m_fB;
-    // 0-4: rows of the standard-equation method; 5-9: rows of the measured-value table.
+    // Page flags: 0-3 the page of conversion method 0-3 takes a and b as typed
+    // (direct entry); 4-9 carry nothing.
     bool m_bRow[10];
     // m_fTable[column][row]: columns 0/1 pressure and load of the calibration table,
     // 2/3/4 a, b and rated output of the standard equations, 5/6 the measured values.

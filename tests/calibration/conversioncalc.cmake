@@ -1,0 +1,1 @@
+zev_add_test(test_conversioncalc SOURCES tst_conversioncalc.cpp LIBS zev_calibration_core LABEL unit)
