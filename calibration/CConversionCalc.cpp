@@ -218,24 +218,6 @@ bool IsHighPressure(float jackRatedPressure)
     return jackRatedPressure > 100.0f;
 }
 
-float PressureSensorXiShu(float chuanQiang, float qianLi, int count, float adh, float adl, float maxYouYa,
-                          int method)
-{
-    const float divisor = (adh - adl) * maxYouYa;
-    if (divisor == 0.0f)
-        return 1.0f;
-    const float jacks = method == 2 ? 1.0f : float(count);
-    return chuanQiang * qianLi * jacks / divisor;
-}
-
-float ForceSensorXiShu(int count, float range, float xiShu, float adh, float adl)
-{
-    const float divisor = adh - adl;
-    if (divisor == 0.0f)
-        return 1.0f;
-    return count * range * xiShu / divisor;
-}
-
 int ForceMean(const float* liLun, const float* shiJi, int pairs, float& mean)
 {
     int count = 0;

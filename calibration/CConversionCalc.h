@@ -93,16 +93,6 @@ void SortByForce(float* pa, float* li, int rows);
 // A jack rated pressure this high is more likely a typing error than a jack.
 bool IsHighPressure(float jackRatedPressure);
 
-// The loading plan's pressure-sensor coefficient from a jack record: sensor
-// rated pressure x jack rated force x jack count / ((ADH - ADL) x jack rated
-// pressure); the standard-equation method leaves the count out. 1 when the
-// divisor is 0.
-float PressureSensorXiShu(float chuanQiang, float qianLi, int count, float adh, float adl, float maxYouYa,
-                          int method);
-// The loading plan's pressure-sensor coefficient from a force-sensor record:
-// jack count x range x correction coefficient / (ADH - ADL); 1 when ADH equals ADL.
-float ForceSensorXiShu(int count, float range, float xiShu, float adh, float adl);
-
 // Force-sensor pairs (theoretical, actual): a value above 0.0001 counts.
 // The number of complete pairs; mean is their mean ratio theoretical / actual
 // (left alone when there is none).

@@ -443,12 +443,6 @@ int CDlgConversion::GetAlgAB(float* x, float* y, int n, float& A, float& B)
     return ::GetAlgAB(vx, vy, n, A, B);
 }
 
-float CDlgConversion::SensorXiShu(const CSetConversion& conv)
-{
-    return CConversionCalc::PressureSensorXiShu(conv.m_fChuanQiang, conv.m_fQianLi, conv.m_nQianNum,
-                                                conv.m_fADH, conv.m_fADL, conv.m_fMaxYouYa, conv.m_nMethod);
-}
-
 void CDlgConversion::ApplyBox(int method)
 {
     const PageWidgets& p = m_page[method];

@@ -44,9 +44,6 @@ public:
 
     // The least-squares line of the calibration table.
     static int GetAlgAB(float* x, float* y, int n, float& A, float& B);
-    // The loading plan's pressure-sensor coefficient from an accepted record.
-    static float SensorXiShu(const CSetConversion& conv);
-
     QString ModalText() const override;
 
 protected:

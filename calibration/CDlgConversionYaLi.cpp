@@ -87,12 +87,6 @@ QString CDlgConversionYaLi::ModalText() const
     return windowTitle();
 }
 
-float CDlgConversionYaLi::SensorXiShu(const CSetConversionYaLi& conv)
-{
-    return CConversionCalc::ForceSensorXiShu(conv.m_nQianNum, conv.m_fRange, conv.m_fXiShu, conv.m_fADH,
-                                             conv.m_fADL);
-}
-
 void CDlgConversionYaLi::FocusAway()
 {
     ui->lb_MaxValue->setFocus();

@@ -32,9 +32,6 @@ public:
     int CheckUI();
     void SearchFile();
 
-    // The loading plan's pressure-sensor coefficient from an accepted record.
-    static float SensorXiShu(const CSetConversionYaLi& conv);
-
     QString ModalText() const override;
 
 protected:

@@ -1,5 +1,7 @@
 #include "CDlgSetupPages.h"
 
+#include "CDlgConversion.h"
+#include "CDlgConversionYaLi.h"
 #include "CDlgPageStandIn.h"
 
 #include <QCoreApplication>
@@ -34,14 +36,26 @@ int CDlgSetupPages::Display(CDlgSet*, int)
     return RunStandIn(QT_TRANSLATE_NOOP("CDlgSetupPages", "显示设置"), 0);
 }
 
-int CDlgSetupPages::Conversion(int, int wizard, CSetConversion&)
+int CDlgSetupPages::Conversion(int slot, int wizard, CSetConversion& record)
 {
-    return RunStandIn(QT_TRANSLATE_NOOP("CDlgSetupPages", "油压换算"), wizard);
+    CDlgConversion page(slot, wizard);
+    page.m_conv = record;
+    page.init(record.m_nMethod);
+    const int result = page.exec();
+    if (result == QDialog::Accepted)
+        record = page.m_conv;
+    return result;
 }
 
-int CDlgSetupPages::ConversionYaLi(int, int wizard, CSetConversionYaLi&)
+int CDlgSetupPages::ConversionYaLi(int slot, int wizard, CSetConversionYaLi& record)
 {
-    return RunStandIn(QT_TRANSLATE_NOOP("CDlgSetupPages", "压力传感器系数"), wizard);
+    CDlgConversionYaLi page(slot, wizard);
+    page.m_convYaLi = record;
+    page.Init();
+    const int result = page.exec();
+    if (result == QDialog::Accepted)
+        record = page.m_convYaLi;
+    return result;
 }
 
 void CDlgSetupPages::InstType(int)

@@ -77,7 +77,6 @@ private slots:
     void forceMean_meanOfCompletePairs();
     void checkForcePairs_data();
     void checkForcePairs();
-    void sensorCoefficients();
     void jackFileName();
     void listFiles_newestFirstFilesOnly();
 };
@@ -448,18 +447,6 @@ void TestConversionCalc::checkForcePairs()
     liLun.resize(ROWS);
     shiJi.resize(ROWS);
     QCOMPARE(CheckForcePairs(liLun.constData(), shiJi.constData(), ROWS), result);
-}
-
-void TestConversionCalc::sensorCoefficients()
-{
-    // 70 MPa x 2000 kN x 2 jacks / (2400 counts x 63 MPa)
-    QCOMPARE(Text(PressureSensorXiShu(70, 2000, 2, 3000, 600, 63, 0), 5), QStringLiteral("1.85185"));
-    QCOMPARE(Text(PressureSensorXiShu(70, 2000, 2, 3000, 600, 63, 2), 5), QStringLiteral("0.92593"));
-    QCOMPARE(PressureSensorXiShu(70, 2000, 2, 3000, 3000, 63, 0), 1.0f);
-    QCOMPARE(PressureSensorXiShu(70, 2000, 2, 3000, 600, 0, 1), 1.0f);
-    // 2 jacks x 300 kN x 1.2 / 2400 counts
-    QCOMPARE(Text(ForceSensorXiShu(2, 300, 1.2f, 3000, 600), 3), QStringLiteral("0.300"));
-    QCOMPARE(ForceSensorXiShu(2, 300, 1.2f, 600, 600), 1.0f);
 }
 
 void TestConversionCalc::jackFileName()

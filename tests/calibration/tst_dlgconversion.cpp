@@ -29,7 +29,6 @@ private slots:
     void list_newestFirstPadOffersNine();
     void load_setsDirectEntryOnEveryPage();
     void load_damagedFileRefusedRecordUnchanged();
-    void sensorCoefficient_ofTheCaller();
     void screenshots();
 
 private:
@@ -458,19 +457,6 @@ void TestDlgConversion::load_damagedFileRefusedRecordUnchanged()
     QCOMPARE(dialog.m_conv.m_nQianFile, -1);
     QCOMPARE(Text(&dialog, "ed_C1_CHUANQIANG"), QStringLiteral("70.00"));
     QCOMPARE(Widget<QComboBox>(&dialog, "cbQianList")->currentIndex(), -1);
-}
-
-void TestDlgConversion::sensorCoefficient_ofTheCaller()
-{
-    CSetConversion conv;
-    conv.m_nQianNum = 2;
-    conv.m_nMethod = 0;
-    // 70 x 2000 x 2 / (2400 x 63)
-    QCOMPARE(QString::number(CDlgConversion::SensorXiShu(conv), 'f', 3), QStringLiteral("1.852"));
-    conv.m_nMethod = 2;
-    QCOMPARE(QString::number(CDlgConversion::SensorXiShu(conv), 'f', 3), QStringLiteral("0.926"));
-    conv.m_fADL = conv.m_fADH;
-    QCOMPARE(CDlgConversion::SensorXiShu(conv), 1.0f);
 }
 
 void TestDlgConversion::screenshots()

@@ -25,7 +25,6 @@ private slots:
     void list_padOffersNineNewest();
     void load_takesFileValues();
     void load_damagedFileRefused();
-    void sensorCoefficient_ofTheCaller();
     void screenshots();
 
 private:
@@ -280,15 +279,6 @@ void TestDlgConversionYaLi::load_damagedFileRefused()
     QCOMPARE(dialog.m_convYaLi.m_nQianNum, 1);
     QCOMPARE(Text(&dialog, "edMaxValue"), QStringLiteral("300"));
     QVERIFY(dialog.m_convYaLi.m_strFile.isEmpty());
-}
-
-void TestDlgConversionYaLi::sensorCoefficient_ofTheCaller()
-{
-    CSetConversionYaLi conv;
-    conv.m_nQianNum = 2;
-    conv.m_fXiShu = 1.2f;
-    // 2 x 300 kN x 1.2 / 2400 counts
-    QCOMPARE(QString::number(CDlgConversionYaLi::SensorXiShu(conv), 'f', 3), QStringLiteral("0.300"));
 }
 
 void TestDlgConversionYaLi::screenshots()

@@ -848,7 +848,7 @@ void TestDlgSet::wizard_fullRun_copiesIntoTestAndEmits()
     QStringList titles;
     for (const CModalRecord& r : answers.Seen().mid(1))
         titles << r.strTitle;
-    QCOMPARE(titles, (QStringList{"油压换算", "数据设置", "传感器设置"}));
+    QCOMPARE(titles, (QStringList{"系数换算", "数据设置", "传感器设置"}));
     QCOMPARE(emitted.count(), 1);
     QCOMPARE(test->m_SetInit.m_strPile, QStringLiteral("W1"));
     QCOMPARE(test->m_SetData.m_nYaPing, 0);
@@ -879,8 +879,8 @@ void TestDlgSet::wizard_refusalAtFinalOk_reopensLoadPlan()
     for (const CModalRecord& r : answers.Seen().mid(1))
         seen << (r.strClass == QLatin1String("CDlgMsgBox") ? r.strText : r.strTitle);
     QCOMPARE(seen,
-             (QStringList{"油压换算", "数据设置", "传感器设置",
-                          "最大荷载值不能小于10,请点击<数据设置>按钮进行设置!", "数据设置", "油压换算"}));
+             (QStringList{"系数换算", "数据设置", "传感器设置",
+                          "最大荷载值不能小于10,请点击<数据设置>按钮进行设置!", "数据设置", "系数换算"}));
     QCOMPARE(dlg.m_nStep, 1);
     QVERIFY(dlg.isVisible());
     QCOMPARE(fixture.Test(0)->m_SetInit.m_strPile, CSetInit().m_strPile);
@@ -898,7 +898,7 @@ void TestDlgSet::wizard_rejectedConversion_showsStandardPageAgain()
     Click(&dlg, QStringLiteral("btnNext"));
     answers.PushReject();
     Click(&dlg, QStringLiteral("btnNext"));
-    QCOMPARE(answers.Seen().last().strTitle, QStringLiteral("压力传感器系数"));
+    QCOMPARE(answers.Seen().last().strClass, QStringLiteral("CDlgConversionYaLi"));
     QCOMPARE(dlg.m_nStep, 1);
     QVERIFY(dlg.isVisible());
     QVERIFY(W(&dlg, "gBoxGuiFan")->isVisible());
@@ -913,7 +913,7 @@ void TestDlgSet::wizard_rejectedConversion_showsStandardPageAgain()
     QStringList titles;
     for (const CModalRecord& r : answers.Seen().mid(2))
         titles << r.strTitle;
-    QCOMPARE(titles, (QStringList{"压力传感器系数", "数据设置", "传感器设置", "数据设置", "压力传感器系数"}));
+    QCOMPARE(titles, (QStringList{"系数换算", "数据设置", "传感器设置", "数据设置", "系数换算"}));
     // 1 jack × 300 kN × 1.0 ÷ 2400 counts.
     QCOMPARE(dlg.m_SetData.m_fYaLiXiShu, 0.125f);
 }
