@@ -5,12 +5,11 @@
 #include "CConversionCalc.h"
 #include "CDlgKeyChar.h"
 #include "CDlgKeyNum.h"
-#include "CDlgKeySel.h"
+#include "CDlgListPad.h"
 #include "CDlgMsgBox.h"
 #include "CDlgMsgQuestion.h"
 #include "CDoc.h"
 #include "CGlobals.h"
-#include "CPadPlacement.h"
 #include "CZEVExp.h"
 #include "GetAlgAB.h"
 
@@ -679,14 +678,8 @@ void CDlgConversion::PickFromList(QComboBox* list)
         title = tr("换算方式");
     else
         title = tr("千斤顶数目");
-    CDlgKeySel pad(list->mapToGlobal(QPoint(0, 0)), 1, false, nullptr);
-    pad.m_strTitle = title;
-    for (int i = 0; i < list->count() && i < 9; ++i)
-        pad.m_strItem[i + 1] = list->itemText(i);
-    if (list == ui->cbQianList)
-        pad.SetType(1);
-    pad.init();
-    if (pad.exec() != QDialog::Accepted) {
+    QString chosen;
+    if (!PickOnListPad(list, title, list == ui->cbQianList ? 1 : 0, chosen)) {
         if (list == ui->cbQianList) {
             // Files may have been deleted on the pad.
             SearchFile();
@@ -694,7 +687,6 @@ void CDlgConversion::PickFromList(QComboBox* list)
         }
         return;
     }
-    const QString chosen = pad.m_strSel;
     const int position = list->findText(chosen, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (list == ui->cbQianList) {
         list->setCurrentIndex(position);

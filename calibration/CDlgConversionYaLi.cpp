@@ -5,7 +5,7 @@
 #include "CConversionCalc.h"
 #include "CDlgKeyChar.h"
 #include "CDlgKeyNum.h"
-#include "CDlgKeySel.h"
+#include "CDlgListPad.h"
 #include "CDlgMsgBox.h"
 #include "CDlgMsgQuestion.h"
 #include "CDoc.h"
@@ -308,19 +308,13 @@ void CDlgConversionYaLi::PickFromList(QComboBox* list)
 {
     FocusAway();
     const bool sensors = list == ui->cbQianList;
-    CDlgKeySel pad(list->mapToGlobal(QPoint(0, 0)), 1, false, nullptr);
-    pad.m_strTitle = sensors ? tr("力传感器型号") : tr("千斤顶个数");
-    for (int i = 0; i < list->count() && i < 9; ++i)
-        pad.m_strItem[i + 1] = list->itemText(i);
-    if (sensors)
-        pad.SetType(3);
-    pad.init();
-    if (pad.exec() != QDialog::Accepted) {
+    QString chosen;
+    if (!PickOnListPad(list, sensors ? tr("力传感器型号") : tr("千斤顶个数"), sensors ? 3 : 0, chosen)) {
+        // Files may have been deleted on the pad.
         if (sensors)
             SearchFile();
         return;
     }
-    const QString chosen = pad.m_strSel;
     m_convYaLi.m_strFile.clear();
     list->setCurrentIndex(list->findText(chosen, Qt::MatchExactly | Qt::MatchCaseSensitive));
     if (sensors) {
