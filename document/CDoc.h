@@ -199,15 +199,20 @@ public:
     // once more.
 
     // GetInspection: the reply carried text that is not JSON.
+    // SendGPRSData: a reply came that neither the relay's status frame nor the
+    // platform's decoder accepts.
     enum
     {
-        InspectionNotJson = -3
+        InspectionNotJson = -3,
+        ReplyNotUnderstood = -2
     };
 
-    // One upload packet of the test in slot through myGprsCom: 1 sent (or a
-    // reply without a verdict), 0 accepted, -1 nothing usable (no connection,
-    // busy transport, no reply), -5 pile number refused, other values are the
-    // terminal's or the server's codes.
+    // One upload packet of the test in slot through myGprsCom: 1 sent without
+    // a reply wanted, 0 accepted, -1 nothing usable (no connection, busy
+    // transport, no reply), -5 pile number refused, ReplyNotUnderstood, other
+    // values are the terminal's or the server's codes. A reply is the relay's
+    // status frame ("VKT" 10 00 ...) or else judged by the decoder of the
+    // test's platform; nothing else counts as delivered.
     int SendGPRSData(unsigned char* packet, int length, int slot, bool wantReply);
     // A terminal command; reply must hold 4096 bytes. 1 a reply without status,
     // 0 accepted, -2 status 0, -5 status 0x20, another status unchanged, -1 failure.

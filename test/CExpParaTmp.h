@@ -186,6 +186,9 @@ public:
     bool m_bLinkErr3;
     int m_nRun22;
     int m_nRun23;
+    // An upload status text reported a failure; the window's tick turns it
+    // into one beep and clears it (GUI thread only).
+    bool m_bGprsAlarm = false;
     QString m_strRun1;
     QString m_strRun2;
     QString m_strChannel[CHANNELS];

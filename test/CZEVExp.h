@@ -131,14 +131,16 @@ public:
     int m_nInspectionType; // 1 a road-section order is bound, else 0
     CData m_Data;
 
-    // Upload bookkeeping, owned by the upload subsystem.
-    int m_nUpData; // last reading sent, -1 none
-    int m_nUpLog;  // last log entry sent, -1 none
-    int& m_nGprsRecord = m_nUpData;
-    int& m_nGprsLog = m_nUpLog;
-    int m_nGprsResume; // 0 not resumed, 1 resume decided, 2 resumed or started
-    int m_nGprsEnd;    // 0 no end packet, 1 send it, 2 waiting for the user
-    bool m_bGprsEndDone;
+    // Upload bookkeeping, owned by the upload subsystem. The upload thread
+    // moves the cursors and the end flag while the window and the upload
+    // menus read and set them, hence atomics.
+    std::atomic<int> m_nUpData; // next reading to send as a record, -1 before the project
+    std::atomic<int> m_nUpLog;  // next log entry to consider, -1 before the project
+    std::atomic<int>& m_nGprsRecord = m_nUpData;
+    std::atomic<int>& m_nGprsLog = m_nUpLog;
+    std::atomic<int> m_nGprsResume; // 0 not resumed, 1 resume decided, 2 resumed or started
+    std::atomic<int> m_nGprsEnd;    // 0 no end packet, 1 send it, 2 waiting for the user
+    std::atomic<bool> m_bGprsEndDone;
     bool m_bGprsResumeUp;      // resume the upload (chosen, or the test was restored)
     QString m_strGprsLastTime; // time text of the reading last sent as an update
     int m_nGprsMode;           // mode word of the upload dialogs

@@ -100,6 +100,12 @@ template <typename Link, typename Exchange> int ExchangeRejoiningWifi(Link* link
     }
 }
 
+// "VKT" followed by the short frame 10 00 status detail ...
+bool IsRelayStatus(const unsigned char* reply, int len)
+{
+    return len >= 8 && std::memcmp(reply, "VKT", 3) == 0 && reply[3] == 0x10 && reply[4] == 0x00;
+}
+
 bool AppendToStick(const unsigned char* packet, int length)
 {
     QFile file(CPaths::Fixed("/mnt/ZEV-UPLOAD.dat"));
@@ -138,11 +144,14 @@ int CDoc::SendGPRSData(unsigned char* packet, int length, int slot, bool wantRep
 
     replyLen = ClampLength(replyLen, kReplySize);
     int verdict = 0;
+    // A relay status frame is the relay's word on the packet; it is told by
+    // its prefix and its two fixed bytes together, so that a server answer
+    // that happens to hold 10 00 at bytes 3 and 4 is not taken for one.
+    // Relay frames come on the upload paths (link types 1 and 4), and on
+    // the others only while the packets go to the relay (send mode 0).
     const int linkType = myGprsCom->GetType();
-    if (linkType == 1 || linkType == 4)
-        return m_myPack.UnPackRelayState(reply, replyLen, true, verdict) ? verdict : 1;
-
-    if (m_nSendMode == 0 && std::memcmp(reply, "VKT", 3) == 0 &&
+    const bool relayPath = linkType == 1 || linkType == 4 || m_nSendMode == 0;
+    if (relayPath && IsRelayStatus(reply, replyLen) &&
         m_myPack.UnPackRelayState(reply, replyLen, true, verdict))
         return verdict;
 
@@ -151,16 +160,25 @@ int CDoc::SendGPRSData(unsigned char* packet, int length, int slot, bool wantRep
         protocol = pZEVExp[slot]->m_SetGPRS.m_nProtocol;
     switch (protocol) {
     case 2:
-        return m_myPack.UnpackGprsVezozEv(reply, replyLen);
+        verdict = m_myPack.UnpackGprsVezozEv(reply, replyLen);
+        break;
     case 3:
-        return m_myPack.UnpackGprsP3(reply, replyLen);
+        verdict = m_myPack.UnpackGprsP3(reply, replyLen);
+        break;
     case 7:
         // The reply buffer was cleared before the attempt, so byte 2 of a
         // two-byte answer reads as 0, not as a left-over.
-        return m_myPack.UnpackGprsP7(reply, replyLen);
+        verdict = m_myPack.UnpackGprsP7(reply, replyLen);
+        break;
     default:
-        return m_myPack.UnpackGprs(reply, replyLen);
+        verdict = m_myPack.UnpackGprs(reply, replyLen);
+        break;
     }
+    // Something came back that no decoder accepts: an error answer (the
+    // packet goes again later), never "no reply" and never an acceptance.
+    if (verdict == -1 && replyLen > 0)
+        return ReplyNotUnderstood;
+    return verdict;
 }
 
 int CDoc::SendGPRSData(unsigned char* command, int length, unsigned char* reply, int* replyLen)

@@ -104,7 +104,7 @@ QByteArray CGprsPack::NanjingRecord(int index, bool& logIncluded)
 
     QString event;
     const QVector<Log_Struct>& log = m_tables.vecLog;
-    int cursor = qMax(0, m_exp.m_nGprsLog);
+    int cursor = qMax(0, m_exp.m_nGprsLog.load());
     for (; cursor < log.size(); ++cursor) {
         const QString text = log.at(cursor).strText.trimmed();
         if (nanjingEvent(text)) {

@@ -170,10 +170,18 @@ void TestUpload::upload_tcpReply_resultCode_data()
     QTest::newRow("status 0x20: pile number refused") << StatusFrame(0x20, 0) << -5;
     QTest::newRow("status 2, detail 9: the detail") << StatusFrame(2, 9) << 9;
     QTest::newRow("status 0, detail 4: the detail") << StatusFrame(0, 4) << 4;
-    QTest::newRow("status frame without prefix") << (QByteArray("abc") + StatusFrame(0x20, 0).mid(3)) << -5;
-    QTest::newRow("not a status frame") << QByteArray("SOK-ACCEPTED") << 1;
-    QTest::newRow("status-like, 7 bytes only") << StatusFrame(0x20, 0).left(7) << 1;
-    QTest::newRow("bytes 3-4 are 10 01") << Bytes("VKT\x10\x01\x20\x00\x00\x16", 9) << 1;
+    // Anything but the relay's frame is judged by the platform's decoder
+    // (platform 0 here); a reply it does not accept is an error answer.
+    QTest::newRow("status frame without prefix") << (QByteArray("abc") + StatusFrame(0x20, 0).mid(3)) << -2;
+    QTest::newRow("not a status frame") << QByteArray("SOK-ACCEPTED") << -2;
+    QTest::newRow("status-like, 7 bytes only") << StatusFrame(0x20, 0).left(7) << -2;
+    QTest::newRow("bytes 3-4 are 10 01") << Bytes("VKT\x10\x01\x20\x00\x00\x16", 9) << -2;
+    QTest::newRow("server answer SOK") << (QByteArray("VKT") + QByteArray(15, '0') + QByteArray("SOK") +
+                                           QByteArray(6, '0') + QByteArray("F0"))
+                                       << 0;
+    QTest::newRow("server answer E04") << (QByteArray("VKT") + QByteArray(15, '0') + QByteArray("E04") +
+                                           QByteArray(6, '0') + QByteArray("F0"))
+                                       << 24;
 }
 
 void TestUpload::upload_tcpReply_resultCode()
@@ -307,24 +315,24 @@ void TestUpload::upload_otherLinkType_judgedByProtocol_data()
     QTest::newRow("2 refused") << 2 << 0 << QByteArray("gprsdr>result-ok<gprsdr") << -2;
     QTest::newRow("3 accepted") << 3 << 0 << Bytes("\x00\x00", 2) << 0;
     QTest::newRow("3 code 0x63") << 3 << 0 << Bytes("\x00\x63", 2) << 3;
-    QTest::newRow("3 other second byte") << 3 << 0 << Bytes("\x00\x05", 2) << -1;
+    QTest::newRow("3 other second byte") << 3 << 0 << Bytes("\x00\x05", 2) << -2;
     QTest::newRow("3 first byte set, 2") << 3 << 0 << Bytes("\x01\x02", 2) << 2;
     QTest::newRow("3 first byte set, 3") << 3 << 0 << Bytes("\x01\x03", 2) << 2;
-    QTest::newRow("3 first byte set, other") << 3 << 0 << Bytes("\x01\x04", 2) << -1;
-    QTest::newRow("3 one byte") << 3 << 0 << Bytes("\x00", 1) << -1;
+    QTest::newRow("3 first byte set, other") << 3 << 0 << Bytes("\x01\x04", 2) << -2;
+    QTest::newRow("3 one byte") << 3 << 0 << Bytes("\x00", 1) << -2;
     QTest::newRow("7 OK in 16-bit characters") << 7 << 0 << Bytes("O\x00K\x00", 4) << 0;
     QTest::newRow("7 two bytes only") << 7 << 0 << Bytes("O\x00", 2) << 2;
     QTest::newRow("7 other") << 7 << 0 << QByteArray("NO") << 2;
-    QTest::newRow("0 short answer") << 0 << 0 << QByteArray(27, 'x') << -1;
+    QTest::newRow("0 short answer") << 0 << 0 << QByteArray(27, 'x') << -2;
     QTest::newRow("0 answer without prefix") << 0 << 0 << QByteArray(40, 'x') << 0;
     QTest::newRow("0 error 12") << 0 << 0
                                 << (QByteArray("vKt") + QByteArray(15, '0') + QByteArray("E12") +
                                     QByteArray(7, '0'))
                                 << 32;
     QTest::newRow("status frame, send mode 0") << 3 << 0 << StatusFrame(0x20, 0) << -5;
-    QTest::newRow("status frame, send mode 1: protocol rule") << 3 << 1 << StatusFrame(0x20, 0) << -1;
+    QTest::newRow("status frame, send mode 1: protocol rule") << 3 << 1 << StatusFrame(0x20, 0) << -2;
     QTest::newRow("status frame in lower case: protocol rule")
-        << 3 << 0 << (QByteArray("vkt") + StatusFrame(0x20, 0).mid(3)) << -1;
+        << 3 << 0 << (QByteArray("vkt") + StatusFrame(0x20, 0).mid(3)) << -2;
 }
 
 void TestUpload::upload_otherLinkType_judgedByProtocol()
