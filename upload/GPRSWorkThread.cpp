@@ -211,6 +211,21 @@ void GPRSWorkThread::SetPlatformFlag()
     m_pExp->m_SetGPRS.m_nGprsWork = 1;
 }
 
+bool GPRSWorkThread::Delivered(int result)
+{
+    // 32 is an acceptance that marks the platform's flag.
+    if (result == 32)
+        SetPlatformFlag();
+    return Accepted(result);
+}
+
+GPRSWorkThread::Outcome GPRSWorkThread::Unanswered()
+{
+    Alarm();
+    Fail(tr("服务器无响应,稍候重新发送!"));
+    return GoWait;
+}
+
 void GPRSWorkThread::EndUpload(bool done)
 {
     if (done)
@@ -296,8 +311,6 @@ GPRSWorkThread::Outcome GPRSWorkThread::ProjectOwn()
                                 : pack.PackGPRSFile(m_buf, BufferSize);
     }
     const int result = length > 0 ? Send(length) : -1;
-    if (result == 32)
-        SetPlatformFlag();
     if (result == -1)
         return ProjectUnanswered();
     if (result == 22)
@@ -314,7 +327,7 @@ GPRSWorkThread::Outcome GPRSWorkThread::ProjectOwn()
         }
         return GoLogStep;
     }
-    if (!Accepted(result)) {
+    if (!Delivered(result)) {
         Fail(tr("服务器端返回包出错,稍候重发送!"));
         m_nFail = 0;
         return GoWait;
@@ -326,10 +339,7 @@ GPRSWorkThread::Outcome GPRSWorkThread::ProjectOwn()
             std::memset(m_buf, 0, sizeof(m_buf));
             CGprsPack pack(*m_pExp);
             const int n = pack.PackGPRSFile2(m_buf, BufferSize);
-            const int r = n > 0 ? Send(n) : -1;
-            if (r == 32)
-                SetPlatformFlag();
-            sent = Accepted(r);
+            sent = Delivered(n > 0 ? Send(n) : -1);
         }
         if (!sent)
             return GoNextPass;
@@ -395,9 +405,7 @@ GPRSWorkThread::Outcome GPRSWorkThread::UpdateStep()
     }
     if (result == 22)
         return ProjectAgain();
-    if (Accepted(result)) {
-        if (result == 32)
-            SetPlatformFlag();
+    if (Delivered(result)) {
         m_pExp->m_strGprsLastTime = time;
         if (!m_bLastUpdateOk) {
             Info(QStringLiteral("......"), true);
@@ -445,16 +453,11 @@ GPRSWorkThread::Outcome GPRSWorkThread::RecordOwn()
     // A reading the hide-zero rule keeps back has nothing to send and counts
     // as delivered.
     const int result = length < 0 ? 1 : Send(length);
-    if (result == -1) {
-        Alarm();
-        Fail(tr("服务器无响应,稍候重新发送!"));
-        return GoWait;
-    }
+    if (result == -1)
+        return Unanswered();
     if (result == 22)
         return ProjectAgain();
-    if (Accepted(result)) {
-        if (result == 32)
-            SetPlatformFlag();
+    if (Delivered(result)) {
         m_pExp->m_nGprsRecord = cursor + 1;
         if (length >= 1)
             Info(Sent(), true);
@@ -485,11 +488,8 @@ GPRSWorkThread::Outcome GPRSWorkThread::RecordText(bool xuzhou)
                         : pack.fn_p_SendDataShangHai(m_buf, BufferSize, cursor);
     }
     const int result = length < 0 ? 1 : Send(length);
-    if (result == -1) {
-        Alarm();
-        Fail(tr("服务器无响应,稍候重新发送!"));
-        return GoWait;
-    }
+    if (result == -1)
+        return Unanswered();
     if (result != 0 && result != 1 && result != 29) {
         Fail(tr("服务器端返回包出错,稍候重发送!"));
         Alarm();
@@ -548,8 +548,7 @@ GPRSWorkThread::Outcome GPRSWorkThread::RecordNanjing()
         m_nFail = 0;
         return GoLogStep;
     }
-    if (result == 32)
-        SetPlatformFlag();
+    Delivered(result);
     if (cursor < CGprsTables::Take(*m_pExp).vecData.size()) {
         Info(Sent(), true);
         m_pExp->m_nGprsRecord = cursor + 1;
@@ -610,9 +609,7 @@ GPRSWorkThread::Outcome GPRSWorkThread::EndOwn()
         return EndUnanswered();
     if (result == 22)
         return ProjectAgain();
-    if (Accepted(result)) {
-        if (result == 32)
-            SetPlatformFlag();
+    if (Delivered(result)) {
         Info(tr("结束包发送成功!"), true);
         EndUpload(true);
         return GoNextPass;
@@ -699,16 +696,11 @@ GPRSWorkThread::Outcome GPRSWorkThread::LogStep()
         return GoWait;
     }
     const int result = Send(length);
-    if (result == -1) {
-        Alarm();
-        Fail(tr("服务器无响应,稍候重新发送!"));
-        return GoWait;
-    }
+    if (result == -1)
+        return Unanswered();
     if (result == 22)
         return ProjectAgain();
-    if (Accepted(result)) {
-        if (result == 32)
-            SetPlatformFlag();
+    if (Delivered(result)) {
         m_pExp->m_nGprsLog = cursor + 1;
         Info(tr("日志包发送成功!"), true);
         m_nFail = 0;

@@ -79,6 +79,10 @@ private:
     void Fail(const QString& text);
     void Alarm();
     void SetPlatformFlag();
+    // Accepted (0, 1, 29 or 32; 32 also sets the platform flag).
+    bool Delivered(int result);
+    // No answer to a record or log packet: alarm, text, the pacing wait.
+    Outcome Unanswered();
     void EndUpload(bool done);
     // The server asked for the project information again: one kind-11 packet,
     // its answer ignored.
