@@ -275,8 +275,15 @@ void QAssitantLoadCtrl::OnReadyRead(const QByteArray& bytes)
         m_nArrivalSkip -= skip;
     }
     m_arrival += fresh;
-    const CAssistantPack::TaskScan scan = CAssistantPack::FindTask(m_arrival);
-    if (scan.bFound) {
+    for (;;) {
+        const CAssistantPack::TaskScan scan = CAssistantPack::FindTask(m_arrival);
+        if (!scan.bFound) {
+            m_arrival.remove(0, scan.nKeepFrom);
+            m_nArrivalSkip = scan.nSkipNext;
+            if (m_arrival.size() > kMaxArrival)
+                m_arrival.clear();
+            return;
+        }
         if (!scan.bSumOK) {
             const QString text =
                 QStringLiteral("assistant link: task frame with a wrong head sum (task %1)%2")
@@ -289,14 +296,14 @@ void QAssitantLoadCtrl::OnReadyRead(const QByteArray& bytes)
         if (scan.bSumOK || !m_bRejectBadSum)
             ParseTaskTag(reinterpret_cast<const unsigned char*>(m_arrival.constData()) + scan.nAt,
                          m_arrival.size() - scan.nAt);
-        m_arrival.clear();
-        m_nArrivalSkip = 0;
-        return;
+        if (m_bTaskIssued) {
+            m_arrival.clear();
+            m_nArrivalSkip = 0;
+            return;
+        }
+        // A task with a blank pile is passed over; one behind it still counts.
+        m_arrival.remove(0, scan.nAt + CAssistantPack::HEAD_LEN);
     }
-    m_arrival.remove(0, scan.nKeepFrom);
-    m_nArrivalSkip = scan.nSkipNext;
-    if (m_arrival.size() > kMaxArrival)
-        m_arrival.clear();
 }
 
 void QAssitantLoadCtrl::ParseTaskTag(const unsigned char* frame, int length)
@@ -520,6 +527,9 @@ int QAssitantLoadCtrl::SendPacket(int kind)
         emit SetGPRSInfo(ShownIndex(), SendState(14), true);
         got = 0;
     }
+    // A stop during the wait ends it: what came, if anything, is not looked at.
+    if (m_bStop)
+        return -3;
     if (got < CAssistantPack::HEAD_LEN)
         return -2;
     const CAssistantPack::Reply reply = CAssistantPack::ReadReply(m_recvBuf, got);
@@ -684,7 +694,10 @@ int QAssitantLoadCtrl::Send()
         return r;
     }
     m_bDataDone = true;
-    if (logsPending && m_nLogIndex < logTotal)
+    // A resend request in the data phase may have moved the log index back.
+    if (!m_bStopRequest)
+        logsPending = m_nLogIndex < logTotal;
+    if (logsPending)
         Report(7);
 
     while (logsPending) {

@@ -127,6 +127,12 @@ void CSimPhone::SetDefault(Type type, Answer answer)
     m_default[type] = answer;
 }
 
+void CSimPhone::SetReplyDelay(int ms)
+{
+    QMutexLocker lock(&m_mutex);
+    m_nReplyDelay = ms;
+}
+
 void CSimPhone::SetBadSums(bool bad)
 {
     QMutexLocker lock(&m_mutex);
@@ -290,6 +296,7 @@ void CSimPhone::Handle(const QByteArray& raw)
     Answer answer;
     int counter = f.nCounter;
     bool badSums;
+    int delay;
     {
         QMutexLocker lock(&m_mutex);
         m_frames << f;
@@ -303,26 +310,37 @@ void CSimPhone::Handle(const QByteArray& raw)
             }
         }
         badSums = m_bBadSums;
+        delay = m_nReplyDelay;
+    }
+    QByteArray reply;
+    switch (answer) {
+    case ACCEPT:
+        reply = Reply(f.nKind, 5, f.nSeq, f.nCounter, !badSums);
+        break;
+    case RESEND:
+        reply = Reply(f.nKind, 3, f.nSeq, counter, !badSums);
+        break;
+    case ASK_HEART:
+        reply = Reply(f.nKind, 8, f.nSeq, f.nCounter, !badSums);
+        break;
+    case GARBLE:
+        reply = Reply(9, 5, f.nSeq, f.nCounter, !badSums);
+        break;
+    case BAD_SEQ:
+        reply = Reply(f.nKind, 5, (f.nSeq + 1) & 0xFF, f.nCounter, !badSums);
+        break;
+    case SILENT:
+        return;
     }
     if (!m_pClient)
         return;
-    switch (answer) {
-    case ACCEPT:
-        m_pClient->write(Reply(f.nKind, 5, f.nSeq, f.nCounter, !badSums));
-        break;
-    case RESEND:
-        m_pClient->write(Reply(f.nKind, 3, f.nSeq, counter, !badSums));
-        break;
-    case ASK_HEART:
-        m_pClient->write(Reply(f.nKind, 8, f.nSeq, f.nCounter, !badSums));
-        break;
-    case GARBLE:
-        m_pClient->write(Reply(9, 5, f.nSeq, f.nCounter, !badSums));
-        break;
-    case BAD_SEQ:
-        m_pClient->write(Reply(f.nKind, 5, (f.nSeq + 1) & 0xFF, f.nCounter, !badSums));
-        break;
-    case SILENT:
-        break;
+    if (delay <= 0) {
+        m_pClient->write(reply);
+        return;
     }
+    QPointer<QTcpSocket> target(m_pClient);
+    QTimer::singleShot(delay, m_pObject, [target, reply] {
+        if (target)
+            target->write(reply);
+    });
 }

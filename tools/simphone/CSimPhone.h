@@ -71,6 +71,8 @@ public:
     void PushAnswer(Type type, Answer answer, int counter = 0);
     // The answer to every frame of that type while no pushed one is waiting.
     void SetDefault(Type type, Answer answer);
+    // Every reply goes this long after its frame came.
+    void SetReplyDelay(int ms);
     // Replies with a wrong head sum.
     void SetBadSums(bool bad);
     // Closes the present connection.
@@ -107,6 +109,7 @@ private:
     QList<QPair<Type, QPair<Answer, int>>> m_pushed;
     Answer m_default[OTHER + 1];
     bool m_bBadSums = false;
+    int m_nReplyDelay = 0;
     int m_nTask = 0;
     QString m_strPile;
     int m_nTaskDelay = 0;
