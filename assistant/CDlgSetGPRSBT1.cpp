@@ -44,6 +44,9 @@ CDlgSetGPRSBT1::CDlgSetGPRSBT1(int nExp, QWidget* parent)
         w->setEnabled(true);
     for (QLineEdit* e : {ui->edInstID, ui->edLiuID, ui->edSGZH, ui->edX, ui->edY})
         e->installEventFilter(this);
+    // The window's first focus must not land on a field: that would open its
+    // keypad before anybody touched it.
+    ui->btnCancel->setFocus();
 }
 
 CDlgSetGPRSBT1::~CDlgSetGPRSBT1()
