@@ -148,14 +148,8 @@ void CDlgMain::on_btnTime_clicked() {}
 void CDlgMain::UpdateGPRS() {}
 void CDlgMain::UpdateMsgGPRS(int) {}
 void CDlgMain::UndateGPRSInfo(int, QString, bool) {}
-void CDlgMain::on_btnDataUp_clicked() {}
 void CDlgMain::onDataUpBT() {}
-void CDlgMain::onDataUpBT(int) {}
 void CDlgMain::onDataUpTC() {}
 void CDlgMain::onDataUpTC(int) {}
 void CDlgMain::AutoRecoverGPRS() {}
 
-// ---- assistant link ----
-void CDlgMain::HandleIssueTask(QString, int) {}
-void CDlgMain::HandleSetWarning(int) {}
-void CDlgMain::HandleSetLinkResult(int) {}

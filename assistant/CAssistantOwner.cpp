@@ -15,7 +15,8 @@ QString CAssistantOwner::IssueTask(const QString& pile, int task)
 {
     gCtrlInfo.m_upLoadPara.m_strTaskPile = pile;
     gCtrlInfo.m_upLoadPara.m_nTaskNo = task;
-    return tr("任务号%1 桩号%2").arg(task).arg(pile);
+    // The pile comes from the phone: shown as text, never as markup.
+    return tr("任务号%1 桩号%2").arg(task).arg(pile.toHtmlEscaped());
 }
 
 QString CAssistantOwner::LinkResult(int result, QAssitantThread* thread)
