@@ -152,4 +152,3 @@ void CDlgMain::onDataUpBT() {}
 void CDlgMain::onDataUpTC() {}
 void CDlgMain::onDataUpTC(int) {}
 void CDlgMain::AutoRecoverGPRS() {}
-

@@ -1,5 +1,7 @@
 #include "CHotspotJoin.h"
 
+#include "CWifiLinkState.h"
+
 #include <QHostAddress>
 #include <QMutex>
 #include <QMutexLocker>
@@ -10,15 +12,25 @@ namespace {
 // The instrument's Wi-Fi interface.
 const char* const kWifiInterface = "ra0";
 
+// What the Wi-Fi set-up's last join for the assistant found; without one, the
+// Wi-Fi interface's own address tells the gateway.
 class CInterfaceHotspot : public CHotspotJoin
 {
 public:
     void Join() override {}
     QString LinkedName() const override
     {
-        return GateWay().isEmpty() ? QString() : QString::fromLatin1(kWifiInterface);
+        const QString name = CWifiLinkState::LinkSuc(CWifiLinkState::AssistantSetUp);
+        if (!name.isEmpty())
+            return name;
+        return GateWayOf(QString::fromLatin1(kWifiInterface)).isEmpty() ? QString()
+                                                                        : QString::fromLatin1(kWifiInterface);
     }
-    QString GateWay() const override { return GateWayOf(QString::fromLatin1(kWifiInterface)); }
+    QString GateWay() const override
+    {
+        const QString joined = CWifiLinkState::GateWay2();
+        return joined.isEmpty() ? GateWayOf(QString::fromLatin1(kWifiInterface)) : joined;
+    }
 };
 
 QMutex gFactoryLock;
