@@ -147,13 +147,6 @@ void CDlgMain::on_btnTime_clicked() {}
 // ---- remote upload (the upload menus open from on_btnDataUp_clicked) ----
 void CDlgMain::UpdateGPRS() {}
 void CDlgMain::UpdateMsgGPRS(int) {}
-void CDlgMain::on_btnDataUp_clicked() {}
 void CDlgMain::onDataUpBT() {}
-void CDlgMain::onDataUpBT(int) {}
 void CDlgMain::onDataUpTC() {}
 void CDlgMain::onDataUpTC(int) {}
-
-// ---- assistant link ----
-void CDlgMain::HandleIssueTask(QString, int) {}
-void CDlgMain::HandleSetWarning(int) {}
-void CDlgMain::HandleSetLinkResult(int) {}

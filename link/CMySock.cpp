@@ -172,8 +172,18 @@ void CMySock::ConnectLocked()
             if (r == 0) {
                 m_bConnected = true;
             } else if (errno == EINPROGRESS) {
+                // In slices, so that a cancel (the assistant link's finish)
+                // does not wait for an unreachable peer.
+                QElapsedTimer timer;
+                timer.start();
                 short revents = 0;
-                if (PollFd(m_fd, POLLOUT, kConnectWaitMs, &revents) > 0) {
+                int r = 0;
+                while (r == 0 && !m_bStop && timer.elapsed() < kConnectWaitMs)
+                    r = PollFd(
+                        m_fd, POLLOUT,
+                        static_cast<int>(std::min<qint64>(kStopSliceMs, kConnectWaitMs - timer.elapsed())),
+                        &revents);
+                if (r > 0) {
                     int err = 0;
                     socklen_t len = sizeof(err);
                     if (::getsockopt(m_fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0)
@@ -184,7 +194,8 @@ void CMySock::ConnectLocked()
                 DropLocked();
         }
     }
-    ZevSleep(kPauseMs);
+    if (!m_bStop)
+        ZevSleep(kPauseMs);
     qDebug("connectToHost!!!!!!!!!!");
 }
 
@@ -299,6 +310,11 @@ int CMySock::DeliverLocked(QByteArray data, unsigned char* rx, int* rxLen)
 
 int CMySock::SendData(unsigned char* buf, int n)
 {
+    return SendData(buf, n, Heard());
+}
+
+int CMySock::SendData(unsigned char* buf, int n, const Heard& heard)
+{
     if (n < 0 || (n > 0 && !buf))
         return 0;
     if (!TakeBusy())
@@ -310,6 +326,8 @@ int CMySock::SendData(unsigned char* buf, int n)
         return -1;
     if (WriteLocked(block, kWriteWaitMs)) {
         PumpLocked(nullptr);
+        if (heard && !m_rxBuf.isEmpty())
+            heard(m_rxBuf);
         m_rxBuf.clear();
     }
     return 1;

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 
 // The transport interface over one TCP connection to a server given by a
 // numeric IPv4 address and a port. A blocking client: every operation runs in
@@ -32,6 +33,11 @@ public:
 
     // Send only: 1 sent, 0 busy or not writable, -1 not connected.
     int SendData(unsigned char* buf, int n) override;
+    // The same; what the connection took in meanwhile goes to heard (if any)
+    // before it is thrown away. heard runs with the client's lock held and
+    // must not call the client.
+    using Heard = std::function<void(const QByteArray&)>;
+    int SendData(unsigned char* buf, int n, const Heard& heard);
     // Request and reply, waiting up to 3 × ms for the reply: 1 reply delivered,
     // 0 busy, not writable, no reply or cancelled, -1 not connected.
     int SendData(unsigned char* tx, int n, unsigned char* rx, int* rxLen, int ms) override;
@@ -41,7 +47,8 @@ public:
     // Drops the kept connection: the next exchange connects afresh.
     void SetSockNULL() override;
     // Connection request: nothing while a kept connection exists, else connects
-    // anew (up to 5000 ms), then pauses one second.
+    // anew (up to 5000 ms), then pauses one second. A raised cancel flag ends
+    // the connect wait and skips the pause.
     void InitSock() override;
 
     // Framed exchange of the assistant link: rx may be null (send only); ms = 100
