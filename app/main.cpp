@@ -6,6 +6,7 @@
 #include "CDoc.h"
 #include "CFpgaDevice.h"
 #include "CGlobals.h"
+#include "CHotspotJoinDlg.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -28,6 +29,9 @@ int main(int argc, char** argv)
     QApplication::setStyle(QStringLiteral("windows"));
     // The instrument is worked by touch.
     QApplication::setOverrideCursor(QCursor(Qt::BlankCursor));
+
+    // The assistant link joins the phone's hotspot through the Wi-Fi set-up.
+    CHotspotJoinDlg::Install();
 
     CAppStart::HandleOptions(CAppStart::ProgramArguments(QApplication::arguments()));
 
