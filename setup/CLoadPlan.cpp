@@ -31,6 +31,29 @@ int CountFilled(const QString* fields, int size, float count)
     return n;
 }
 
+// The first of the stages 1..count of a custom list that does not rise (or
+// fall) against a filled neighbour, 0 when the list is in order; other is the
+// neighbour it was compared with. An empty neighbour is not compared.
+int OutOfOrder(const QString* fields, int size, float count, bool rising, int& other)
+{
+    auto value = [fields](int s) { return CSetupRules::FloatOf(fields[s - 1]); };
+    auto filled = [fields](int s) { return !IsEmpty(fields[s - 1]); };
+    auto wrong = [&](int later, int earlier) {
+        return rising ? value(later) <= value(earlier) : value(later) >= value(earlier);
+    };
+    for (int s = 1; s <= count && s <= size; ++s) {
+        if (s > 1 && filled(s - 1) && wrong(s, s - 1)) {
+            other = s - 1;
+            return s;
+        }
+        if (s < size && filled(s + 1) && wrong(s + 1, s)) {
+            other = s + 1;
+            return s;
+        }
+    }
+    return 0;
+}
+
 void Clear(QString* fields, int size, int from = 0)
 {
     for (int i = from; i < size; ++i)
@@ -308,52 +331,27 @@ SLoadPlanCheck CLoadPlan::CheckOk(SLoadPlanTexts& page, bool customLoading, bool
         return refuse(ELoadPlanRefusal::OverForce);
     }
 
-    auto jia = [&page](int s) { return Value(page.strJia[s - 1]); };
-    auto filledJia = [&page](int s) { return !IsEmpty(page.strJia[s - 1]); };
     if (customLoading) {
-        const float count = Value(page.strJiaJiShu);
-        for (int s = 1; s <= count && s <= loading; ++s) {
-            if (s == 1) {
-                if (filledJia(2) && jia(1) >= jia(2))
-                    return refuse(ELoadPlanRefusal::LoadOrder, 1, 2);
-            } else if (s == loading) {
-                if (filledJia(s - 1) && jia(s) <= jia(s - 1))
-                    return refuse(ELoadPlanRefusal::LoadOrder, s, s - 1);
-            } else {
-                if (filledJia(s - 1) && jia(s) <= jia(s - 1))
-                    return refuse(ELoadPlanRefusal::LoadOrder, s, s - 1);
-                if (filledJia(s + 1) && jia(s) >= jia(s + 1))
-                    return refuse(ELoadPlanRefusal::LoadOrder, s, s + 1);
-            }
-        }
+        int other = 0;
+        const int s = OutOfOrder(page.strJia, loading, Value(page.strJiaJiShu), true, other);
+        if (s > 0)
+            return refuse(ELoadPlanRefusal::LoadOrder, s, other);
     }
-
-    auto xie = [&page](int s) { return Value(page.strXie[s - 1]); };
-    auto filledXie = [&page](int s) { return !IsEmpty(page.strXie[s - 1]); };
     if (customUnloading) {
-        const float count = Value(page.strXieJiShu);
-        for (int s = 1; s <= count && s <= unloading; ++s) {
-            if (s == 1) {
-                if (filledXie(2) && xie(1) <= xie(2))
-                    return refuse(ELoadPlanRefusal::UnloadOrder, 1, 2);
-            } else if (s == unloading) {
-                if (filledXie(s - 1) && xie(s) >= xie(s - 1))
-                    return refuse(ELoadPlanRefusal::UnloadOrder, s, s - 1);
-            } else {
-                if (filledXie(s - 1) && xie(s) >= xie(s - 1))
-                    return refuse(ELoadPlanRefusal::UnloadOrder, s, s - 1);
-                if (filledXie(s + 1) && xie(s) <= xie(s + 1))
-                    return refuse(ELoadPlanRefusal::UnloadOrder, s, s + 1);
-            }
-        }
+        int other = 0;
+        const int s = OutOfOrder(page.strXie, unloading, Value(page.strXieJiShu), false, other);
+        if (s > 0)
+            return refuse(ELoadPlanRefusal::UnloadOrder, s, other);
     }
 
+    auto jia = [&page](int s) { return Value(page.strJia[s - 1]); };
+    auto xie = [&page](int s) { return Value(page.strXie[s - 1]); };
     if (nU >= 1) {
         // A schedule that runs past the full table has its last stage beyond
         // the fields, so the last shown one says nothing about the unloading.
         bool pastTable = Value(page.strJiaJiShu) > loading;
         for (int s = 1; s <= loading && pastTable; ++s)
-            pastTable = filledJia(s);
+            pastTable = !IsEmpty(page.strJia[s - 1]);
         if (nL >= 1 && !pastTable && jia(nL) <= xie(1))
             return refuse(ELoadPlanRefusal::UnloadAboveLastLoad);
         if (xie(1) >= m)

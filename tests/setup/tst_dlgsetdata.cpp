@@ -103,6 +103,40 @@ QString Plan(QWidget* page)
     return fields.join(QLatin1Char(' '));
 }
 
+// The plan columns the OK tables share, in this order.
+void AddPlanColumns()
+{
+    QTest::addColumn<bool>("customJia");
+    QTest::addColumn<bool>("customXie");
+    QTest::addColumn<float>("maxLoad");
+    QTest::addColumn<float>("first");
+    QTest::addColumn<int>("jiNum");
+    QTest::addColumn<int>("xieJiNum");
+    QTest::addColumn<QString>("jia");
+    QTest::addColumn<QString>("xie");
+}
+
+// The owner's plan from the shared columns of the current row.
+void FetchPlan(CSetData& plan)
+{
+    QFETCH(bool, customJia);
+    QFETCH(bool, customXie);
+    QFETCH(float, maxLoad);
+    QFETCH(float, first);
+    QFETCH(int, jiNum);
+    QFETCH(int, xieJiNum);
+    QFETCH(QString, jia);
+    QFETCH(QString, xie);
+    plan.m_fMaxLoad = maxLoad;
+    plan.m_fFirstLoad = first;
+    plan.m_nJiNum = jiNum;
+    plan.m_nXieJiNum = xieJiNum;
+    plan.m_bZiDingJia = customJia;
+    plan.m_bZiDingXie = customXie;
+    SetStages(plan.m_fZiDingJia, 20, jia);
+    SetStages(plan.m_fZiDingXie, 20, xie);
+}
+
 } // namespace
 
 void TestDlgSetData::init()
@@ -293,31 +327,24 @@ void TestDlgSetData::entry_shieldTakesNegative_cancelChangesNothing()
 
 void TestDlgSetData::ok_refusals_data()
 {
-    QTest::addColumn<bool>("customJia");
-    QTest::addColumn<bool>("customXie");
     QTest::addColumn<bool>("force");
-    QTest::addColumn<float>("maxLoad");
-    QTest::addColumn<float>("first");
-    QTest::addColumn<int>("jiNum");
-    QTest::addColumn<int>("xieJiNum");
-    QTest::addColumn<QString>("jia");
-    QTest::addColumn<QString>("xie");
+    AddPlanColumns();
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("counts"); // loading and unloading counts shown after OK
 
     // In the order OK checks them; each row passes every earlier check.
-    QTest::newRow("custom loading count 1") << true << false << false << 2000.0f << 400.0f << 1 << 5 << "100"
+    QTest::newRow("custom loading count 1") << false << true << false << 2000.0f << 400.0f << 1 << 5 << "100"
                                             << ""
                                             << "自定义加载分级至少要保证有两级!"
                                             << "1 5";
     QTest::newRow("one custom loading stage")
-        << true << false << false << 2000.0f << 400.0f << 5 << 5 << "100"
+        << false << true << false << 2000.0f << 400.0f << 5 << 5 << "100"
         << ""
         << "请输入至少两级自定义加载值!"
         << "5 5";
     // The loading count is already rewritten to the 2 stages typed.
     QTest::newRow("one custom unloading stage")
-        << true << true << false << 0.0f << 400.0f << 6 << 5 << "100 200"
+        << false << true << true << 0.0f << 400.0f << 6 << 5 << "100 200"
         << "50"
         << "请输入至少两级自定义卸载值!"
         << "2 5";
@@ -329,47 +356,47 @@ void TestDlgSetData::ok_refusals_data()
                                    << ""
                                    << "最大荷载值不能大于千斤顶的额定出力2000kN!"
                                    << "10 5";
-    QTest::newRow("over the force sensor") << false << false << true << 400.0f << 80.0f << 10 << 5 << ""
+    QTest::newRow("over the force sensor") << true << false << false << 400.0f << 80.0f << 10 << 5 << ""
                                            << ""
                                            << "最大荷载值不能大于300kN!"
                                            << "10 5";
     QTest::newRow("loading stage 2 below 1")
-        << true << false << false << 2000.0f << 400.0f << 10 << 5 << "200 100 300"
+        << false << true << false << 2000.0f << 400.0f << 10 << 5 << "200 100 300"
         << ""
         << "自定义加载第2级输入的值应该大于第1级的值!"
         << "3 5";
     QTest::newRow("equal loading neighbours")
-        << true << false << false << 2000.0f << 400.0f << 10 << 5 << "100 100 300"
+        << false << true << false << 2000.0f << 400.0f << 10 << 5 << "100 100 300"
         << ""
         << "自定义加载第2级输入的值应该大于第1级的值!"
         << "3 5";
     QTest::newRow("loading stage 3 below 2")
-        << true << false << false << 2000.0f << 400.0f << 10 << 5 << "100 200 150 300"
+        << false << true << false << 2000.0f << 400.0f << 10 << 5 << "100 200 150 300"
         << ""
         << "自定义加载第3级输入的值应该大于第2级的值!"
         << "4 5";
-    QTest::newRow("unloading stage 2 above 1") << false << true << false << 2000.0f << 400.0f << 10 << 5 << ""
+    QTest::newRow("unloading stage 2 above 1") << false << false << true << 2000.0f << 400.0f << 10 << 5 << ""
                                                << "100 200"
                                                << "自定义卸载第2级输入的值应该小于第1级的值！"
                                                << "10 2";
     QTest::newRow("equal unloading neighbours")
-        << false << true << false << 2000.0f << 400.0f << 10 << 5 << ""
+        << false << false << true << 2000.0f << 400.0f << 10 << 5 << ""
         << "300 300"
         << "自定义卸载第2级输入的值应该小于第1级的值！"
         << "10 2";
-    QTest::newRow("unloading stage 3 above 2") << false << true << false << 2000.0f << 400.0f << 10 << 5 << ""
+    QTest::newRow("unloading stage 3 above 2") << false << false << true << 2000.0f << 400.0f << 10 << 5 << ""
                                                << "300 100 200 50"
                                                << "自定义卸载第3级输入的值应该小于第2级的值!"
                                                << "10 4";
     // Custom 500, 1000 against the generated first unloading stage 1600.
     QTest::newRow("unloading above the last loading")
-        << true << false << false << 2000.0f << 400.0f << 10 << 5 << "500 1000"
+        << false << true << false << 2000.0f << 400.0f << 10 << 5 << "500 1000"
         << ""
         << "卸载第一级的值应该小于最后一级加载值!"
         << "2 5";
     // 30 stages fill the table (last 100 + 19 × 66.7 = 1367): that comparison
     // is skipped, the one with the maximum is not.
-    QTest::newRow("unloading at the maximum") << false << true << false << 2000.0f << 100.0f << 30 << 5 << ""
+    QTest::newRow("unloading at the maximum") << false << false << true << 2000.0f << 100.0f << 30 << 5 << ""
                                               << "2000 1000"
                                               << "卸载第一级的值应该小于最大荷载值!"
                                               << "30 2";
@@ -377,29 +404,14 @@ void TestDlgSetData::ok_refusals_data()
 
 void TestDlgSetData::ok_refusals()
 {
-    QFETCH(bool, customJia);
-    QFETCH(bool, customXie);
     QFETCH(bool, force);
-    QFETCH(float, maxLoad);
-    QFETCH(float, first);
-    QFETCH(int, jiNum);
-    QFETCH(int, xieJiNum);
-    QFETCH(QString, jia);
-    QFETCH(QString, xie);
     QFETCH(QString, text);
     QFETCH(QString, counts);
 
     Owner o;
     CSetData& plan = o.hub.m_SetData;
-    plan.m_fMaxLoad = maxLoad;
-    plan.m_fFirstLoad = first;
-    plan.m_nJiNum = jiNum;
-    plan.m_nXieJiNum = xieJiNum;
-    plan.m_bZiDingJia = customJia;
-    plan.m_bZiDingXie = customXie;
+    FetchPlan(plan);
     plan.m_nYaLiType = force ? 1 : 0;
-    SetStages(plan.m_fZiDingJia, 20, jia);
-    SetStages(plan.m_fZiDingXie, 20, xie);
     const CSetData before = plan;
     CDlgSetData page(0, 0);
     Open(page, o.hub);
@@ -420,14 +432,7 @@ void TestDlgSetData::ok_stores_data()
 {
     QTest::addColumn<bool>("kPa");
     QTest::addColumn<float>("area");
-    QTest::addColumn<bool>("customJia");
-    QTest::addColumn<bool>("customXie");
-    QTest::addColumn<float>("maxLoad");
-    QTest::addColumn<float>("first");
-    QTest::addColumn<int>("jiNum");
-    QTest::addColumn<int>("xieJiNum");
-    QTest::addColumn<QString>("jia");
-    QTest::addColumn<QString>("xie");
+    AddPlanColumns();
     QTest::addColumn<QString>("label");    // lb1 as shown
     QTest::addColumn<QString>("shownMax"); // edMaxLoad as shown
     QTest::addColumn<float>("storedFirst");
@@ -486,14 +491,9 @@ void TestDlgSetData::ok_stores()
 {
     QFETCH(bool, kPa);
     QFETCH(float, area);
+    QFETCH(float, maxLoad);
     QFETCH(bool, customJia);
     QFETCH(bool, customXie);
-    QFETCH(float, maxLoad);
-    QFETCH(float, first);
-    QFETCH(int, jiNum);
-    QFETCH(int, xieJiNum);
-    QFETCH(QString, jia);
-    QFETCH(QString, xie);
     QFETCH(QString, label);
     QFETCH(QString, shownMax);
     QFETCH(float, storedFirst);
@@ -506,15 +506,8 @@ void TestDlgSetData::ok_stores()
     o.hub.m_SetInit.m_fArea = area;
     CSetData& plan = o.hub.m_SetData;
     plan.m_bKPa = kPa;
-    plan.m_fMaxLoad = maxLoad;
-    plan.m_fFirstLoad = first;
-    plan.m_nJiNum = jiNum;
-    plan.m_nXieJiNum = xieJiNum;
-    plan.m_bZiDingJia = customJia;
-    plan.m_bZiDingXie = customXie;
+    FetchPlan(plan);
     plan.m_fYaLiXiShu = 1.23456f;
-    SetStages(plan.m_fZiDingJia, 20, jia);
-    SetStages(plan.m_fZiDingXie, 20, xie);
     plan.m_fZiDingXie[15] = 77; // beyond the 10 shown: never written
     gCtrlInfo.m_bColShow[5] = false;
     CDlgSetData page(0, 0);
