@@ -3,6 +3,8 @@
 #include "CDlgConversion.h"
 #include "CDlgConversionYaLi.h"
 #include "CDlgPageStandIn.h"
+#include "CDlgSet.h"
+#include "CDlgSetData.h"
 
 #include <QCoreApplication>
 
@@ -16,9 +18,13 @@ int RunStandIn(const char* title, int wizard)
 
 } // namespace
 
-int CDlgSetupPages::LoadPlan(CDlgSet*, int, int wizard)
+int CDlgSetupPages::LoadPlan(CDlgSet* owner, int slot, int wizard)
 {
-    return RunStandIn(QT_TRANSLATE_NOOP("CDlgSetupPages", "数据设置"), wizard);
+    CDlgSetData page(slot, wizard);
+    page.m_pOwner = owner;
+    page.m_SetData = owner->m_SetData;
+    page.init();
+    return page.exec();
 }
 
 int CDlgSetupPages::Sensors(CDlgSet*, int, bool, int wizard)

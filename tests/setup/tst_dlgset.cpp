@@ -840,8 +840,10 @@ void TestDlgSet::wizard_fullRun_copiesIntoTestAndEmits()
     TouchEdit(&dlg, QStringLiteral("edInitPile"));
     Click(&dlg, QStringLiteral("btnNext"));
     QCOMPARE(dlg.m_nStep, 1);
-    answers.PushAccept(); // conversion
-    answers.PushAccept(); // load plan
+    answers.PushAccept();            // conversion
+    answers.Push([](QDialog* page) { // load plan: its own Next, checks and write-back
+        page->findChild<QPushButton*>(QStringLiteral("btnNext"))->click();
+    });
     answers.PushAccept(); // sensors: start the test
     Click(&dlg, QStringLiteral("btnNext"));
     QCOMPARE(answers.Unanswered(), 0);
@@ -853,8 +855,12 @@ void TestDlgSet::wizard_fullRun_copiesIntoTestAndEmits()
     QCOMPARE(test->m_SetInit.m_strPile, QStringLiteral("W1"));
     QCOMPARE(test->m_SetData.m_nYaPing, 0);
     QCOMPARE(test->m_SetData.m_fYaPing, 0.0f);
-    // The jack conversion's coefficient: 70 × 2000 × 2 ÷ ((3000 − 600) × 63).
-    QCOMPARE(test->m_SetData.m_fYaLiXiShu, 280000.0f / 151200.0f);
+    // The jack conversion's coefficient 70 × 2000 × 2 ÷ ((3000 − 600) × 63),
+    // as the load plan page shows and stores it, with its generated stages.
+    QCOMPARE(test->m_SetData.m_fYaLiXiShu, 1.852f);
+    QCOMPARE(test->m_SetData.m_fZiDingJia[0], 400.0f);
+    QCOMPARE(test->m_SetData.m_fZiDingJia[8], 2000.0f);
+    QCOMPARE(test->m_SetData.m_fMaxYaLi, 2200.0f);
     QVERIFY(gCtrlInfo.m_bColShow[5]);
 }
 

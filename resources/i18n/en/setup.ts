@@ -609,11 +609,282 @@
     </message>
 </context>
 <context>
-    <name>CDlgSetupPages</name>
+    <name>CDlgSetData</name>
     <message>
         <source>数据设置</source>
-        <translation>Load Plan</translation>
+        <translation>Data Setting:</translation>
     </message>
+    <message>
+        <source>压力参数设置</source>
+        <translation>Pressure parameters</translation>
+    </message>
+    <message>
+        <source>压力传感器系数:</source>
+        <translation>Pressure sensor coefficient:</translation>
+    </message>
+    <message>
+        <source>油压传感器</source>
+        <translation>Oil pressure sensor</translation>
+    </message>
+    <message>
+        <source>力传感器</source>
+        <translation>Force sensor</translation>
+    </message>
+    <message>
+        <source>系数换算</source>
+        <translation>Convert coefficient</translation>
+    </message>
+    <message>
+        <source>压力屏蔽(KPa)</source>
+        <translation>Pressure shield (kPa)</translation>
+    </message>
+    <message>
+        <source>加载/卸载设置</source>
+        <translation>Loading/unloading</translation>
+    </message>
+    <message>
+        <source>最大荷载值(kN):</source>
+        <translation>Maximum load (kN):</translation>
+    </message>
+    <message>
+        <source>首级荷载值(kN):</source>
+        <translation>First stage load (kN):</translation>
+    </message>
+    <message>
+        <source>允许掉载值(kN):</source>
+        <translation>Allowed load drop (kN):</translation>
+    </message>
+    <message>
+        <source>加载修订值(kN):</source>
+        <translation>Loading correction (kN):</translation>
+    </message>
+    <message>
+        <source>加载分级(级):</source>
+        <translation>Loading stages:</translation>
+    </message>
+    <message>
+        <source>卸载分级(级):</source>
+        <translation>Unloading stages:</translation>
+    </message>
+    <message>
+        <source>加载(kN)</source>
+        <translation>Loading (kN)</translation>
+    </message>
+    <message>
+        <source> 1~ 5级:</source>
+        <translation>Stages 1-5:</translation>
+    </message>
+    <message>
+        <source> 6~10级:</source>
+        <translation>Stages 6-10:</translation>
+    </message>
+    <message>
+        <source>11~15级:</source>
+        <translation>Stages 11-15:</translation>
+    </message>
+    <message>
+        <source>16~20级:</source>
+        <translation>Stages 16-20:</translation>
+    </message>
+    <message>
+        <source>自定义加载方式</source>
+        <translation>Custom loading stages</translation>
+    </message>
+    <message>
+        <source>卸载(kN)</source>
+        <translation>Unloading (kN)</translation>
+    </message>
+    <message>
+        <source>自定义卸载方式</source>
+        <translation>Custom unloading stages</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>上一步</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>下一步</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <source>最大加载</source>
+        <translation>maximum load</translation>
+    </message>
+    <message>
+        <source>首级荷载</source>
+        <translation>first stage load</translation>
+    </message>
+    <message>
+        <source>允许掉载</source>
+        <translation>allowed load drop</translation>
+    </message>
+    <message>
+        <source>加载修订</source>
+        <translation>loading correction</translation>
+    </message>
+    <message>
+        <source>加载分级</source>
+        <translation>loading stages</translation>
+    </message>
+    <message>
+        <source>卸载分级</source>
+        <translation>unloading stages</translation>
+    </message>
+    <message>
+        <source>压力传感器系数</source>
+        <translation>pressure sensor coefficient</translation>
+    </message>
+    <message>
+        <source>压力屏蔽</source>
+        <translation>pressure shield</translation>
+    </message>
+    <message>
+        <source>加载</source>
+        <translation>loading stage</translation>
+    </message>
+    <message>
+        <source>卸载</source>
+        <translation>unloading stage</translation>
+    </message>
+    <message>
+        <source>QLineEdit{width:%1px;}QComboBox{width:%1px;}QCheckBox::indicator{width:17px;height:17px;}QCheckBox::checked{color:red;}QCheckBox::unchecked{color:black;}</source>
+        <translation>QLineEdit{width:%1px;}QComboBox{width:%1px;}QCheckBox::indicator{width:17px;height:17px;}QCheckBox::checked{color:red;}QCheckBox::unchecked{color:black;}</translation>
+    </message>
+    <message>
+        <source>最大荷载值(kPa):</source>
+        <translation>Maximum load (kPa):</translation>
+    </message>
+    <message>
+        <source>首级荷载值(kPa):</source>
+        <translation>First stage load (kPa):</translation>
+    </message>
+    <message>
+        <source>允许掉载值(kPa):</source>
+        <translation>Allowed load drop (kPa):</translation>
+    </message>
+    <message>
+        <source>加载修订值(kPa):</source>
+        <translation>Loading correction (kPa):</translation>
+    </message>
+    <message>
+        <source>压力屏蔽(kPa)</source>
+        <translation>Pressure shield (kPa)</translation>
+    </message>
+    <message>
+        <source>压力屏蔽(kN)</source>
+        <translation>Pressure shield (kN)</translation>
+    </message>
+    <message>
+        <source>加载(kPa)</source>
+        <translation>Loading (kPa)</translation>
+    </message>
+    <message>
+        <source>卸载(kPa)</source>
+        <translation>Unloading (kPa)</translation>
+    </message>
+    <message>
+        <source>自定义加载分级至少要保证有两级!</source>
+        <translation>Custom loading needs at least two stages!</translation>
+    </message>
+    <message>
+        <source>请输入至少两级自定义加载值!</source>
+        <translation>Please enter at least two custom loading stages!</translation>
+    </message>
+    <message>
+        <source>请输入至少两级自定义卸载值!</source>
+        <translation>Please enter at least two custom unloading stages!</translation>
+    </message>
+    <message>
+        <source>最大荷载值不能小于1!</source>
+        <translation>The maximum load cannot be less than 1!</translation>
+    </message>
+    <message>
+        <source>最大荷载值不能大于千斤顶的额定出力%1kN!</source>
+        <translation>The maximum load cannot exceed the jacks' rated force of %1 kN!</translation>
+    </message>
+    <message>
+        <source>最大荷载值不能大于%1kN!</source>
+        <translation>The maximum load cannot exceed %1 kN!</translation>
+    </message>
+    <message>
+        <source>自定义加载第2级输入的值应该大于第1级的值!</source>
+        <translation>Custom loading stage 2 must be greater than stage 1!</translation>
+    </message>
+    <message>
+        <source>自定义加载第20级输入的值应该大于第19级的值！</source>
+        <translation>Custom loading stage 20 must be greater than stage 19!</translation>
+    </message>
+    <message>
+        <source>自定义加载第%1级输入的值应该大于第%2级的值!</source>
+        <translation>Custom loading stage %1 must be greater than stage %2!</translation>
+    </message>
+    <message>
+        <source>自定义加载第%2级输入的值应该大于第%1级的值!</source>
+        <translation>Custom loading stage %2 must be greater than stage %1!</translation>
+    </message>
+    <message>
+        <source>自定义卸载第2级输入的值应该小于第1级的值！</source>
+        <translation>Custom unloading stage 2 must be less than stage 1!</translation>
+    </message>
+    <message>
+        <source>自定义卸载第10级输入的值应该小于第9级的值！</source>
+        <translation>Custom unloading stage 10 must be less than stage 9!</translation>
+    </message>
+    <message>
+        <source>自定义卸载第%1级输入的值应该小于第%2级的值!</source>
+        <translation>Custom unloading stage %1 must be less than stage %2!</translation>
+    </message>
+    <message>
+        <source>自定义卸载第%2级输入的值应该小于第%1级的值!</source>
+        <translation>Custom unloading stage %2 must be less than stage %1!</translation>
+    </message>
+    <message>
+        <source>卸载第一级的值应该小于最后一级加载值!</source>
+        <translation>The first unloading stage must be less than the last loading stage!</translation>
+    </message>
+    <message>
+        <source>卸载第一级的值应该小于最大荷载值!</source>
+        <translation>The first unloading stage must be less than the maximum load!</translation>
+    </message>
+    <message>
+        <source>最大荷载值不能小于10!</source>
+        <translation>The maximum load cannot be less than 10!</translation>
+    </message>
+    <message>
+        <source>加载级数不能小于2!</source>
+        <translation>There must be at least 2 loading stages!</translation>
+    </message>
+    <message>
+        <source>卸载级数不能小于2!</source>
+        <translation>There must be at least 2 unloading stages!</translation>
+    </message>
+    <message>
+        <source>修改失败，加载分级应该小于100！</source>
+        <translation>Not changed: there must be fewer than 100 loading stages!</translation>
+    </message>
+    <message>
+        <source>修改失败，加载分级应该大于0！</source>
+        <translation>Not changed: there must be more than 0 loading stages!</translation>
+    </message>
+    <message>
+        <source>修改失败，卸载分级应该小于50！</source>
+        <translation>Not changed: there must be fewer than 50 unloading stages!</translation>
+    </message>
+    <message>
+        <source>修改失败，卸载分级应该大于0！</source>
+        <translation>Not changed: there must be more than 0 unloading stages!</translation>
+    </message>
+</context>
+<context>
+    <name>CDlgSetupPages</name>
     <message>
         <source>传感器设置</source>
         <translation>Sensors</translation>
@@ -625,14 +896,6 @@
     <message>
         <source>显示设置</source>
         <translation>Display</translation>
-    </message>
-    <message>
-        <source>油压换算</source>
-        <translation>Oil-Pressure Conversion</translation>
-    </message>
-    <message>
-        <source>压力传感器系数</source>
-        <translation>Force-Sensor Coefficient</translation>
     </message>
     <message>
         <source>服务设置</source>
