@@ -245,4 +245,11 @@ private:
     // Deletes what only later areas build (the set-up wizard, the state panel).
     void DeleteDialogs();
     void ReleasePorts(bool threadsStopped);
+    // The steps of the one-second tick (CDlgMainTick.cpp).
+    void TickRecovery();
+    void TickSave();
+    void TickBacklight();
+    void TickAlarms();
+    void TickPermission();
+    void TogglePermission();
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CExpParaTmp.h"
+#include "QueryThread.h"
 
 // The one-byte alarm flags of a test's working state that the main window
 // resets for a new test and that its one-second tick turns into warnings, by
@@ -56,6 +57,50 @@ inline bool& GaugeResetWarning(CExpParaTmp& t)
 inline bool& StopAtMaximum(CExpParaTmp& t)
 {
     return t.m_bFlags[0];
+}
+
+// The manual-unloading notice is pending (beep 101, three times); the loop
+// sets it, the window clears it when the user has closed the notice.
+inline bool& ManualUnloadingBeep(CExpParaTmp& t)
+{
+    return t.m_bFlags[QueryThread::FLAG_XIEPROMPT];
+}
+// The unloading confirmation is open (beep 101, three times).
+inline bool& UnloadPromptBeep(CExpParaTmp& t)
+{
+    return t.m_bFlags[CExpParaTmp::FLAG_XIEZAIOPEN];
+}
+// A sensor or data-box battery notice is open (one beep 101 a tick).
+inline bool& SensorBeep(CExpParaTmp& t)
+{
+    return t.m_bFlags[CExpParaTmp::FLAG_SENSORADJUST];
+}
+// Working-state fields the test controls use, by meaning.
+inline bool& StopRequest(CExpParaTmp& t)
+{
+    return t.m_bPause;
+}
+inline bool& PumpStopped(CExpParaTmp& t)
+{
+    return t.m_bRun13;
+}
+inline int& PumpTimerRestart(CExpParaTmp& t)
+{
+    return t.m_nRun10;
+}
+// The pressure filter's kept reading; negative: take the next as it comes.
+inline float& PressureFilterKept(CExpParaTmp& t)
+{
+    return t.m_fRun16;
+}
+// Gauge resetting under way, and resume the test when it ends.
+inline bool& GaugeResetting(CExpParaTmp& t)
+{
+    return t.m_bTiaoBiaoState;
+}
+inline bool& ResumeAfterReset(CExpParaTmp& t)
+{
+    return t.m_bTiaoBiao;
 }
 
 } // namespace CDlgMainFlags

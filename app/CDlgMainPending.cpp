@@ -8,13 +8,6 @@
 #include "CDlgMain.h"
 #include "ui_CDlgMain.h"
 
-// ---- one-second tick ----
-void CDlgMain::UpdateTime() {}
-void CDlgMain::on_btnLock_pressed() {}
-void CDlgMain::on_btnLock_released() {}
-void CDlgMain::on_btnTime_pressed() {}
-void CDlgMain::on_btnTime_released() {}
-
 // ---- starting a test ----
 void CDlgMain::on_btnStart_clicked() {}
 
@@ -54,16 +47,6 @@ void CDlgMain::SetBtnStates() {}
 void CDlgMain::UpDateDlgStates() {}
 void CDlgMain::UpDateDlgStatesAll() {}
 
-// ---- test controls ----
-void CDlgMain::on_btnPauseExp_clicked() {}
-void CDlgMain::on_btnFinishExp_clicked() {}
-void CDlgMain::on_btnNext_clicked() {}
-void CDlgMain::on_btnNextData_clicked() {}
-
-// ---- unloading and pump prompts ----
-void CDlgMain::OnEnterXieZai(int) {}
-void CDlgMain::OnPumpStates(int, bool) {}
-
 // ---- events from running tests ----
 void CDlgMain::UpdateWaring(int, int, bool) {}
 void CDlgMain::OnMessageBox(int, QString, int) {}
@@ -73,13 +56,6 @@ void CDlgMain::UpdateBattery(int, int) {}
 void CDlgMain::OnLog(int, QString, float, float) {}
 void CDlgMain::OnYaLiMax(int) {}
 void CDlgMain::OnCurBattery(int) {}
-
-// ---- gauge resetting ----
-void CDlgMain::on_btnTiaoBiao_clicked() {}
-bool CDlgMain::TiaoBiao(bool)
-{
-    return false;
-}
 
 // ---- networking the data boxes (the networking dialog CDlgConnect opens
 // from on_btnConnet_clicked) ----

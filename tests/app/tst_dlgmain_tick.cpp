@@ -1,0 +1,479 @@
+#include "CDlgMain.h"
+
+#include "CClock.h"
+#include "CDlgMainFlags.h"
+#include "CDoc.h"
+#include "CGlobals.h"
+#include "CLinkGlobals.h"
+#include "CModalAnswerer.h"
+#include "CMyTable.h"
+#include "CPasswordSetting.h"
+#include "CScreenSize.h"
+#include "CZEVExp.h"
+#include "TestRoot.h"
+#include "WarnThread.h"
+
+#include <QCursor>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+// The main window's one-second tick, driven tick by tick on a manual clock:
+// periodic saving and backups (read back by the test file reader), the
+// recover file, the edit permission behind the held button and the
+// permission password, its lapse, the idle backlight, the order of the
+// alarms and the recovery chain's next slot.
+class TestDlgMainTick : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void save_every120Ticks_backupEvery457();
+    void recoverFile_onlyWithItsSwitch_data();
+    void recoverFile_onlyWithItsSwitch();
+    void viewingMode_savesNothing();
+    void permissionHold_data();
+    void permissionHold();
+    void permission_closedByASecondHold_withoutPassword();
+    void permission_lapsesOnThe600thTick();
+    void backlight_idle_data();
+    void backlight_idle();
+    void alarms_inTheirOrder();
+    void recoveryChain_nextSlotOutsideTheList_endsTheChain();
+
+private:
+    void Build(int mode = CDlgMain::MODE_ACQUISITION);
+    void Ticks(int n);
+    // The shown test, set up as a running test with a file name.
+    CZEVExp* Running(int slot, int runWord = 290);
+
+    std::unique_ptr<TestRoot> m_root;
+    std::unique_ptr<CManualClock> m_clock;
+    std::unique_ptr<CDlgMain> m_window;
+    WarnThread* m_pOldPlayer = nullptr;
+    WarnThread m_player; // never started: requests stay pending for the test
+};
+
+void TestDlgMainTick::init()
+{
+    m_root = std::make_unique<TestRoot>();
+    QVERIFY(m_root->IsValid());
+    m_clock = std::make_unique<CManualClock>(QDateTime(QDate(2024, 5, 6), QTime(10, 0, 0)));
+    CClock::Set(m_clock.get());
+    SENSORNUM = 8;
+    gSoftwareType = 0;
+    gbJiLiang = false;
+    gbDebug = false;
+    gbAllowSet = false;
+    gbLock = false;
+    gCtrlInfo.m_iCurExp = 0;
+    gCtrlInfo.m_bAutoRecover = false;
+    CScreenSize::Set(QSize(800, 480));
+    m_player.m_bPending = false;
+}
+
+void TestDlgMainTick::cleanup()
+{
+    if (m_window) {
+        m_pWarnThread = m_pOldPlayer;
+        m_window.reset();
+    }
+    for (CZEVExp*& t : pZEVExp) {
+        delete t;
+        t = nullptr;
+    }
+    gbAllow = false;
+    gbLock = false;
+    gbDebug = false;
+    gbAllowSet = false;
+    CClock::Set(nullptr);
+    m_clock.reset();
+    CScreenSize::Set(QSize());
+    m_root.reset();
+}
+
+void TestDlgMainTick::Build(int mode)
+{
+    CModalAnswerer answers;
+    m_window = std::make_unique<CDlgMain>(mode);
+    // The tick is driven by the test alone.
+    m_window->m_pTimer->stop();
+    m_pOldPlayer = m_pWarnThread;
+    m_pWarnThread = &m_player;
+}
+
+void TestDlgMainTick::Ticks(int n)
+{
+    for (int k = 0; k < n; ++k) {
+        m_clock->Advance(1000);
+        m_window->UpdateTime();
+    }
+}
+
+CZEVExp* TestDlgMainTick::Running(int slot, int runWord)
+{
+    if (!pZEVExp[slot])
+        pZEVExp[slot] = new CZEVExp(slot);
+    CZEVExp* t = pZEVExp[slot];
+    t->m_SetInit.m_strProject = QStringLiteral("P1");
+    t->m_SetInit.m_strPile = QStringLiteral("Z%1").arg(slot + 1);
+    t->m_ThreadStates.m_nRunState = runWord;
+    {
+        Data_Struct d;
+        d.fKongZai = 100;
+        d.fWeiYi[0] = 1.25f;
+        QMutexLocker lock(&t->m_DataMutex);
+        t->m_Data.m_vecData.append(d);
+        t->m_Data.m_vecData.append(d);
+    }
+    return t;
+}
+
+void TestDlgMainTick::save_every120Ticks_backupEvery457()
+{
+    Build();
+    CZEVExp* running = Running(0, 290);
+    CZEVExp* paused = Running(2, 291);
+    CZEVExp* stopped = Running(1, 288);
+    const QString file0 = running->GetFilePath(false, false);
+    const QString bak0 = running->GetFilePath(true, false);
+    const QString file2 = paused->GetFilePath(false, false);
+    const QString file1 = stopped->GetFilePath(false, false);
+
+    Ticks(119);
+    QVERIFY(!QFile::exists(file0));
+    Ticks(1);
+    QVERIFY(QFile::exists(file0));
+    QVERIFY(QFile::exists(file2)); // a paused test is saved like a running one
+    QVERIFY(!QFile::exists(file1));
+    QVERIFY(!QFile::exists(bak0));
+    {
+        CZEVExp back(1);
+        QCOMPARE(back.OpenFile(file0, true), 0);
+        QCOMPARE(back.m_SetInit.m_strPile, QStringLiteral("Z1"));
+        QCOMPARE(back.m_Data.m_vecData.size(), 2);
+        QCOMPARE(back.m_Data.m_vecData[0].fWeiYi[0], 1.25f);
+    }
+    QVERIFY(QFile::remove(file0));
+    Ticks(119);
+    QVERIFY(!QFile::exists(file0));
+    Ticks(1); // tick 240
+    QVERIFY(QFile::exists(file0));
+
+    Ticks(456 - 240);
+    QVERIFY(!QFile::exists(bak0));
+    Ticks(1); // tick 457
+    QVERIFY(QFile::exists(bak0));
+    QVERIFY(QFile::exists(paused->GetFilePath(true, false)));
+    {
+        CZEVExp back(1);
+        QCOMPARE(back.OpenFile(file0, false), 0); // the backup copy
+        QCOMPARE(back.m_SetInit.m_strPile, QStringLiteral("Z1"));
+    }
+    // The counters started again at 457: the next backup is 457 ticks on.
+    QVERIFY(QFile::remove(bak0));
+    Ticks(456);
+    QVERIFY(!QFile::exists(bak0));
+    Ticks(1);
+    QVERIFY(QFile::exists(bak0));
+}
+
+void TestDlgMainTick::recoverFile_onlyWithItsSwitch_data()
+{
+    QTest::addColumn<bool>("autoRecover");
+    QTest::newRow("switch on") << true;
+    QTest::newRow("switch off") << false;
+}
+
+void TestDlgMainTick::recoverFile_onlyWithItsSwitch()
+{
+    QFETCH(bool, autoRecover);
+    Build();
+    CZEVExp* t = Running(0);
+    t->m_SetBasic.m_bAutoRecover = autoRecover;
+    const QString recover = gCtrlInfo.GetRecoverFilePath(0);
+    QVERIFY(!QFile::exists(recover));
+    Ticks(120);
+    QCOMPARE(QFile::exists(recover), autoRecover);
+    if (autoRecover) {
+        QCOMPARE(gCtrlInfo.OpenAllRecoverFile(false), 1);
+        QCOMPARE(gCtrlInfo.m_vecRecover[0].m_strPath, t->GetFilePath(false, false));
+    }
+}
+
+void TestDlgMainTick::viewingMode_savesNothing()
+{
+    Build(CDlgMain::MODE_VIEWING);
+    CZEVExp* t = Running(0);
+    t->m_SetBasic.m_bAutoRecover = true;
+    QLabel* info = m_window->findChild<QLabel*>("lbBasicInfo");
+    const QString before = info->text();
+    CDlgMainFlags::SettlementOverLimit(t->m_ExpParaTmp) = true;
+    Ticks(130);
+    QVERIFY(!QFile::exists(t->GetFilePath(false, false)));
+    QVERIFY(!QFile::exists(gCtrlInfo.GetRecoverFilePath(0)));
+    QCOMPARE(info->text(), before);
+    QVERIFY(!m_player.IsPending());
+    // The clock goes on.
+    QCOMPARE(m_window->findChild<QPushButton*>("btnTime")->text(),
+             ZevNow().toString(QStringLiteral("yyyyMMdd\nhh:mm:ss")));
+}
+
+void TestDlgMainTick::permissionHold_data()
+{
+    QTest::addColumn<bool>("serviceSwitch");
+    QTest::addColumn<int>("heldTicks");
+    QTest::addColumn<QString>("typed"); // empty: the keypad is cancelled
+    QTest::addColumn<bool>("granted");
+    QTest::addColumn<QStringList>("dialogs");
+    QTest::newRow("no service switch") << false << 5 << "907318" << false << QStringList();
+    QTest::newRow("released on tick 2") << true << 2 << "907318" << false << QStringList();
+    QTest::newRow("right password") << true << 3 << "907318" << true
+                                    << QStringList{"CDlgKeyChar", "CDlgMsgBox"};
+    QTest::newRow("right password, blanks")
+        << true << 3 << " 907318 " << true << QStringList{"CDlgKeyChar", "CDlgMsgBox"};
+    QTest::newRow("held on, toggles once")
+        << true << 8 << "907318" << true << QStringList{"CDlgKeyChar", "CDlgMsgBox"};
+    QTest::newRow("wrong password") << true << 3 << "123456" << false
+                                    << QStringList{"CDlgKeyChar", "CDlgMsgBox"};
+    QTest::newRow("keypad cancelled") << true << 3 << "" << false << QStringList{"CDlgKeyChar"};
+}
+
+void TestDlgMainTick::permissionHold()
+{
+    QFETCH(bool, serviceSwitch);
+    QFETCH(int, heldTicks);
+    QFETCH(QString, typed);
+    QFETCH(bool, granted);
+    QFETCH(QStringList, dialogs);
+    Build();
+    gbAllowSet = serviceSwitch;
+    CZEVExp* t = pZEVExp[0];
+    const int logRows = t->m_Data.m_vecLog.size();
+
+    CModalAnswerer answers;
+    if (typed.isEmpty()) {
+        answers.PushReject();
+    } else {
+        answers.PushText(typed);
+        answers.PushAccept();
+    }
+    m_window->on_btnTime_pressed();
+    Ticks(heldTicks);
+    m_window->on_btnTime_released();
+    Ticks(1);
+
+    QCOMPARE(gbAllow, granted);
+    QCOMPARE(gCtrlInfo.m_bAllowShown, granted);
+    QCOMPARE(m_window->findChild<CMyTable*>("tbTableData")->m_bDoubleClick, granted);
+    QStringList seen;
+    for (const CModalRecord& r : answers.Seen())
+        seen << r.strClass;
+    QCOMPARE(seen, dialogs);
+    if (granted) {
+        QCOMPARE(answers.Seen()[1].strText, QStringLiteral("已打开"));
+        QCOMPARE(t->m_Data.m_vecLog.size(), logRows + 1);
+        const Log_Struct& row = t->m_Data.m_vecLog.last();
+        QCOMPARE(row.nType, 5);
+        QCOMPARE(row.strText, QStringLiteral("QX打开"));
+        QCOMPARE(row.fOld, 0.0f);
+        QCOMPARE(row.fNew, 1.0f);
+    } else {
+        QCOMPARE(t->m_Data.m_vecLog.size(), logRows);
+    }
+    if (dialogs.size() == 2 && !granted)
+        QCOMPARE(answers.Seen()[1].strText, QStringLiteral("密码输入不正确！"));
+}
+
+void TestDlgMainTick::permission_closedByASecondHold_withoutPassword()
+{
+    Build();
+    gbDebug = true;
+    QVERIFY(CPasswordSetting(CPasswordSetting::PERMISSION).Change(QStringLiteral("abc123")));
+    CModalAnswerer answers;
+    answers.PushText(QStringLiteral("907318")); // the factory value no longer opens it
+    answers.PushAccept();
+    m_window->on_btnLock_pressed();
+    Ticks(3);
+    m_window->on_btnLock_released();
+    QVERIFY(!gbAllow);
+    answers.PushText(QStringLiteral("abc123"));
+    answers.PushAccept();
+    m_window->on_btnLock_pressed();
+    Ticks(3);
+    m_window->on_btnLock_released();
+    QVERIFY(gbAllow);
+
+    answers.PushAccept();
+    m_window->on_btnTime_pressed();
+    Ticks(3);
+    m_window->on_btnTime_released();
+    QVERIFY(!gbAllow);
+    QCOMPARE(answers.Seen().size(), 5);
+    QCOMPARE(answers.Seen()[4].strClass, QStringLiteral("CDlgMsgBox"));
+    QCOMPARE(answers.Seen()[4].strText, QStringLiteral("已关闭"));
+    const Log_Struct& row = pZEVExp[0]->m_Data.m_vecLog.last();
+    QCOMPARE(row.strText, QStringLiteral("QX关闭"));
+    QCOMPARE(row.fOld, 1.0f);
+    QCOMPARE(row.fNew, 0.0f);
+    QVERIFY(!m_window->findChild<CMyTable*>("tbTableData")->m_bDoubleClick);
+}
+
+void TestDlgMainTick::permission_lapsesOnThe600thTick()
+{
+    Build();
+    gbAllowSet = true;
+    QCOMPARE(giShutTime, 10);
+    CModalAnswerer answers;
+    answers.PushText(QStringLiteral("907318"));
+    answers.PushAccept();
+    m_window->on_btnTime_pressed();
+    Ticks(3); // the third tick grants, and counts as the first
+    m_window->on_btnTime_released();
+    QVERIFY(gbAllow);
+    const int logRows = pZEVExp[0]->m_Data.m_vecLog.size();
+    Ticks(598);
+    QVERIFY(gbAllow);
+    Ticks(1);
+    QVERIFY(!gbAllow);
+    QVERIFY(!m_window->findChild<CMyTable*>("tbTableData")->m_bDoubleClick);
+    QCOMPARE(answers.Seen().size(), 2); // silently
+    QCOMPARE(pZEVExp[0]->m_Data.m_vecLog.size(), logRows);
+}
+
+void TestDlgMainTick::backlight_idle_data()
+{
+    QTest::addColumn<bool>("saving");
+    QTest::addColumn<bool>("noScreenSave");
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("power saving") << true << false << true;
+    QTest::newRow("power saving off") << false << false << false;
+    QTest::newRow("wizard open") << true << true << false;
+}
+
+void TestDlgMainTick::backlight_idle()
+{
+    QFETCH(bool, saving);
+    QFETCH(bool, noScreenSave);
+    QFETCH(bool, dark);
+    Build();
+    CZEVExp* t = pZEVExp[0];
+    t->m_SetBasic.m_bShengDian = saving;
+    t->m_SetBasic.m_nIdleTime = 20;
+    m_window->m_bNoScreenSave = noScreenSave;
+    gCtrlInfo.m_iLight = 6;
+
+    QCursor::setPos(100, 120);
+    QCOMPARE(QCursor::pos(), QPoint(100, 120));
+    Ticks(1); // the pointer moved: active, counting from here
+    QVERIFY(gbUserContorl);
+    QVERIFY(giCurLight != 0);
+    Ticks(9);
+    QVERIFY(gbUserContorl);
+    Ticks(1); // the tenth idle tick
+    QVERIFY(!gbUserContorl);
+    Ticks(9);
+    QVERIFY(giCurLight != 0);
+    Ticks(1); // the twentieth idle tick
+    QCOMPARE(giCurLight == 0, dark);
+    Ticks(30);
+    QCOMPARE(giCurLight == 0, dark);
+
+    // A touch on the same spot is no movement; only one elsewhere wakes it.
+    QCursor::setPos(100, 120);
+    Ticks(1);
+    QCOMPARE(giCurLight == 0, dark);
+    QCursor::setPos(300, 200);
+    Ticks(1);
+    QCOMPARE(giCurLight, 7);
+    QVERIFY(gbUserContorl);
+}
+
+void TestDlgMainTick::alarms_inTheirOrder()
+{
+    Build();
+    Running(2);
+    CZEVExp* t = pZEVExp[2];
+    CExpParaTmp& f = t->m_ExpParaTmp;
+    using namespace CDlgMainFlags;
+    t->m_ExpPara.m_bProtect = true;
+    // The standing alarms, each heard in turn as the ones before it go.
+    bool* flags[] = {&PressureOverLimit(f),   &GaugeResetWarning(f),   &PressureLow(f),
+                     &SettlementUneven(f),    &SettlementOverLimit(f), &StageEndQuestion(f),
+                     &ManualUnloadingBeep(f), &UnloadPromptBeep(f),    &SensorBeep(f)};
+    const int kinds[] = {4, 5, 2, 1, 0, 101, 101, 101, 101};
+    const int counts[] = {3, 3, 3, 3, 3, 3, 3, 3, 1};
+    for (bool* b : flags)
+        *b = true;
+    for (int k = 0; k < 9; ++k) {
+        Ticks(1);
+        QVERIFY2(m_player.IsPending(), qPrintable(QString::number(k)));
+        QCOMPARE(m_player.m_nTest, 2);
+        QCOMPARE(m_player.m_nKind, kinds[k]);
+        QCOMPARE(m_player.m_nCount, counts[k]);
+        m_player.m_bPending = false;
+        // Standing: still set after its tick.
+        QVERIFY(*flags[k]);
+        *flags[k] = false;
+    }
+    Ticks(1);
+    QVERIFY(!m_player.IsPending());
+
+    // The one-shot requests are asked once and gone after their tick, heard
+    // or not; the record beep comes before the stage change, both before the
+    // sensor beep.
+    RecordBeep(f) = true;
+    StageChange(f) = true;
+    SensorBeep(f) = true;
+    Ticks(1);
+    QCOMPARE(m_player.m_nKind, 101);
+    QCOMPARE(m_player.m_nCount, 1);
+    QVERIFY(!RecordBeep(f));
+    QVERIFY(!StageChange(f));
+    QVERIFY(SensorBeep(f));
+    m_player.m_bPending = false;
+    SensorBeep(f) = false;
+    StageChange(f) = true;
+    Ticks(1);
+    QCOMPARE(m_player.m_nKind, 103);
+    QCOMPARE(m_player.m_nCount, 1);
+    m_player.m_bPending = false;
+
+    // A level flag asks again every tick; low pressure only with protection.
+    SettlementUneven(f) = true;
+    Ticks(1);
+    QCOMPARE(m_player.m_nKind, 1);
+    m_player.m_bPending = false;
+    Ticks(1);
+    QCOMPARE(m_player.m_nKind, 1);
+    m_player.m_bPending = false;
+    SettlementUneven(f) = false;
+    t->m_ExpPara.m_bProtect = false;
+    PressureLow(f) = true;
+    Ticks(1);
+    QVERIFY(!m_player.IsPending());
+}
+
+void TestDlgMainTick::recoveryChain_nextSlotOutsideTheList_endsTheChain()
+{
+    Build();
+    gCtrlInfo.m_vecRecover.clear();
+    gCtrlInfo.m_bAutoRecover = true;
+    m_window->m_iAutoRecoverNext = 1;
+    Ticks(1);
+    QCOMPARE(m_window->m_iAutoRecoverNext, -1);
+    QVERIFY(!gCtrlInfo.m_bAutoRecover);
+    // Without the flag a pending index waits.
+    m_window->m_iAutoRecoverNext = 1;
+    Ticks(1);
+    QCOMPARE(m_window->m_iAutoRecoverNext, 1);
+}
+
+QTEST_MAIN(TestDlgMainTick)
+#include "tst_dlgmain_tick.moc"
