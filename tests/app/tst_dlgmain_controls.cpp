@@ -6,11 +6,13 @@
 #include "CDlgPumpStates.h"
 #include "CDoc.h"
 #include "CGlobals.h"
+#include "CLinkGlobals.h"
 #include "CModalAnswerer.h"
 #include "CScreenSize.h"
 #include "CZEVExp.h"
 #include "QueryThread.h"
 #include "TestRoot.h"
+#include "WarnThread.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -18,6 +20,15 @@
 #include <QtTest>
 
 #include <memory>
+
+// A warning player whose loop returns at once: the window starts it, and
+// requests stay pending for the test to read (nothing sleeps on the test's
+// clock).
+class CSilentPlayer : public WarnThread
+{
+protected:
+    void run() override {}
+};
 
 // The test controls' rules on a test whose thread is not running (its flags
 // are what the controls write), the unloading and pump prompts with their
@@ -58,6 +69,8 @@ private:
     std::unique_ptr<CManualClock> m_clock;
     std::unique_ptr<CDlgMain> m_window;
     CZEVExp* m_pExp = nullptr;
+    CSilentPlayer m_player;
+    WarnThread* m_pOldPlayer = nullptr;
 };
 
 void TestDlgMainControls::init()
@@ -71,11 +84,15 @@ void TestDlgMainControls::init()
     gCtrlInfo.m_iCurExp = 0;
     gCtrlInfo.m_bAutoRecover = false;
     CScreenSize::Set(QSize(800, 480));
+    m_pOldPlayer = m_pWarnThread;
+    m_pWarnThread = &m_player;
 }
 
 void TestDlgMainControls::cleanup()
 {
     m_window.reset();
+    m_player.wait();
+    m_pWarnThread = m_pOldPlayer;
     for (CZEVExp*& t : pZEVExp) {
         delete t;
         t = nullptr;

@@ -21,6 +21,15 @@
 
 #include <memory>
 
+// A warning player whose loop returns at once: the window starts it, and
+// requests stay pending for the test to read (nothing sleeps on the test's
+// clock).
+class CSilentPlayer : public WarnThread
+{
+protected:
+    void run() override {}
+};
+
 // The main window's one-second tick, driven tick by tick on a manual clock:
 // periodic saving and backups (read back by the test file reader), the
 // recover file, the edit permission behind the held button and the
@@ -57,7 +66,7 @@ private:
     std::unique_ptr<CManualClock> m_clock;
     std::unique_ptr<CDlgMain> m_window;
     WarnThread* m_pOldPlayer = nullptr;
-    WarnThread m_player; // never started: requests stay pending for the test
+    CSilentPlayer m_player;
 };
 
 void TestDlgMainTick::init()
@@ -76,14 +85,15 @@ void TestDlgMainTick::init()
     gCtrlInfo.m_bAutoRecover = false;
     CScreenSize::Set(QSize(800, 480));
     m_player.m_bPending = false;
+    m_pOldPlayer = m_pWarnThread;
+    m_pWarnThread = &m_player;
 }
 
 void TestDlgMainTick::cleanup()
 {
-    if (m_window) {
-        m_pWarnThread = m_pOldPlayer;
-        m_window.reset();
-    }
+    m_window.reset();
+    m_player.wait();
+    m_pWarnThread = m_pOldPlayer;
     for (CZEVExp*& t : pZEVExp) {
         delete t;
         t = nullptr;
@@ -104,8 +114,7 @@ void TestDlgMainTick::Build(int mode)
     m_window = std::make_unique<CDlgMain>(mode);
     // The tick is driven by the test alone.
     m_window->m_pTimer->stop();
-    m_pOldPlayer = m_pWarnThread;
-    m_pWarnThread = &m_player;
+    QCOMPARE(m_pWarnThread, &m_player);
 }
 
 void TestDlgMainTick::Ticks(int n)
