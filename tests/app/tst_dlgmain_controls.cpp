@@ -1,5 +1,7 @@
 #include "CDlgMain.h"
 
+#include "DlgMainBench.h"
+
 #include "CClock.h"
 #include "CDlgEnterXieZai.h"
 #include "CDlgMainFlags.h"
@@ -20,15 +22,6 @@
 #include <QtTest>
 
 #include <memory>
-
-// A warning player whose loop returns at once: the window starts it, and
-// requests stay pending for the test to read (nothing sleeps on the test's
-// clock).
-class CSilentPlayer : public WarnThread
-{
-protected:
-    void run() override {}
-};
 
 // The test controls' rules on a test whose thread is not running (its flags
 // are what the controls write), the unloading and pump prompts with their
@@ -65,49 +58,26 @@ private:
     QStringList Texts(const CModalAnswerer& a) const;
     QStringList LogTexts() const;
 
-    std::unique_ptr<TestRoot> m_root;
-    std::unique_ptr<CManualClock> m_clock;
-    std::unique_ptr<CDlgMain> m_window;
+    CDlgMainBench m_bench;
+    std::unique_ptr<CDlgMain>& m_window = m_bench.window;
+    CSilentPlayer& m_player = m_bench.player;
+    std::unique_ptr<CManualClock>& m_clock = m_bench.clock;
     CZEVExp* m_pExp = nullptr;
-    CSilentPlayer m_player;
-    WarnThread* m_pOldPlayer = nullptr;
 };
 
 void TestDlgMainControls::init()
 {
-    m_root = std::make_unique<TestRoot>();
-    QVERIFY(m_root->IsValid());
-    m_clock = std::make_unique<CManualClock>(QDateTime(QDate(2024, 5, 6), QTime(10, 0, 0)));
-    CClock::Set(m_clock.get());
-    SENSORNUM = 8;
-    gSoftwareType = 0;
-    gCtrlInfo.m_iCurExp = 0;
-    gCtrlInfo.m_bAutoRecover = false;
-    CScreenSize::Set(QSize(800, 480));
-    m_pOldPlayer = m_pWarnThread;
-    m_pWarnThread = &m_player;
+    QVERIFY(m_bench.Open());
 }
 
 void TestDlgMainControls::cleanup()
 {
-    m_window.reset();
-    m_player.wait();
-    m_pWarnThread = m_pOldPlayer;
-    for (CZEVExp*& t : pZEVExp) {
-        delete t;
-        t = nullptr;
-    }
-    CClock::Set(nullptr);
-    m_clock.reset();
-    CScreenSize::Set(QSize());
-    m_root.reset();
+    m_bench.Close();
 }
 
 void TestDlgMainControls::Build()
 {
-    CModalAnswerer answers;
-    m_window = std::make_unique<CDlgMain>(CDlgMain::MODE_ACQUISITION);
-    m_window->m_pTimer->stop();
+    m_bench.Build(CDlgMain::MODE_ACQUISITION);
     m_pExp = pZEVExp[0];
     QVERIFY(m_pExp);
     m_pExp->m_SetData.m_fMaxLoad = 2000;

@@ -1,5 +1,7 @@
 #include "CDlgMain.h"
 
+#include "DlgMainBench.h"
+
 #include "CClock.h"
 #include "CDlgMainFlags.h"
 #include "CDoc.h"
@@ -20,15 +22,6 @@
 #include <QtTest>
 
 #include <memory>
-
-// A warning player whose loop returns at once: the window starts it, and
-// requests stay pending for the test to read (nothing sleeps on the test's
-// clock).
-class CSilentPlayer : public WarnThread
-{
-protected:
-    void run() override {}
-};
 
 // The main window's one-second tick, driven tick by tick on a manual clock:
 // periodic saving and backups (read back by the test file reader), the
@@ -62,58 +55,25 @@ private:
     // The shown test, set up as a running test with a file name.
     CZEVExp* Running(int slot, int runWord = 290);
 
-    std::unique_ptr<TestRoot> m_root;
-    std::unique_ptr<CManualClock> m_clock;
-    std::unique_ptr<CDlgMain> m_window;
-    WarnThread* m_pOldPlayer = nullptr;
-    CSilentPlayer m_player;
+    CDlgMainBench m_bench;
+    std::unique_ptr<CDlgMain>& m_window = m_bench.window;
+    CSilentPlayer& m_player = m_bench.player;
+    std::unique_ptr<CManualClock>& m_clock = m_bench.clock;
 };
 
 void TestDlgMainTick::init()
 {
-    m_root = std::make_unique<TestRoot>();
-    QVERIFY(m_root->IsValid());
-    m_clock = std::make_unique<CManualClock>(QDateTime(QDate(2024, 5, 6), QTime(10, 0, 0)));
-    CClock::Set(m_clock.get());
-    SENSORNUM = 8;
-    gSoftwareType = 0;
-    gbJiLiang = false;
-    gbDebug = false;
-    gbAllowSet = false;
-    gbLock = false;
-    gCtrlInfo.m_iCurExp = 0;
-    gCtrlInfo.m_bAutoRecover = false;
-    CScreenSize::Set(QSize(800, 480));
-    m_player.m_bPending = false;
-    m_pOldPlayer = m_pWarnThread;
-    m_pWarnThread = &m_player;
+    QVERIFY(m_bench.Open());
 }
 
 void TestDlgMainTick::cleanup()
 {
-    m_window.reset();
-    m_player.wait();
-    m_pWarnThread = m_pOldPlayer;
-    for (CZEVExp*& t : pZEVExp) {
-        delete t;
-        t = nullptr;
-    }
-    gbAllow = false;
-    gbLock = false;
-    gbDebug = false;
-    gbAllowSet = false;
-    CClock::Set(nullptr);
-    m_clock.reset();
-    CScreenSize::Set(QSize());
-    m_root.reset();
+    m_bench.Close();
 }
 
 void TestDlgMainTick::Build(int mode)
 {
-    CModalAnswerer answers;
-    m_window = std::make_unique<CDlgMain>(mode);
-    // The tick is driven by the test alone.
-    m_window->m_pTimer->stop();
+    m_bench.Build(mode);
     QCOMPARE(m_pWarnThread, &m_player);
 }
 
