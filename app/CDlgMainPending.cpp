@@ -15,9 +15,6 @@ void CDlgMain::on_btnLock_released() {}
 void CDlgMain::on_btnTime_pressed() {}
 void CDlgMain::on_btnTime_released() {}
 
-// ---- starting a test ----
-void CDlgMain::on_btnStart_clicked() {}
-
 // ---- readings to the screen ----
 void CDlgMain::UpdateDataToView(int, bool) {}
 
@@ -45,15 +42,6 @@ void CDlgMain::UpdateShowType(int) {}
 // ---- editing a table cell ----
 void CDlgMain::OnSetMouseClick(int, int, QString) {}
 
-// ---- status panel and button states ----
-void CDlgMain::UpdateShowExpStates(int, int) {}
-void CDlgMain::UpdateShowExpStates(int, QString) {}
-void CDlgMain::UpdateDataExp() {}
-void CDlgMain::UpdateShowView() {}
-void CDlgMain::SetBtnStates() {}
-void CDlgMain::UpDateDlgStates() {}
-void CDlgMain::UpDateDlgStatesAll() {}
-
 // ---- test controls ----
 void CDlgMain::on_btnPauseExp_clicked() {}
 void CDlgMain::on_btnFinishExp_clicked() {}
@@ -80,26 +68,6 @@ bool CDlgMain::TiaoBiao(bool)
 {
     return false;
 }
-
-// ---- networking the data boxes (the networking dialog CDlgConnect opens
-// from on_btnConnet_clicked) ----
-void CDlgMain::on_btnConnet_clicked() {}
-void CDlgMain::on_btnConnet_pressed() {}
-void CDlgMain::on_btnConnet_released() {}
-void CDlgMain::UndateConnect(int, bool) {}
-int CDlgMain::Connect(int, bool, bool)
-{
-    return 0;
-}
-int CDlgMain::ConnectOK(int, bool)
-{
-    return 1;
-}
-int CDlgMain::ConnectFaild(int, bool)
-{
-    return 1;
-}
-void CDlgMain::AutoRecoverConnect(int, bool) {}
 
 // ---- test slots ----
 void CDlgMain::on_btnExp1_clicked() {}
