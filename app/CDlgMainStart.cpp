@@ -280,8 +280,10 @@ void CDlgMain::SetBtnStates()
         column = ButtonColumn(hub.GetState(CThreadStates::KIND_EXP), hub.GetState(CThreadStates::KIND_RUN));
     }
     if (column != COL_NONE) {
-        static const char* const kConnect[6] = {"组网",       "重新\n组网", "关闭\n文件",
-                                                "关闭\n文件", "重新\n组网", "重新\n组网"};
+        static const char* const kConnect[6] = {
+            QT_TRANSLATE_NOOP("CDlgMain", "组网"),       QT_TRANSLATE_NOOP("CDlgMain", "重新\n组网"),
+            QT_TRANSLATE_NOOP("CDlgMain", "关闭\n文件"), QT_TRANSLATE_NOOP("CDlgMain", "关闭\n文件"),
+            QT_TRANSLATE_NOOP("CDlgMain", "重新\n组网"), QT_TRANSLATE_NOOP("CDlgMain", "重新\n组网")};
         const bool started = column == COL_RUNNING || column == COL_PAUSED;
         ui->btnConnet->setText(tr(kConnect[column]));
         ui->btnStart->setText(started ? tr("继续\n试验") : tr("开始\n试验"));
