@@ -17,6 +17,7 @@
 #include "WarnThread.h"
 
 #include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRadioButton>
 #include <QtTest>
@@ -502,7 +503,13 @@ void TestDlgMainStart::start_onSimulatedBox_logsParametersAndRuns()
     QVERIFY(!m_pWindow->ui->btnPauseExp->isHidden());
     exp->m_ExpParaTmp.m_bPause = true;
     exp->m_pQueryThread->Finish();
-    QVERIFY(m_harness->RunUntil([exp] { return !exp->m_pQueryThread->isRunning(); }, 10 * 60 * 1000));
+    // The thread is not served by the clock: its end is waited for in real
+    // time, whatever virtual time passes meanwhile.
+    QElapsedTimer waited;
+    waited.start();
+    while (exp->m_pQueryThread->isRunning() && waited.elapsed() < 60000)
+        m_harness->RunFor(1000);
+    QVERIFY(!exp->m_pQueryThread->isRunning());
     // The window's end processing closed the ended test.
     QVERIFY(m_harness->RunUntil(
         [exp] { return exp->m_ThreadStates.GetState(CThreadStates::KIND_EXP) == 263; }, 10 * 1000));
