@@ -1,6 +1,6 @@
 #include "CDemoWalk.h"
 
-#include "CDemoTestRun.h"
+#include "CDemoAcquisition.h"
 #include "CDlgZEV.h"
 #include "CModalAnswerer.h"
 #include "CScreenLauncher.h"
@@ -83,35 +83,33 @@ QList<CDemoWalk::Step> CDemoWalk::BuildSteps()
     steps << Step{QStringLiteral("calibration"),
                   openFrom(QStringLiteral("btnBiaoDing"), QStringLiteral("03-calibration.png"),
                            QStringLiteral("btnQuit"))};
-    steps << Step{QStringLiteral("file viewing"),
-                  openFrom(QStringLiteral("btnFile"), QStringLiteral("04-file-viewing.png"),
-                           QStringLiteral("btnQuit"))};
-    // Test acquisition: the main window opens; until it can run a test from
-    // its own keys, the short test runs through the core while it is open.
+    // File viewing opens the real main window; its own leaving key takes
+    // it back.
+    steps << Step{QStringLiteral("file viewing"), [](CDemoWalk& w) {
+                      CModalAnswerer answers;
+                      bool shot = false, pressed = false;
+                      answers.SetDefault([&](QDialog* dialog) {
+                          if (dialog->inherits("CDlgMain")) {
+                              shot = w.Shot(dialog, QStringLiteral("04-file-viewing.png"));
+                              pressed = w.Press(dialog, QStringLiteral("btnFile"));
+                              return;
+                          }
+                          dialog->accept();
+                      });
+                      if (!w.Press(w.m_pScreen, QStringLiteral("btnFile")))
+                          return false;
+                      return shot && pressed;
+                  }};
+    // Test acquisition: the main window networks the simulated data box on
+    // the wired line, then the test is started from its start key and run
+    // for a few seconds.
     steps << Step{QStringLiteral("test acquisition"), [](CDemoWalk& w) {
                       CModalAnswerer answers;
-                      bool shot = false, pressed = false, tested = false;
-                      answers.Push([&](QDialog* dialog) {
-                          shot = w.Shot(dialog, QStringLiteral("05-acquisition.png"));
-                          CDemoTestRun run;
-                          tested = run.Run(6);
-                          if (tested) {
-                              const QString copy =
-                                  QDir(w.Folder()).filePath(QFileInfo(run.m_strFile).fileName());
-                              QFile::remove(copy);
-                              tested = QFile::copy(run.m_strFile, copy);
-                              w.Note(QStringLiteral("  test file %1: %2 readings, %3 log rows")
-                                         .arg(QFileInfo(copy).fileName())
-                                         .arg(run.m_nReadings)
-                                         .arg(run.m_nLogRows));
-                          } else {
-                              w.Note(QStringLiteral("  short test failed: ") + run.m_strFailure);
-                          }
-                          pressed = w.Press(dialog, QStringLiteral("btnQuit"));
-                      });
+                      CDemoAcquisition run(w);
+                      answers.SetDefault([&run](QDialog* dialog) { run.Answer(dialog); });
                       if (!w.Press(w.m_pScreen, QStringLiteral("btnSample")))
                           return false;
-                      return shot && pressed && tested && answers.Unanswered() == 0;
+                      return run.Passed();
                   }};
     // The interface in English, then back in Chinese, through the language
     // switch of the start screen (its button is hidden on the instrument).

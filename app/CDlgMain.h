@@ -213,6 +213,11 @@ public:
     void SetBtnStates();
     void UpDateDlgStates();
     void UpDateDlgStatesAll();
+    void EndShownTest();
+    // Starting a test.
+    bool SendChannelConfiguration(CZEVExp* exp);
+    bool AskYesNo(int slot, const QString& text);
+    void LogStartParameters(CZEVExp* exp);
     // Events from running tests.
     void OnCurBattery(int level);
     // Gauge resetting.
@@ -222,6 +227,10 @@ public:
     int ConnectOK(int slot, bool recovering);
     int ConnectFaild(int slot, bool recovering);
     void AutoRecoverConnect(int slot, bool wired);
+    static int LineBaud();
+    void RebuildShownViews(bool rereadSettings);
+    bool AskNextRecovery(int slot, const QString& text);
+    bool MoreToRecover(int slot) const;
     // Test slots.
     void ChangeID(int slot);
     // Recovering and opening test files.

@@ -8,9 +8,6 @@
 #include "CDlgMain.h"
 #include "ui_CDlgMain.h"
 
-// ---- starting a test ----
-void CDlgMain::on_btnStart_clicked() {}
-
 // ---- readings to the screen ----
 void CDlgMain::UpdateDataToView(int, bool) {}
 
@@ -38,15 +35,6 @@ void CDlgMain::UpdateShowType(int) {}
 // ---- editing a table cell ----
 void CDlgMain::OnSetMouseClick(int, int, QString) {}
 
-// ---- status panel and button states ----
-void CDlgMain::UpdateShowExpStates(int, int) {}
-void CDlgMain::UpdateShowExpStates(int, QString) {}
-void CDlgMain::UpdateDataExp() {}
-void CDlgMain::UpdateShowView() {}
-void CDlgMain::SetBtnStates() {}
-void CDlgMain::UpDateDlgStates() {}
-void CDlgMain::UpDateDlgStatesAll() {}
-
 // ---- events from running tests ----
 void CDlgMain::UpdateWaring(int, int, bool) {}
 void CDlgMain::OnMessageBox(int, QString, int) {}
@@ -56,26 +44,6 @@ void CDlgMain::UpdateBattery(int, int) {}
 void CDlgMain::OnLog(int, QString, float, float) {}
 void CDlgMain::OnYaLiMax(int) {}
 void CDlgMain::OnCurBattery(int) {}
-
-// ---- networking the data boxes (the networking dialog CDlgConnect opens
-// from on_btnConnet_clicked) ----
-void CDlgMain::on_btnConnet_clicked() {}
-void CDlgMain::on_btnConnet_pressed() {}
-void CDlgMain::on_btnConnet_released() {}
-void CDlgMain::UndateConnect(int, bool) {}
-int CDlgMain::Connect(int, bool, bool)
-{
-    return 0;
-}
-int CDlgMain::ConnectOK(int, bool)
-{
-    return 1;
-}
-int CDlgMain::ConnectFaild(int, bool)
-{
-    return 1;
-}
-void CDlgMain::AutoRecoverConnect(int, bool) {}
 
 // ---- test slots ----
 void CDlgMain::on_btnExp1_clicked() {}

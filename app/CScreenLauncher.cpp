@@ -1,8 +1,8 @@
 #include "CScreenLauncher.h"
 
 #include "CDlgBiaoDingStandIn.h"
+#include "CDlgMain.h"
 #include "CDlgSetSystemStandIn.h"
-#include "CMainWindowStandIn.h"
 
 namespace {
 CScreenLauncher::Counts g_counts;
@@ -14,7 +14,7 @@ int RunMainWindow(int mode)
 {
     ++g_counts.nMainWindow;
     g_counts.nLastMode = mode;
-    CMainWindowStandIn window(mode);
+    CDlgMain window(mode);
     return window.exec();
 }
 

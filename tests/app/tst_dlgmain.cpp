@@ -446,17 +446,23 @@ void TestDlgMain::recoverQuestion()
                 q->UpdateTime();
         });
     CDlgMain w(0);
-    QCOMPARE(answers.Seen().size(), 1);
+    QVERIFY(answers.Seen().size() >= 2);
     QCOMPARE(answers.Seen()[0].strClass, QStringLiteral("CDlgMsgQuestion"));
     QVERIFY(answers.Seen()[0].strText.contains(QStringLiteral("检测到上次有未完成的试验，确定要恢复吗?")));
     if (answer == 2)
         QCOMPARE(countdown, 300);
-    QCOMPARE(gCtrlInfo.m_bAutoRecover, recover);
     QCOMPARE(QFile::exists(recoverFile), recover);
+    // No data-box line here: a recovery connects wired, then by radio,
+    // fails and leaves the networking to the user; without recovery the
+    // networking dialog follows at once.
+    QStringList classes;
+    for (const CModalRecord& r : answers.Seen())
+        classes << r.strClass;
     if (recover)
-        QCOMPARE(w.ui->lbExpInfo->text(), QStringLiteral("试验自动恢复中……"));
+        QCOMPARE(classes.mid(1), QStringList({"CDlgMsgBox", "CDlgConnect"}));
     else
-        QCOMPARE(w.ui->lbExpInfo->text(), QStringLiteral("试验未开始"));
+        QCOMPARE(classes.mid(1), QStringList({"CDlgConnect"}));
+    QVERIFY(!gCtrlInfo.m_bAutoRecover);
 }
 
 void TestDlgMain::escape_takesTheLeavingPath()

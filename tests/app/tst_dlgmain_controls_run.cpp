@@ -183,7 +183,8 @@ void TestDlgMainControlsRun::finish_endsTheTest()
     m_pWindow->on_btnFinishExp_clicked();
     QVERIFY(m_harness->RunUntilEnded(0, 10 * 60 * 1000));
     QVERIFY(m_harness->Commands(0, 4) > stops);
-    QCOMPARE(m_pExp->m_ThreadStates.GetState(CThreadStates::KIND_EXP), 262);
+    // Ended (262), then closed by the window's end processing (263).
+    QCOMPARE(m_pExp->m_ThreadStates.GetState(CThreadStates::KIND_EXP), 263);
     QVERIFY(LogTexts().contains(QStringLiteral("手动结束试验!")));
 }
 

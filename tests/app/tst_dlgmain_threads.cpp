@@ -123,7 +123,11 @@ void TestDlgMainThreads::Build(QueryThread* slot2Thread)
     QVERIFY(m_harness->IsValid());
     m_pWarnThread = m_pPlayer;
 
-    m_pWindow = new CDlgMain(CDlgMain::MODE_ACQUISITION);
+    {
+        // The networking dialog the window opens at once is cancelled.
+        CModalAnswerer answers;
+        m_pWindow = new CDlgMain(CDlgMain::MODE_ACQUISITION);
+    }
     QCOMPARE(m_pWarnThread, m_pPlayer);
     QVERIFY(m_pPlayer->isRunning());
     CZEVExp* second = new CZEVExp(2);

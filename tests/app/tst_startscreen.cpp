@@ -225,11 +225,15 @@ void tst_StartScreen::acquisition_clockAndInstallationChecks()
         QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("btnSample")), Qt::LeftButton);
     }
     CClock::Set(nullptr);
-    QCOMPARE(answers.Seen().size(), 1);
     if (notice.isEmpty()) {
+        QStringList classes;
+        for (const CModalRecord& r : answers.Seen())
+            classes << r.strClass;
+        QVERIFY2(classes.contains(QStringLiteral("CDlgMain")), qPrintable(classes.join(' ')));
         QCOMPARE(CScreenLauncher::Opened().nMainWindow, 1);
         QCOMPARE(CScreenLauncher::Opened().nLastMode, 0);
     } else {
+        QCOMPARE(answers.Seen().size(), 1);
         QCOMPARE(answers.Seen()[0].strClass, QStringLiteral("CDlgMsgBox"));
         QCOMPARE(answers.Seen()[0].strText, notice);
         QCOMPARE(CScreenLauncher::Opened().nMainWindow, 0);
@@ -257,8 +261,14 @@ void tst_StartScreen::recoverFile_opensMainWindowAtConstruction()
     CDlgZEV dlg;
     QCOMPARE(CScreenLauncher::Opened().nMainWindow, 1);
     QCOMPARE(CScreenLauncher::Opened().nLastMode, 0);
-    QCOMPARE(answers.Seen().size(), 1);
-    QCOMPARE(answers.Seen()[0].strClass, QStringLiteral("CMainWindowStandIn"));
+    // The main window opens on the recover question (answered OK above).
+    QVERIFY(answers.Seen().size() >= 2);
+    QCOMPARE(answers.Seen()[0].strClass, QStringLiteral("CDlgMsgQuestion"));
+    QVERIFY(answers.Seen()[0].strText.contains(QStringLiteral("检测到上次有未完成的试验")));
+    QStringList classes;
+    for (const CModalRecord& r : answers.Seen())
+        classes << r.strClass;
+    QVERIFY2(classes.contains(QStringLiteral("CDlgMain")), qPrintable(classes.join(' ')));
     // Back from the main window, the version line is there.
     QCOMPARE(dlg.findChild<QLabel*>(QStringLiteral("lbShow"))->text(), dlg.m_strVer);
 

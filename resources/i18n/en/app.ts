@@ -101,25 +101,6 @@ Software version: V 2.1.03111</translation>
     </message>
 </context>
 <context>
-    <name>CMainWindowStandIn</name>
-    <message>
-        <source>文件查看</source>
-        <translation>File viewing</translation>
-    </message>
-    <message>
-        <source>试验采集</source>
-        <translation>Test acquisition</translation>
-    </message>
-    <message>
-        <source>主窗口尚未完成：此处将显示试验的表格、曲线和状态。</source>
-        <translation>The main window is not built yet: the tables, curves and states of the tests will be shown here.</translation>
-    </message>
-    <message>
-        <source>退出</source>
-        <translation>Quit</translation>
-    </message>
-</context>
-<context>
     <name>CDlgMain</name>
     <message>
         <source>VKT静载采集软件</source>

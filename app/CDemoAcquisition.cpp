@@ -1,0 +1,151 @@
+#include "CDemoAcquisition.h"
+
+#include "CDemoWalk.h"
+#include "CDlgMain.h"
+#include "CDlgMsgQuestion.h"
+#include "CModalAnswerer.h"
+#include "CThreadStates.h"
+#include "CZEVExp.h"
+#include "QueryThread.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+namespace {
+
+bool Click(QDialog* dialog, const char* name)
+{
+    QAbstractButton* key = dialog->findChild<QAbstractButton*>(QLatin1String(name));
+    if (!key || key->isHidden() || !key->isEnabled())
+        return false;
+    key->click();
+    return true;
+}
+
+void Spin(int ms)
+{
+    QDeadlineTimer until(ms);
+    while (!until.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+} // namespace
+
+CDemoAcquisition::CDemoAcquisition(CDemoWalk& walk) : m_walk(walk) {}
+
+bool CDemoAcquisition::Fail(const QString& why)
+{
+    m_walk.Note(QStringLiteral("  acquisition failed: ") + why);
+    m_bPassed = false;
+    return false;
+}
+
+void CDemoAcquisition::Answer(QDialog* dialog)
+{
+    if (dialog->inherits("CDlgConnect")) {
+        if (!Click(dialog, "BtnLine"))
+            Click(dialog, "BtnNoLine");
+        return;
+    }
+    if (dialog->inherits("CDlgMain")) {
+        m_bWindow = true;
+        RunTest(dialog);
+        Click(dialog, "btnFile");
+        return;
+    }
+    if (dialog->inherits("CDlgStartExpType")) {
+        Click(dialog, "btnOK");
+        return;
+    }
+    if (CDlgMsgQuestion* question = qobject_cast<CDlgMsgQuestion*>(dialog)) {
+        // No pre-loading in the demo; every other question is confirmed.
+        if (question->ModalText().contains(QStringLiteral("预压")))
+            Click(dialog, "BtnCancle");
+        else
+            Click(dialog, "BtnOK");
+        return;
+    }
+    if (!Click(dialog, "BtnOK"))
+        dialog->accept();
+}
+
+void CDemoAcquisition::RunTest(QDialog* window)
+{
+    CDlgMain* main = qobject_cast<CDlgMain*>(window);
+    CZEVExp* exp = main ? main->ShownExp() : nullptr;
+    if (!exp) {
+        Fail(QStringLiteral("no test in the main window"));
+        return;
+    }
+    if (!exp->m_ExpParaTmp.m_bConnected) {
+        Fail(QStringLiteral("the data box was not networked"));
+        return;
+    }
+    m_walk.Note(QStringLiteral("  networked: box %1").arg(int(exp->m_byAddr)));
+    m_walk.Shot(window, QStringLiteral("05-acquisition.png"));
+
+    // The set-up wizard after the sensor detection names the test; until
+    // it is built the demo takes the pile and project of the settings file.
+    if (exp->m_SetInit.m_strPile.isEmpty()) {
+        CZEVExp seed(2);
+        seed.OpenINIFile(exp->m_nID);
+        exp->m_SetInit = seed.m_SetInit;
+        m_walk.Note(QStringLiteral("  pile %1 of project %2 from the settings file")
+                        .arg(exp->m_SetInit.m_strPile, exp->m_SetInit.m_strProject));
+    }
+    const int seen = CModalAnswerer::Current() ? CModalAnswerer::Current()->Seen().size() : 0;
+    if (!Click(window, "btnStart")) {
+        Fail(QStringLiteral("the start key is not offered"));
+        return;
+    }
+    QueryThread* thread = exp->m_pQueryThread;
+    if (exp->m_ThreadStates.GetState(CThreadStates::KIND_RUN) != 290 || !thread->isRunning()) {
+        QStringList asked;
+        if (CModalAnswerer* answers = CModalAnswerer::Current())
+            for (int i = seen; i < answers->Seen().size(); ++i)
+                asked << answers->Seen()[i].strClass + QStringLiteral(": ") + answers->Seen()[i].strText;
+        Fail(QStringLiteral("the test did not start (") + exp->m_strExpState + QStringLiteral("; ") +
+             asked.join(QStringLiteral(" / ")) + QStringLiteral(")"));
+        return;
+    }
+    Spin(6000);
+    m_walk.Shot(window, QStringLiteral("05-acquisition-running.png"));
+
+    // Until the finish key of the test controls is built, the test is ended
+    // through its thread as that key will: the stop request and the finish
+    // flag. The window's end processing saves the test file.
+    exp->m_ExpParaTmp.m_bPause = true;
+    thread->Finish();
+    QDeadlineTimer stop(60 * 1000);
+    while ((thread->isRunning() || exp->m_ThreadStates.GetState(CThreadStates::KIND_EXP) != 263) &&
+           !stop.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (exp->m_ThreadStates.GetState(CThreadStates::KIND_EXP) != 263) {
+        Fail(QStringLiteral("the test did not end"));
+        return;
+    }
+
+    const QString file = exp->GetFilePath(false, false);
+    CZEVExp back(2);
+    const int read = back.OpenFile(file, true);
+    if (read != 0) {
+        Fail(QStringLiteral("the program's reader refused the file (%1)").arg(read));
+        return;
+    }
+    const QString copy = QDir(m_walk.Folder()).filePath(QFileInfo(file).fileName());
+    QFile::remove(copy);
+    if (!QFile::copy(file, copy)) {
+        Fail(QStringLiteral("the test file could not be copied"));
+        return;
+    }
+    m_walk.Note(QStringLiteral("  test file %1: %2 readings, %3 log rows")
+                    .arg(QFileInfo(copy).fileName())
+                    .arg(back.m_Data.m_vecData.size())
+                    .arg(back.m_Data.m_vecLog.size()));
+    m_bPassed = true;
+}
