@@ -12,6 +12,7 @@
 #include "CModalAnswerer.h"
 #include "ConnectThread.h"
 #include "CZEVExp.h"
+#include "DlgMainBench.h"
 #include "QCom.h"
 #include "QueryThread.h"
 #include "WarnThread.h"
@@ -97,7 +98,9 @@ private:
 
 void TestDlgMainStart::initTestCase()
 {
-    m_pPlayer = new WarnThread(nullptr);
+    // A real player would go on sleeping on the harness's clock after each
+    // test deletes it.
+    m_pPlayer = new CSilentPlayer;
 }
 
 void TestDlgMainStart::init()
