@@ -6,6 +6,7 @@
 #include "CGlobals.h"
 #include "CZEVExp.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 
 namespace {
@@ -39,7 +40,14 @@ CDlgSense::CDlgSense(bool frequency, QWidget* parent)
     for (int k = 0; k < CHANNELS; ++k)
         m_pBtn[k]->setVisible(k < n);
     ui->btnReTry->hide();
-    setFixedSize(width(), height());
+    // Room for a reading such as "16#:-12.345", not only for the form's texts.
+    const int room = QFontMetrics(gCtrlInfo.m_font1).horizontalAdvance(QStringLiteral("16#:-000.000")) + 30;
+    for (QCheckBox* box : m_pBtn)
+        box->setMinimumWidth(room);
+    // The designed size is too small for the display fonts: the layout's
+    // needs win before the size is fixed.
+    const QSize size = this->size().expandedTo(sizeHint());
+    setFixedSize(size.width(), size.height());
     if (m_bFreq)
         ui->gbWeiyi->setTitle(tr("实时频率(Hz)"));
 }
