@@ -104,6 +104,47 @@ QString Reading(float value, int decimals)
     return QString::number(double(value), 'f', decimals);
 }
 
+// A sensing thread on the harness's clock that counts what it emits, in
+// its own thread, and notes whether an update was emitted from the GUI thread.
+struct CountedSense
+{
+    SenseThread thread;
+    std::atomic<int> detections{0};
+    std::atomic<int> updates{0};
+    std::atomic<bool> fromOtherThread{true};
+
+    explicit CountedSense(CAcqHarness& h)
+    {
+        QThread* gui = QThread::currentThread();
+        QObject::connect(
+            &thread, &SenseThread::SetSense, &thread,
+            [this](bool, QVector<bool>, QVector<float>) { ++detections; }, Qt::DirectConnection);
+        QObject::connect(
+            &thread, &SenseThread::UpdateValue, &thread,
+            [this, gui](bool, QVector<bool>, QVector<float>) {
+                if (QThread::currentThread() == gui)
+                    fromOtherThread = false;
+                ++updates;
+            },
+            Qt::DirectConnection);
+        h.Clock().Register(&thread);
+    }
+    // A running detection that has reported its first pass.
+    bool Detect(CAcqHarness& h)
+    {
+        thread.Start(2);
+        return h.RunUntil([this] { return detections.load() > 0; }, 30000);
+    }
+    bool Stop(CAcqHarness& h)
+    {
+        thread.Finish();
+        const bool ended = h.RunUntil([this] { return thread.GetRun() == 0 && !thread.isRunning(); }, 60000);
+        // What is still queued for the sheet.
+        QCoreApplication::processEvents();
+        return ended;
+    }
+};
+
 } // namespace
 
 void TestDlgSense::init()
@@ -257,25 +298,9 @@ void TestDlgSense::refresh_fromSensingThread()
     Fresh(t);
     t->m_SetData.m_nDecimals = decimals;
 
-    SenseThread s;
-    std::atomic<int> detections{0};
-    std::atomic<int> updates{0};
-    std::atomic<bool> fromOtherThread{true};
-    QThread* gui = QThread::currentThread();
-    connect(
-        &s, &SenseThread::SetSense, &s, [&](bool, QVector<bool>, QVector<float>) { ++detections; },
-        Qt::DirectConnection);
-    connect(
-        &s, &SenseThread::UpdateValue, &s,
-        [&](bool, QVector<bool>, QVector<float>) {
-            if (QThread::currentThread() == gui)
-                fromOtherThread = false;
-            ++updates;
-        },
-        Qt::DirectConnection);
-    h.Clock().Register(&s);
-    s.Start(2);
-    QVERIFY(h.RunUntil([&] { return detections.load() > 0; }, 30000));
+    CountedSense run(h);
+    SenseThread& s = run.thread;
+    QVERIFY(run.Detect(h));
 
     // As the main window opens it after a detection.
     CDlgSense sheet(false);
@@ -295,12 +320,10 @@ void TestDlgSense::refresh_fromSensingThread()
     });
     QVERIFY(h.RunUntil([&] { return Channel(&sheet, 2)->isChecked() && !Channel(&sheet, 3)->isEnabled(); },
                        30000));
-    QVERIFY(updates.load() > 0);
-    QVERIFY(fromOtherThread.load());
-    s.Finish();
-    QVERIFY(h.RunUntil([&] { return s.GetRun() == 0 && !s.isRunning(); }, 60000));
-    // Deliver what is still queued, then compare with the last pass.
-    QCoreApplication::processEvents();
+    QVERIFY(run.updates.load() > 0);
+    QVERIFY(run.fromOtherThread.load());
+    // Compare with the last pass once what is queued is delivered.
+    QVERIFY(run.Stop(h));
     const SenseThread::SLive live = s.GetLive();
     QVERIFY(live.bValid);
     for (int ch = 1; ch <= sensors; ++ch) {
@@ -340,28 +363,17 @@ void TestDlgSense::refresh_frequencyMode_showsFrequencies()
     Fresh(t);
     t->m_SetData.m_nDecimals = 2;
 
-    SenseThread s;
-    std::atomic<int> detections{0};
-    std::atomic<int> updates{0};
-    connect(
-        &s, &SenseThread::SetSense, &s, [&](bool, QVector<bool>, QVector<float>) { ++detections; },
-        Qt::DirectConnection);
-    connect(
-        &s, &SenseThread::UpdateValue, &s, [&](bool, QVector<bool>, QVector<float>) { ++updates; },
-        Qt::DirectConnection);
-    h.Clock().Register(&s);
-    s.Start(2);
-    QVERIFY(h.RunUntil([&] { return detections.load() > 0; }, 30000));
+    CountedSense run(h);
+    SenseThread& s = run.thread;
+    QVERIFY(run.Detect(h));
 
     CDlgSense sheet(true);
     sheet.SetLive(s.GetLive());
     sheet.Init();
     sheet.Attach(&s);
     s.UpDate();
-    QVERIFY(h.RunUntil([&] { return updates.load() >= 3; }, 30000));
-    s.Finish();
-    QVERIFY(h.RunUntil([&] { return s.GetRun() == 0 && !s.isRunning(); }, 60000));
-    QCoreApplication::processEvents();
+    QVERIFY(h.RunUntil([&] { return run.updates.load() >= 3; }, 30000));
+    QVERIFY(run.Stop(h));
     const SenseThread::SLive live = s.GetLive();
     QVERIFY(live.bExist[1]);
     // A frequency, not the displacement it converts to.
