@@ -11,6 +11,7 @@
 #include "CDlgPegSet.h"
 #include "CDlgSelPageKey.h"
 #include "CDlgSetBasic.h"
+#include "CDlgSetDisplay.h"
 #include "CDlgSetupPages.h"
 #include "CDoc.h"
 #include "CGlobals.h"
@@ -24,7 +25,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMutexLocker>
-#include <QStyleFactory>
 #include <QTimer>
 
 namespace {
@@ -987,12 +987,7 @@ void CDlgSet::on_btnSetDisplay_clicked()
     if (CDlgSetupPages::Display(this, m_nExp) != QDialog::Accepted || !test ||
         test->m_SetDisplay.m_nStyle == style)
         return;
-    static const char* const kStyles[] = {"windows", "motif", "cde", "plastique"};
-    const int chosen = test->m_SetDisplay.m_nStyle;
-    if (chosen >= 0 && chosen < 4) {
-        if (QStyle* s = QStyleFactory::create(QLatin1String(kStyles[chosen])))
-            QApplication::setStyle(s);
-    }
+    CDlgSetDisplay::ApplyStyle(test->m_SetDisplay.m_nStyle);
     SetLabelFonts();
 }
 

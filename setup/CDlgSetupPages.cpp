@@ -1,10 +1,12 @@
 #include "CDlgSetupPages.h"
 
+#include "CDlgBeep.h"
 #include "CDlgConversion.h"
 #include "CDlgConversionYaLi.h"
 #include "CDlgPageStandIn.h"
 #include "CDlgSet.h"
 #include "CDlgSetData.h"
+#include "CDlgSetDisplay.h"
 
 #include <QCoreApplication>
 
@@ -32,14 +34,22 @@ int CDlgSetupPages::Sensors(CDlgSet*, int, bool, int wizard)
     return RunStandIn(QT_TRANSLATE_NOOP("CDlgSetupPages", "传感器设置"), wizard);
 }
 
-int CDlgSetupPages::Alarms(CDlgSet*, int)
+int CDlgSetupPages::Alarms(CDlgSet* owner, int slot)
 {
-    return RunStandIn(QT_TRANSLATE_NOOP("CDlgSetupPages", "报警设置"), 0);
+    CDlgBeep page(slot);
+    page.m_pOwner = owner;
+    page.m_SetData = owner->m_SetData;
+    page.m_SetBeep = owner->m_SetBeep;
+    page.init();
+    return page.exec();
 }
 
-int CDlgSetupPages::Display(CDlgSet*, int)
+int CDlgSetupPages::Display(CDlgSet* owner, int slot)
 {
-    return RunStandIn(QT_TRANSLATE_NOOP("CDlgSetupPages", "显示设置"), 0);
+    CDlgSetDisplay page(slot);
+    page.m_pOwner = owner;
+    page.init();
+    return page.exec();
 }
 
 int CDlgSetupPages::Conversion(int slot, int wizard, CSetConversion& record)

@@ -755,8 +755,8 @@ void TestDlgSet::pages_openFromTheirButtons()
     CDlgSet dlg(0, 0);
     CopyIn(dlg, fixture.Test(0));
     const QList<QPair<QString, QString>> pages = {
-        {"btnSetBasic", "CDlgSetBasic"}, {"btnSetData", "数据设置"},    {"btnSetSensor", "传感器设置"},
-        {"btnSetBeep", "报警设置"},      {"btnSetDisplay", "显示设置"}, {"btnSetPeg", "CDlgPegSet"}};
+        {"btnSetBasic", "CDlgSetBasic"}, {"btnSetData", "数据设置"},          {"btnSetSensor", "传感器设置"},
+        {"btnSetBeep", "CDlgBeep"},      {"btnSetDisplay", "CDlgSetDisplay"}, {"btnSetPeg", "CDlgPegSet"}};
     for (const auto& p : pages) {
         CModalAnswerer answers;
         Click(&dlg, p.first);

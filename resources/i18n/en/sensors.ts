@@ -1,0 +1,107 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_GB" sourcelanguage="zh_CN">
+<context>
+    <name>CDlgSense</name>
+    <message>
+        <source>侦测</source>
+        <translation>Check</translation>
+    </message>
+    <message>
+        <source>位移传感器(mm)</source>
+        <translation>Displacement transducer(mm):</translation>
+    </message>
+    <message>
+        <source>1#</source>
+        <translation>1#</translation>
+    </message>
+    <message>
+        <source>2#</source>
+        <translation>2#</translation>
+    </message>
+    <message>
+        <source>3#</source>
+        <translation>3#</translation>
+    </message>
+    <message>
+        <source>4#</source>
+        <translation>4#</translation>
+    </message>
+    <message>
+        <source>5#</source>
+        <translation>5#</translation>
+    </message>
+    <message>
+        <source>6#</source>
+        <translation>6#</translation>
+    </message>
+    <message>
+        <source>7#</source>
+        <translation>7#</translation>
+    </message>
+    <message>
+        <source>8#</source>
+        <translation>8#</translation>
+    </message>
+    <message>
+        <source>9#</source>
+        <translation>9#</translation>
+    </message>
+    <message>
+        <source>10#</source>
+        <translation>10#</translation>
+    </message>
+    <message>
+        <source>11#</source>
+        <translation>11#</translation>
+    </message>
+    <message>
+        <source>12#</source>
+        <translation>12#</translation>
+    </message>
+    <message>
+        <source>13#</source>
+        <translation>13#</translation>
+    </message>
+    <message>
+        <source>14#</source>
+        <translation>14#</translation>
+    </message>
+    <message>
+        <source>15#</source>
+        <translation>15#</translation>
+    </message>
+    <message>
+        <source>16#</source>
+        <translation>16#</translation>
+    </message>
+    <message>
+        <source>油压传感器(kN)</source>
+        <translation>Oil pressure sensor(kN)</translation>
+    </message>
+    <message>
+        <source>压力传感器(kN)</source>
+        <translation>Pressure transducer(kN)</translation>
+    </message>
+    <message>
+        <source>重新侦测</source>
+        <translation>Re-check</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>实时频率(Hz)</source>
+        <translation>Real-time frequency (Hz)</translation>
+    </message>
+    <message>
+        <source>%1#:未接</source>
+        <translation>%1#:Unlink</translation>
+    </message>
+</context>
+</TS>
