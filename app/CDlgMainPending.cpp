@@ -8,32 +8,6 @@
 #include "CDlgMain.h"
 #include "ui_CDlgMain.h"
 
-// ---- readings to the screen ----
-void CDlgMain::UpdateDataToView(int, bool) {}
-
-// ---- table headings ----
-void CDlgMain::InitXTable() {}
-void CDlgMain::InitZTable() {}
-void CDlgMain::InitLogTable() {}
-void CDlgMain::TBDataHeadSpan() {}
-void CDlgMain::UpdateTab6() {}
-void CDlgMain::UpDateInitText(bool) {}
-
-// ---- view switching ----
-void CDlgMain::on_btnDetail_clicked() {}
-void CDlgMain::on_btnTotal_clicked() {}
-void CDlgMain::on_btnLog_clicked() {}
-void CDlgMain::on_btnQS_clicked() {}
-void CDlgMain::on_btnSLGQ_clicked() {}
-void CDlgMain::on_btnSLGT_clicked() {}
-void CDlgMain::on_btnComQS_clicked() {}
-void CDlgMain::on_btnComSLGT_clicked() {}
-void CDlgMain::on_btnChange_clicked() {}
-void CDlgMain::on_tabWidget1_currentChanged(int) {}
-void CDlgMain::UpdateShowType(int) {}
-
-// ---- editing a table cell ----
-void CDlgMain::OnSetMouseClick(int, int, QString) {}
 
 // ---- events from running tests ----
 void CDlgMain::UpdateWaring(int, int, bool) {}

@@ -124,9 +124,10 @@ void TestDlgMain::form_namesAndTexts()
         QCOMPARE(t1->tabText(k), tabs1[k]);
     QCOMPARE(t1->tabPosition(), QTabWidget::South);
     QCOMPARE(t1->tabShape(), QTabWidget::Triangular);
-    // The combined pages are removed: Q-s, s-lgQ, s-lgt and the observe page.
+    // The combined pages are removed: Q-s, s-lgQ, s-lgt and the observe page
+    // (in file viewing the captions break before "曲线").
     QTabWidget* t2 = w.findChild<QTabWidget*>("tabWidget2");
-    const QStringList tabs2 = {"Q-s曲线", "s-lgQ曲线", "s-lgt曲线", "观察"};
+    const QStringList tabs2 = {"Q-s\n曲线", "s-lgQ\n曲线", "s-lgt\n曲线", "观察"};
     QCOMPARE(t2->count(), 4);
     for (int k = 0; k < 4; ++k)
         QCOMPARE(t2->tabText(k), tabs2[k]);
@@ -248,11 +249,14 @@ void TestDlgMain::layOut()
     QCOMPARE(w.m_fScreenHeight, float(screen.height()));
     QCOMPARE(w.m_iBtnWidth, 0);
     QCOMPARE(w.m_iBarHeight, 75);
-    QCOMPARE(w.ui->tabWidget1->minimumWidth(), screen.width() / 2);
-    QCOMPARE(w.ui->tabWidget1->maximumWidth(), screen.width() / 2);
+    // The display type applied at construction shares the width left beside
+    // the battery gauge (25 pixels) between the two halves.
+    const int half = int((screen.width() - 25) * 0.5);
+    QCOMPARE(w.ui->tabWidget1->minimumWidth(), half);
+    QCOMPARE(w.ui->tabWidget1->maximumWidth(), half);
     QCOMPARE(w.ui->tabWidget1->maximumHeight(), table1Height);
     QCOMPARE(w.ui->tabWidget1->minimumHeight(), table1Height);
-    QCOMPARE(w.ui->tabWidget2->maximumWidth(), screen.width() / 2);
+    QCOMPARE(w.ui->tabWidget2->maximumWidth(), half);
     QCOMPARE(w.ui->tabWidget2->maximumHeight(), screen.height() - 130);
     QCOMPARE(w.ui->gbShowInfo->maximumHeight(), 55);
     QCOMPARE(w.ui->btnSet->maximumHeight(), 75);
@@ -319,7 +323,9 @@ void TestDlgMain::cyclicHorizontal_dropsSettlementTimePage()
         names << w.ui->tabWidget2->widget(k)->objectName();
     QCOMPARE(names, pages);
     QCOMPARE(w.m_bGraphShow[2], pages.contains("tab5"));
-    QCOMPARE(w.m_bGraphShow[0] && w.m_bGraphShow[1] && w.m_bGraphShow[3] && w.m_bGraphShow[4], true);
+    QCOMPARE(w.m_bGraphShow[0] && w.m_bGraphShow[1], true);
+    // The combined curves draw only for a self-balanced test.
+    QCOMPARE(w.m_bGraphShow[3] || w.m_bGraphShow[4], false);
 }
 
 void TestDlgMain::initGraph_resetsOnlyTheGaugesInUse_data()
@@ -350,7 +356,8 @@ void TestDlgMain::initGraph_resetsOnlyTheGaugesInUse()
     CGraph* graphs[5] = {w.ui->wgGraph1, w.ui->wgGraph2, w.ui->wgGraph3, w.ui->wgGraph4, w.ui->wgGraph5};
     for (int k = 0; k < 5; ++k) {
         QCOMPARE(graphs[k]->GetType(), kinds[k]);
-        QVERIFY(graphs[k]->IsShown());
+        // A vertical test: the combined curves of a self-balanced test draw nothing.
+        QCOMPARE(graphs[k]->IsShown(), k < 3);
     }
 }
 
