@@ -1,0 +1,183 @@
+// A whole compressive test on the virtual clock against the simulated boxes,
+// kept by the real main window: its detail and summary tables and its curves
+// follow every record the acquisition thread adds, with screenshots at the
+// first records, at the top level and at the end.
+#include "CDlgMain.h"
+#include "ui_CDlgMain.h"
+
+#include "AcqHarness.h"
+#include "CGraph.h"
+#include "CModalAnswerer.h"
+#include "CMyTable.h"
+#include "CScreenSize.h"
+#include "tst_wholetest_fixture.h"
+
+#include <QMutexLocker>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QString Cell(const CMyTable* t, int row, int col)
+{
+    if (row < 1 || row > t->m_vecRow.size())
+        return QStringLiteral("<none>");
+    const ROWTEXT& r = t->m_vecRow[row - 1];
+    return col >= 1 && col <= r.vecText.size() ? r.vecText[col - 1] : QString();
+}
+
+} // namespace
+
+class TestDlgMainRun : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void wholeTest_tablesAndCurvesFollowTheRecords();
+
+private:
+    // Every record of the store stands on its row of the detail table.
+    void CheckDetailFollowsStore();
+    void Shot(const QString& name);
+
+    std::unique_ptr<CAcqHarness> m_harness;
+    std::unique_ptr<CDlgMain> m_window;
+    WarnThread* m_pPlayer = nullptr;
+};
+
+void TestDlgMainRun::initTestCase()
+{
+    m_pPlayer = new WarnThread(nullptr);
+    gCtrlInfo.InitFullGuiFan();
+    gSoftwareType = 0;
+}
+
+void TestDlgMainRun::cleanup()
+{
+    if (m_harness)
+        m_harness->Release(0);
+    m_window.reset();
+    m_harness.reset();
+    CScreenSize::Set(QSize());
+}
+
+void TestDlgMainRun::CheckDetailFollowsStore()
+{
+    CZEVExp* t = pZEVExp[0];
+    QVector<Data_Struct> raw;
+    {
+        QMutexLocker lock(&t->m_DataMutex);
+        raw = t->m_Data.m_vecData;
+    }
+    QVERIFY(raw.size() > 1);
+    const CMyTable* d = m_window->ui->tbTableData;
+    const int timeCol = gCtrlInfo.m_iColOrder[2];
+    const int loadCol = gCtrlInfo.m_iColOrder[0];
+    QVERIFY(timeCol > 0 && loadCol > 0);
+    // The newest reading may still be the live copy of the last record.
+    for (int i = 0; i + 1 < raw.size(); ++i) {
+        QCOMPARE(Cell(d, i + 1, timeCol), raw[i].strTime.mid(11));
+        QCOMPARE(Cell(d, i + 1, loadCol), QString::number(raw[i].fKongZai + 0.00001, 'f', 0));
+    }
+    // The page follows the newest rows.
+    QVERIFY(d->m_nBeginRow + d->m_nPageRows > raw.size() - 1);
+}
+
+void TestDlgMainRun::Shot(const QString& name)
+{
+    const QImage shot = m_window->grab().toImage();
+    QVERIFY(shot.save(TestArtifactPath(name), "PNG"));
+}
+
+void TestDlgMainRun::wholeTest_tablesAndCurvesFollowTheRecords()
+{
+    m_pWarnThread = m_pPlayer;
+    CAcqHarness::Options options;
+    options.tests = 0;
+    m_harness = std::make_unique<CAcqHarness>(options);
+    QVERIFY(m_harness->IsValid());
+    m_pWarnThread = m_pPlayer;
+    CScreenSize::Set(QSize(800, 480));
+    CModalAnswerer answers;
+    m_window = std::make_unique<CDlgMain>(CDlgMain::MODE_ACQUISITION);
+    QVERIFY(m_harness->Adopt(0));
+
+    CZEVExp* t = pZEVExp[0];
+    WholeTest::SPlan plan;
+    plan.first = 400;
+    plan.step = 400;
+    plan.max = 800;
+    plan.xieLevels = 2;
+    QVERIFY(WholeTest::ApplyPlan(t, plan));
+    t->m_SetData.m_nDecimals = 2;
+    for (bool& b : gCtrlInfo.m_bColShow)
+        b = true;
+    m_window->UpdateShowType(0);
+
+    // The operator's answers to the unloading and pump prompts, which this
+    // window leaves to the prompts' own area.
+    QObject answer;
+    connect(
+        t->m_pQueryThread, &QueryThread::SetEnterXieZai, &answer,
+        [t](int) {
+            t->m_ExpParaTmp.m_nXieChoice = 1;
+            t->m_pQueryThread->Continue();
+            t->m_ThreadStates.SetState(CThreadStates::KIND_RUN, 290, true);
+        },
+        Qt::QueuedConnection);
+    connect(
+        t->m_pQueryThread, &QueryThread::SetPumpStates, &answer,
+        [t](int, bool) {
+            t->m_ExpParaTmp.m_bPumpOK = true;
+            t->m_pQueryThread->Continue();
+        },
+        Qt::QueuedConnection);
+
+    m_harness->Start(0);
+    QVERIFY(m_harness->RunUntil([this] { return m_harness->Readings(0).size() >= 4; }, 3 * 3600 * 1000));
+    QCoreApplication::processEvents();
+    CheckDetailFollowsStore();
+    const int early = m_window->ui->wgGraph3->DotsSt().size();
+    Shot(QStringLiteral("CDlgMain_run_1_first_records.png"));
+
+    QVERIFY(m_harness->RunUntil(
+        [this] {
+            const QVector<Data_Struct> r = m_harness->Readings(0);
+            return r.size() > 8 && r.last().fKongZai > 799;
+        },
+        12LL * 3600 * 1000));
+    QCoreApplication::processEvents();
+    CheckDetailFollowsStore();
+    QVERIFY(m_window->ui->wgGraph3->DotsSt().size() > early);
+    Shot(QStringLiteral("CDlgMain_run_2_top_level.png"));
+
+    QVERIFY(m_harness->RunUntilEnded(0, 48LL * 3600 * 1000));
+    QCoreApplication::processEvents();
+    CheckDetailFollowsStore();
+    // Unloading rows are drawn in the unloading colours.
+    const CMyTable* d = m_window->ui->tbTableData;
+    const QVector<Data_Struct> raw = m_harness->Readings(0);
+    QVERIFY(raw.last().fKongZai < plan.max - 1);
+    QCOMPARE(d->m_vecRow[raw.size() - 2].nTextColor, 1);
+    Shot(QStringLiteral("CDlgMain_run_3_end_detail.png"));
+
+    m_window->on_btnTotal_clicked();
+    const CMyTable* z = m_window->ui->tbTableDataTotal;
+    QVector<Ztable_Struct> levels;
+    {
+        QMutexLocker lock(&t->m_DataMutex);
+        levels = t->m_Data.m_vecZtable;
+    }
+    QVERIFY(levels.size() >= 4);
+    for (int j = 0; j < levels.size(); ++j) {
+        QCOMPARE(Cell(z, j + 1, 2), QString::number(levels[j].fKongZai + 0.00001, 'f', 0));
+        QCOMPARE(Cell(z, j + 1, 6), QString::number(levels[j].fLeiJi, 'f', 2));
+    }
+    Shot(QStringLiteral("CDlgMain_run_3_end_summary.png"));
+}
+
+QTEST_MAIN(TestDlgMainRun)
+#include "tst_dlgmain_run.moc"
