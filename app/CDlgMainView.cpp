@@ -166,30 +166,35 @@ void CDlgMain::on_tabWidget1_currentChanged(int index)
     UpdateShowType(gCtrlInfo.m_iShowType);
 }
 
+namespace {
+
+// The table buttons by page: the pressed one checked, the other two not, and
+// its page made current.
+void ShowTablePage(Ui::CDlgMain* ui, int index)
+{
+    ui->btnDetail->setChecked(index == 0);
+    ui->btnTotal->setChecked(index == 1);
+    ui->btnLog->setChecked(index == 2);
+    ui->tabWidget1->setCurrentIndex(index);
+}
+
+} // namespace
+
 void CDlgMain::on_btnDetail_clicked()
 {
-    ui->btnDetail->setChecked(true);
-    ui->btnTotal->setChecked(false);
-    ui->btnLog->setChecked(false);
-    ui->tabWidget1->setCurrentIndex(0);
+    ShowTablePage(ui, 0);
     on_tabWidget1_currentChanged(0);
 }
 
 void CDlgMain::on_btnTotal_clicked()
 {
-    ui->btnTotal->setChecked(true);
-    ui->btnDetail->setChecked(false);
-    ui->btnLog->setChecked(false);
-    ui->tabWidget1->setCurrentIndex(1);
+    ShowTablePage(ui, 1);
     on_tabWidget1_currentChanged(1);
 }
 
 void CDlgMain::on_btnLog_clicked()
 {
-    ui->btnLog->setChecked(true);
-    ui->btnDetail->setChecked(false);
-    ui->btnTotal->setChecked(false);
-    ui->tabWidget1->setCurrentIndex(2);
+    ShowTablePage(ui, 2);
     on_tabWidget1_currentChanged(2);
 }
 
@@ -211,62 +216,59 @@ void CDlgMain::on_btnChange_clicked()
 
 namespace {
 
-// The curve pages by button: the pressed one checked, the other four not.
-void CheckCurveButton(QPushButton* pressed, std::initializer_list<QPushButton*> all)
+// The curve pages by button: the pressed one checked, the other four not, and
+// its page made current.
+void ShowCurvePage(Ui::CDlgMain* ui, int index)
 {
-    for (QPushButton* b : all)
-        b->setChecked(b == pressed);
+    QPushButton* const buttons[5] = {ui->btnQS, ui->btnSLGQ, ui->btnSLGT, ui->btnComQS, ui->btnComSLGT};
+    for (int k = 0; k < 5; ++k)
+        buttons[k]->setChecked(k == index);
+    ui->tabWidget2->setCurrentIndex(index);
+}
+
+// The combined curves exist for a self-balanced test with gauges in group 1.
+bool HasCombinedCurves(CZEVExp* exp)
+{
+    int a = 0;
+    int b = 0;
+    if (!exp || exp->m_SetInit.m_nExpType != 3)
+        return false;
+    exp->JudgeSensorUp(a, b);
+    return a >= 1;
 }
 
 } // namespace
 
 void CDlgMain::on_btnQS_clicked()
 {
-    CheckCurveButton(ui->btnQS, {ui->btnQS, ui->btnSLGQ, ui->btnSLGT, ui->btnComQS, ui->btnComSLGT});
     m_iGraphTab = 0;
-    ui->tabWidget2->setCurrentIndex(0);
+    ShowCurvePage(ui, 0);
 }
 
 void CDlgMain::on_btnSLGQ_clicked()
 {
-    CheckCurveButton(ui->btnSLGQ, {ui->btnQS, ui->btnSLGQ, ui->btnSLGT, ui->btnComQS, ui->btnComSLGT});
     m_iGraphTab = 1;
-    ui->tabWidget2->setCurrentIndex(1);
+    ShowCurvePage(ui, 1);
 }
 
 void CDlgMain::on_btnSLGT_clicked()
 {
-    CheckCurveButton(ui->btnSLGT, {ui->btnQS, ui->btnSLGQ, ui->btnSLGT, ui->btnComQS, ui->btnComSLGT});
     m_iGraphTab = 2;
-    ui->tabWidget2->setCurrentIndex(2);
+    ShowCurvePage(ui, 2);
 }
 
 void CDlgMain::on_btnComQS_clicked()
 {
-    CZEVExp* exp = ShownExp();
-    int a = 0;
-    int b = 0;
-    if (!exp || exp->m_SetInit.m_nExpType != 3)
+    if (!HasCombinedCurves(ShownExp()))
         return;
-    exp->JudgeSensorUp(a, b);
-    if (a < 1)
-        return;
-    CheckCurveButton(ui->btnComQS, {ui->btnQS, ui->btnSLGQ, ui->btnSLGT, ui->btnComQS, ui->btnComSLGT});
     m_iGraphTab = 3;
-    ui->tabWidget2->setCurrentIndex(3);
+    ShowCurvePage(ui, 3);
 }
 
 void CDlgMain::on_btnComSLGT_clicked()
 {
-    CZEVExp* exp = ShownExp();
-    int a = 0;
-    int b = 0;
-    if (!exp || exp->m_SetInit.m_nExpType != 3)
+    if (!HasCombinedCurves(ShownExp()))
         return;
-    exp->JudgeSensorUp(a, b);
-    if (a < 1)
-        return;
-    CheckCurveButton(ui->btnComSLGT, {ui->btnQS, ui->btnSLGQ, ui->btnSLGT, ui->btnComQS, ui->btnComSLGT});
     m_iGraphTab = 4;
-    ui->tabWidget2->setCurrentIndex(4);
+    ShowCurvePage(ui, 4);
 }

@@ -6,6 +6,8 @@
 #include "CGlobals.h"
 #include "CZEVExp.h"
 
+#include "BenchReadings.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QDateTime>
@@ -13,20 +15,6 @@
 #include <memory>
 
 namespace {
-
-Data_Struct MakeReading(int k)
-{
-    static const QDateTime start(QDate(2026, 1, 5), QTime(8, 0, 0));
-    Data_Struct d;
-    // Levels of 12 readings each, climbing to 2000 kN and starting over.
-    d.fKongZai = (float)(200 * (1 + (k / 12) % 10));
-    d.strTime = start.addSecs(60 * k).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    d.fHeZai = d.fKongZai + 1.5f;
-    d.fYouYa = d.fHeZai * 0.03f;
-    for (int c = 0; c < 16; ++c)
-        d.fWeiYi[c] = 0.001f * (float)(k * (c + 3) % 5000);
-    return d;
-}
 
 std::unique_ptr<CZEVExp> MakeTest(int recorded)
 {
@@ -41,7 +29,7 @@ std::unique_ptr<CZEVExp> MakeTest(int recorded)
         exp->m_SetSensor.m_nYongTu[c] = 0;
     }
     for (int k = 0; k < recorded; ++k)
-        exp->fnAddDataBoth(nullptr, MakeReading(k), true);
+        exp->fnAddDataBoth(nullptr, MakeBenchReading(k), true);
     return exp;
 }
 
@@ -52,7 +40,7 @@ void BM_AddLiveReading(benchmark::State& state)
     std::unique_ptr<CZEVExp> exp = MakeTest(recorded);
     int k = recorded;
     for (auto _ : state) {
-        exp->fnAddDataBoth(nullptr, MakeReading(k), false);
+        exp->fnAddDataBoth(nullptr, MakeBenchReading(k), false);
         ++k;
     }
     state.counters["readings"] = exp->m_Data.m_vecData.size();
@@ -65,7 +53,7 @@ void BM_AddRecordedReading(benchmark::State& state)
     std::unique_ptr<CZEVExp> exp = MakeTest(recorded);
     int k = recorded;
     for (auto _ : state) {
-        exp->fnAddDataBoth(nullptr, MakeReading(k), true);
+        exp->fnAddDataBoth(nullptr, MakeBenchReading(k), true);
         ++k;
     }
 }

@@ -12,6 +12,8 @@
 #include "CScreenSize.h"
 #include "CZEVExp.h"
 
+#include "BenchReadings.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -22,20 +24,6 @@
 #include <memory>
 
 namespace {
-
-Data_Struct MakeReading(int k)
-{
-    static const QDateTime start(QDate(2026, 1, 5), QTime(8, 0, 0));
-    Data_Struct d;
-    // Levels of 12 readings each, climbing to 2000 kN and starting over.
-    d.fKongZai = (float)(200 * (1 + (k / 12) % 10));
-    d.strTime = start.addSecs(60 * k).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    d.fHeZai = d.fKongZai + 1.5f;
-    d.fYouYa = d.fHeZai * 0.03f;
-    for (int c = 0; c < 16; ++c)
-        d.fWeiYi[c] = 0.001f * (float)(k * (c + 3) % 5000);
-    return d;
-}
 
 // A window in acquisition mode in a temporary instrument root, its shown
 // test holding that many readings, every detail column wanted.
@@ -68,7 +56,7 @@ struct CWindow
         {
             QMutexLocker lock(&t->m_DataMutex);
             for (int k = 0; k < readings; ++k)
-                t->m_Data.m_vecData.append(MakeReading(k));
+                t->m_Data.m_vecData.append(MakeBenchReading(k));
             t->m_Data.ExtractData(t);
         }
         window->UpdateShowType(0);
