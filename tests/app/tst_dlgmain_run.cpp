@@ -12,6 +12,7 @@
 #include "CScreenSize.h"
 #include "tst_wholetest_fixture.h"
 
+#include <QAbstractButton>
 #include <QMutexLocker>
 #include <QtTest>
 
@@ -117,24 +118,18 @@ void TestDlgMainRun::wholeTest_tablesAndCurvesFollowTheRecords()
         b = true;
     m_window->UpdateShowType(0);
 
-    // The operator's answers to the unloading and pump prompts, which this
-    // window leaves to the prompts' own area.
-    QObject answer;
-    connect(
-        t->m_pQueryThread, &QueryThread::SetEnterXieZai, &answer,
-        [t](int) {
-            t->m_ExpParaTmp.m_nXieChoice = 1;
-            t->m_pQueryThread->Continue();
-            t->m_ThreadStates.SetState(CThreadStates::KIND_RUN, 290, true);
-        },
-        Qt::QueuedConnection);
-    connect(
-        t->m_pQueryThread, &QueryThread::SetPumpStates, &answer,
-        [t](int, bool) {
-            t->m_ExpParaTmp.m_bPumpOK = true;
-            t->m_pQueryThread->Continue();
-        },
-        Qt::QueuedConnection);
+    // The operator: automatic unloading at the end of loading, OK on the
+    // pump prompt and on every notice.
+    answers.SetDefault([](QDialog* dialog) {
+        if (auto* automatic = dialog->findChild<QAbstractButton*>(QStringLiteral("rBtnAuto")))
+            automatic->click();
+        if (auto* ok = dialog->findChild<QAbstractButton*>(QStringLiteral("btnOK")))
+            ok->click();
+        else if (auto* key = dialog->findChild<QAbstractButton*>(QStringLiteral("BtnOK")))
+            key->click();
+        else
+            dialog->accept();
+    });
 
     m_harness->Start(0);
     QVERIFY(m_harness->RunUntil([this] { return m_harness->Readings(0).size() >= 4; }, 3 * 3600 * 1000));
@@ -156,6 +151,10 @@ void TestDlgMainRun::wholeTest_tablesAndCurvesFollowTheRecords()
 
     QVERIFY(m_harness->RunUntilEnded(0, 48LL * 3600 * 1000));
     QCoreApplication::processEvents();
+    bool asked = false;
+    for (const CModalRecord& r : answers.Seen())
+        asked = asked || r.strClass == QStringLiteral("CDlgEnterXieZai");
+    QVERIFY(asked);
     CheckDetailFollowsStore();
     // Unloading rows are drawn in the unloading colours.
     const CMyTable* d = m_window->ui->tbTableData;
