@@ -8,7 +8,6 @@
 #include "CDlgMain.h"
 #include "ui_CDlgMain.h"
 
-
 // ---- events from running tests ----
 void CDlgMain::UpdateWaring(int, int, bool) {}
 void CDlgMain::OnMessageBox(int, QString, int) {}

@@ -171,8 +171,12 @@ void TestDlgMainTables::init()
     gCtrlInfo.m_iCurExp = 0;
     gCtrlInfo.m_bAutoRecover = false;
     CScreenSize::Set(QSize(800, 480));
+    {
+        // What the window opens while it is built (the networking dialog).
+        CModalAnswerer building;
+        m_w = std::make_unique<CDlgMain>(CDlgMain::MODE_ACQUISITION);
+    }
     m_answers = std::make_unique<CModalAnswerer>();
-    m_w = std::make_unique<CDlgMain>(CDlgMain::MODE_ACQUISITION);
     gCtrlInfo.m_bShowBattery = true;
 }
 
@@ -824,6 +828,11 @@ void TestDlgMainTables::logCells()
     t->m_SetData.m_nDecimals = 2;
     Setup(0, {0});
     Fill({Reading(100, 0)});
+    {
+        // Only the entries of this test (the window logs its own as it starts).
+        QMutexLocker lock(&t->m_DataMutex);
+        t->m_Data.m_vecLog.clear();
+    }
     t->fnAddLog(1, QStringLiteral("最大荷载"), 1000, 1200);
     t->fnAddLog(5, QStringLiteral("QX打开"), 0, 1);
     t->fnAddLog(2, QStringLiteral("荷载:第3行"), 500, 520);
