@@ -653,10 +653,10 @@ void CDlgMain::InitExp(bool initViews)
     exp->m_bGprsEndDone = false;
     hub.SetState(CThreadStates::KIND_GPRS, 320, true);
 
-    for (int k = 0; k < CZEVExp::CHANNELS; ++k) {
-        exp->m_SetSensor.m_nYongTu[k] = 0;
+    // The gauge groups (m_nYongTu) are settings the test was set up with and
+    // stay; only the channels' status texts start afresh.
+    for (int k = 0; k < CZEVExp::CHANNELS; ++k)
         tmp.m_strChannel[k].clear();
-    }
 
     CDlgMainFlags::GaugeResetWarning(tmp) = false;
     CDlgMainFlags::StopAtMaximum(tmp) = true;

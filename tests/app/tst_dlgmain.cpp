@@ -395,6 +395,8 @@ void TestDlgMain::initExp_resetsTheShownTest()
     t->m_ThreadStates.SetState(CThreadStates::KIND_EXP, 262, false);
     t->m_ThreadStates.SetState(CThreadStates::KIND_LINK, 275, false);
     t->fnAddLog(0, QStringLiteral("x"));
+    t->m_SetSensor.m_nYongTu[1] = 1; // a lower gauge of a horizontal test
+    t->m_SetSensor.m_nYongTu[2] = 2; // a pile-top gauge
     gCtrlInfo.m_nCardState = 1;
     QSignalSpy states(&t->m_ThreadStates, &CThreadStates::SetExpState);
 
@@ -415,6 +417,9 @@ void TestDlgMain::initExp_resetsTheShownTest()
     QCOMPARE(gCtrlInfo.m_nCardState, -1);
     QCOMPARE(t->m_strExpState, QStringLiteral("试验未开始"));
     QCOMPARE(w.ui->lbGPRSInfo->text(), QStringLiteral("传输未开始"));
+    // The gauge groups are the test's settings, not its running state.
+    QCOMPARE(t->m_SetSensor.m_nYongTu[1], 1);
+    QCOMPARE(t->m_SetSensor.m_nYongTu[2], 2);
 
     // An empty shown slot is left alone.
     gCtrlInfo.m_iCurExp = 2;
