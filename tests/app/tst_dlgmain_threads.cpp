@@ -272,7 +272,10 @@ void TestDlgMainThreads::destruction_threadThatWillNotStop_isKeptUntilItEnds()
     QVERIFY(stubborn->isRunning());
 
     stubborn->m_bLetGo = true;
-    QVERIFY(m_harness->RunUntil([] { return CDlgMain::KeptTests() == 0; }, 60 * 1000));
+    QVERIFY(m_harness->RunUntil([stubborn] { return stubborn->isFinished(); }, 60 * 1000));
+    // The kept test goes once the window hears the thread has finished: that
+    // takes events, not virtual time, on a busy machine.
+    QTRY_COMPARE_WITH_TIMEOUT(CDlgMain::KeptTests(), 0, 10000);
 }
 
 QTEST_MAIN(TestDlgMainThreads)
