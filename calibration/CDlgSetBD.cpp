@@ -110,7 +110,7 @@ void CDlgSetBD::init()
     if ((m_nKind == KIND_GRID || m_nKind == KIND_FREQUENCY) && test) {
         for (int i = 0; i < SENSORNUM && i < 16; ++i) {
             m_pBtn[i]->setChecked(i == m_nBDChannel);
-            m_pBtn[i]->setEnabled(test->m_SetSensor.m_bExist[i]);
+            m_pBtn[i]->setEnabled(test->m_ExpPara.m_bSwitch[i]);
         }
     }
     if (m_nKind == KIND_FORCE && test)
