@@ -35,6 +35,8 @@ private slots:
 
     void displacement_wholeCalibration();
     void force_wholeCalibration();
+    void networking_reconnectQuestion_failureWhileRecording();
+    void detection_sheetThenReadingsAgain();
 
 private:
     // Networks the screen's box over the wire; true when the screen is networked.
@@ -231,6 +233,65 @@ void tst_CalibrationPty::force_wholeCalibration()
     QCOMPARE(GetAlgAB(preset, measured, preset.size(), a, b), 1);
     QVERIFY(std::fabs(a - 1.0f) < 0.001f);
     QVERIFY(std::fabs(b) < 0.01f);
+}
+
+void tst_CalibrationPty::networking_reconnectQuestion_failureWhileRecording()
+{
+    CSimBox::Config box;
+    box.address = 3;
+    m_field->AddBox(box);
+    CModalAnswerer answers;
+    CDlgBD bd(0);
+    QVERIFY(Network(bd, answers));
+    QVERIFY(TakePoint(bd, [] {}));
+    QCOMPARE(bd.m_nState, 2);
+    // Declining the reconnect question leaves everything as it was.
+    answers.PushReject();
+    m_fx->Click(&bd, "btnConnet");
+    QCOMPARE(m_fx->Texts(answers).last(), QStringLiteral("有线已连接，确定要重新连接吗？"));
+    QCOMPARE(bd.m_nState, 2);
+    // Networking again with a silent box fails: back to state 1, points kept.
+    m_field->Edit(3, [](CSimBox& b) { b.m_bSilent = true; });
+    answers.PushAccept(); // reconnect
+    answers.Push([](QDialog* d) { CCalibrationFixture::Click(d, "BtnLine"); });
+    answers.PushAccept(); // "组网失败!"
+    m_fx->Click(&bd, "btnConnet");
+    QCOMPARE(m_fx->Texts(answers).last(), QStringLiteral("组网失败!"));
+    QCOMPARE(bd.m_nState, 1);
+    QCOMPARE(bd.m_vecBD.size(), 1);
+    QVERIFY(!m_fx->Enabled(&bd, "btnBack"));
+    QVERIFY(!m_fx->Enabled(&bd, "btnSave"));
+    QCOMPARE(pZEVExp[0]->m_ThreadStates.GetState(CThreadStates::KIND_LINK), 276);
+    QVERIFY(!pZEVExp[0]->m_ExpParaTmp.m_bConnected);
+    Leave(bd, answers);
+}
+
+void tst_CalibrationPty::detection_sheetThenReadingsAgain()
+{
+    CSimBox::Config box;
+    box.address = 3;
+    m_field->AddBox(box);
+    CModalAnswerer answers;
+    CDlgBD bd(0);
+    QVERIFY(Network(bd, answers));
+    bool paused = false;
+    QString sheet;
+    answers.Push([&](QDialog* d) {
+        paused = bd.m_pBDThread->m_bPause;
+        sheet = d->metaObject()->className();
+        CCalibrationFixture::Click(d, "btnReturn");
+    });
+    m_fx->Click(&bd, "btnSense");
+    QVERIFY(QTest::qWaitFor([&] { return !sheet.isEmpty(); }, 10000));
+    QCOMPARE(sheet, QStringLiteral("CDlgSenseStandIn"));
+    QVERIFY(paused);
+    QCOMPARE(pZEVExp[0]->m_ThreadStates.GetState(CThreadStates::KIND_SENSE), 352);
+    QVERIFY(m_fx->Enabled(&bd, "btnSense"));
+    // The reading thread runs again and the sensing thread ends.
+    QVERIFY(!bd.m_pBDThread->m_bPause);
+    QVERIFY(QTest::qWaitFor([&] { return !bd.m_pSense->isRunning(); }, 10000));
+    QVERIFY(TakePoint(bd, [] {}));
+    Leave(bd, answers);
 }
 
 QTEST_MAIN(tst_CalibrationPty)
