@@ -5,7 +5,6 @@
 #include "BiaoDingWorkThread.h"
 #include "CCalibrationCalc.h"
 #include "CClock.h"
-#include "CDlgBDJack.h"
 #include "CDlgKeyChar.h"
 #include "CDlgKeyNum.h"
 #include "CDlgMsgBox.h"
@@ -20,6 +19,7 @@
 #include "CLinkGlobals.h"
 #include "ConnectThread.h"
 #include "CScreenSize.h"
+#include "CSetupRules.h"
 #include "CZEVExp.h"
 #include "GetAlgAB.h"
 #include "QCom.h"
@@ -383,16 +383,17 @@ void CDlgBD::UpdateXiShu()
 {
     CZEVExp* test = Test();
     float coefficient = test->m_SetData.m_fYaLiXiShu;
-    if (PressureCoefficient(JackOf(test->m_SetData.m_conv), coefficient))
+    if (CSetupRules::JackCoefficient(test->m_SetData.m_conv, coefficient))
         test->m_SetData.m_fYaLiXiShu = coefficient;
 }
 
 int CDlgBD::UpdateDataAB()
 {
     CSetConversion& conv = Test()->m_SetData.m_conv;
-    SJack jack = JackOf(conv);
+    SJack jack = CSetupRules::JackValues(conv);
     CCalibrationCalc::UpdateDataAB(jack);
-    TakeAB(conv, jack);
+    conv.m_fA = jack.fA;
+    conv.m_fB = jack.fB;
     return 1;
 }
 
@@ -721,28 +722,35 @@ void CDlgBD::Saved()
     m_bSave = true;
 }
 
-bool CDlgBD::WriteSensorFile(const QString& name, const QString& path)
+void CDlgBD::PointLists(QVector<float>& disp, QVector<float>& freq) const
 {
-    QVector<float> disp, freq;
     for (const BiaoDing_Struct& p : m_vecBD) {
         disp.append(p.fValue1);
         freq.append(p.fValue2);
     }
+}
+
+bool CDlgBD::WriteSensorFile(const QString& name, const QString& path)
+{
+    QVector<float> disp, freq;
+    PointLists(disp, freq);
     if (gCtrlInfo.SaveSensorFile(name, path, disp, freq, gCtrlInfo.m_nBDKind != 0) != 1) {
         Notice(tr("保存失败，文件未能写入！"));
         return false;
     }
-    const int channel = gCtrlInfo.m_nBDChannel;
-    if (name.isEmpty() && channel >= 0 && channel <= 15) {
-        // The channel takes the points it was just calibrated with.
-        CSetSensor& s = Test()->m_SetSensor;
-        s.m_vecWeiYi[channel] = disp;
-        s.m_vecReading[channel] = freq;
-        float a = 0, b = 0;
-        GetAlgAB(disp, freq, disp.size(), a, b);
-        s.m_fSlope[channel] = a;
-    }
     return true;
+}
+
+void CDlgBD::SetChannelTable(int channel, const QVector<float>& disp, const QVector<float>& freq)
+{
+    const int n = std::min(disp.size(), freq.size());
+    CSetSensor& s = Test()->m_SetSensor;
+    s.m_vecWeiYi[channel] = disp.mid(0, n);
+    s.m_vecReading[channel] = freq.mid(0, n);
+    // Only the slope of the fitted line is kept.
+    float a = 0, b = 0;
+    GetAlgAB(s.m_vecWeiYi[channel], s.m_vecReading[channel], n, a, b);
+    s.m_fSlope[channel] = a;
 }
 
 void CDlgBD::on_btnSave_clicked()
@@ -755,8 +763,12 @@ void CDlgBD::on_btnSave_clicked()
     if (m_nKind == KIND_FREQUENCY && channel >= 0 && channel <= 15 && !m_strFile[channel].isEmpty()) {
         if (Ask(tr("要替换当前传感器参数吗?"))) {
             // The old file goes only when the new one is complete (the write is atomic).
-            if (WriteSensorFile(QString(), m_strFile[channel]))
-                Saved();
+            if (!WriteSensorFile(QString(), m_strFile[channel]))
+                return;
+            QVector<float> disp, freq;
+            PointLists(disp, freq);
+            SetChannelTable(channel, disp, freq);
+            Saved();
             return;
         }
     }
@@ -783,15 +795,8 @@ void CDlgBD::SaveFile()
             continue;
         }
         if (m_nKind == KIND_FREQUENCY) {
-            QVector<float> disp, freq;
-            for (const BiaoDing_Struct& p : m_vecBD) {
-                disp.append(p.fValue1);
-                freq.append(p.fValue2);
-            }
-            if (gCtrlInfo.SaveSensorFile(name, path, disp, freq, gCtrlInfo.m_nBDKind != 0) != 1) {
-                Notice(tr("保存失败，文件未能写入！"));
+            if (!WriteSensorFile(name, path))
                 return;
-            }
         } else if (gCtrlInfo.SaveBiaoDingFile(0, name, path, m_vecBD.size(), m_nKind == KIND_GRID ? 2 : 3,
                                               m_vecBD, m_fPer) != 1) {
             Notice(tr("保存失败，文件未能写入！"));
@@ -853,13 +858,7 @@ void CDlgBD::ImportSensorFile(const QString& path, const QVector<float>& disp, c
         Notice(tr("导入失败，该传感器文件步径不为2.5mm的倍数！"));
         return;
     }
-    const int n = std::min(disp.size(), freq.size());
-    CSetSensor& s = Test()->m_SetSensor;
-    s.m_vecWeiYi[channel] = disp.mid(0, n);
-    s.m_vecReading[channel] = freq.mid(0, n);
-    float a = 0, b = 0;
-    GetAlgAB(s.m_vecWeiYi[channel], s.m_vecReading[channel], n, a, b);
-    s.m_fSlope[channel] = a;
+    SetChannelTable(channel, disp, freq);
     if (m_nState == STATE_FILE) {
         m_nState = STATE_IDLE;
         Init();

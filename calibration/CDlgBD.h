@@ -113,8 +113,12 @@ private:
     void SendSensorSet(int tries);
     // Ends the screen's workers; waits for them like the leave does.
     void StopWorkers();
+    // Presets and measured values of the points, in order.
+    void PointLists(QVector<float>& disp, QVector<float>& freq) const;
     // Sensor file of the points at path; false (with a notice) when not written.
     bool WriteSensorFile(const QString& name, const QString& path);
+    // A channel's frequency table and the slope of the line through it.
+    void SetChannelTable(int channel, const QVector<float>& disp, const QVector<float>& freq);
     void Saved();
     void ImportSensorFile(const QString& path, const QVector<float>& disp, const QVector<float>& freq,
                           float step);

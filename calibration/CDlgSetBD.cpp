@@ -3,12 +3,12 @@
 #include "ui_CDlgSetBD.h"
 
 #include "CCalibrationCalc.h"
-#include "CDlgBDJack.h"
 #include "CDlgConversion.h"
 #include "CDlgKeyNum.h"
 #include "CDlgMsgBox.h"
 #include "CDoc.h"
 #include "CGlobals.h"
+#include "CSetupRules.h"
 #include "CZEVExp.h"
 
 #include <QCoreApplication>
@@ -217,7 +217,7 @@ void CDlgSetBD::on_btnXiShu_clicked()
         return;
     test->m_SetData.m_conv = dialog.m_conv;
     float coefficient = 0;
-    if (!PressureCoefficient(JackOf(test->m_SetData.m_conv), coefficient))
+    if (!CSetupRules::JackCoefficient(test->m_SetData.m_conv, coefficient))
         return;
     test->m_SetData.m_fYaLiXiShu = coefficient;
     ui->edXiShu->setText(Fixed(coefficient, 3));

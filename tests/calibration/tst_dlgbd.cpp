@@ -37,6 +37,20 @@ void Networked(CDlgBD& bd)
     bd.UpdateBtnState();
 }
 
+// A sensor file of 0, 2.5 and 5 mm at 1000, 1100 and 1200 Hz imported into channel 1.
+void ImportIntoChannel0(CDlgBD& bd, CModalAnswerer& answers)
+{
+    const QString folder = gCtrlInfo.GetExePath() + QStringLiteral("/SensorPara");
+    QDir().mkpath(folder);
+    QVERIFY(CSensorFiles::SaveSensorFile("S", folder + "/S.sen", {0, 2.5f, 5}, {1000, 1100, 1200}, true) ==
+            1);
+    gCtrlInfo.m_nBDChannel = 0;
+    answers.Push(Browse("S.sen", "btnImport"));
+    answers.PushAccept();
+    CCalibrationFixture::Click(&bd, "btnOpen");
+    QCOMPARE(bd.m_strFile[0], folder + "/S.sen");
+}
+
 void Readings(CDlgBD& bd, const QVector<float>& values)
 {
     for (float v : values) {
@@ -465,15 +479,9 @@ void tst_DlgBD::import_steps()
 
 void tst_DlgBD::import_thenSaveReplaces_channelTables()
 {
-    QDir().mkpath(m_fx->AppDir() + "/SensorPara");
-    QVERIFY(CSensorFiles::SaveSensorFile("S", m_fx->Sensor("S.sen"), {0, 2.5f, 5}, {1000, 1100, 1200},
-                                         true) == 1);
     CModalAnswerer answers;
     CDlgBD bd(1);
-    gCtrlInfo.m_nBDChannel = 0;
-    answers.Push(Browse("S.sen", "btnImport"));
-    answers.PushAccept();
-    m_fx->Click(&bd, "btnOpen");
+    ImportIntoChannel0(bd, answers);
     Networked(bd);
     for (float f : {1002.0f, 1105.0f, 1210.0f, 1320.0f}) {
         m_fx->Click(&bd, "btnRead");
@@ -501,15 +509,9 @@ void tst_DlgBD::import_thenSaveReplaces_channelTables()
 
 void tst_DlgBD::pointCorrection_rewritesFrequencyAndDisplacements()
 {
-    QDir().mkpath(m_fx->AppDir() + "/SensorPara");
-    QVERIFY(CSensorFiles::SaveSensorFile("S", m_fx->Sensor("S.sen"), {0, 2.5f, 5}, {1000, 1100, 1200},
-                                         true) == 1);
     CModalAnswerer answers;
     CDlgBD bd(1);
-    gCtrlInfo.m_nBDChannel = 0;
-    answers.Push(Browse("S.sen", "btnImport"));
-    answers.PushAccept();
-    m_fx->Click(&bd, "btnOpen");
+    ImportIntoChannel0(bd, answers);
     Networked(bd);
     for (float f : {1000.0f, 1150.0f}) {
         m_fx->Click(&bd, "btnRead");
