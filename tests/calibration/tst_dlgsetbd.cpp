@@ -4,6 +4,7 @@
 // checks and what they write into the shown test.
 #include "CDlgSetBD.h"
 #include "CDlgYaLi.h"
+#include "CSetConversion.h"
 #include "CSimDataCom.h"
 #include "CSimDevice.h"
 #include "tst_calibration_fixture.h"
@@ -38,6 +39,7 @@ private slots:
     void setBD_displacementKinds_zeroCorrectionCleared();
     void setBD_zeroFromSensor_uncorrectedLoad_correctionKept();
     void setBD_zeroFromSensor_failedReading_fieldUnchanged();
+    void setBD_coefficientFromJackConversion();
 
 private:
     void Box(double count)
@@ -356,6 +358,31 @@ void tst_DlgSetBD::setBD_zeroFromSensor_failedReading_fieldUnchanged()
     QCOMPARE(m_fx->Texts(answers), QStringList{"读取压力失败，修正值未改变！"});
     QCOMPARE(m_fx->TextOf(&dialog, "edZero"), QStringLiteral("0.50"));
     QCOMPARE(pZEVExp[0]->m_ExpParaTmp.m_nYaLiZero, 0.5f);
+}
+
+void tst_DlgSetBD::setBD_coefficientFromJackConversion()
+{
+    CSetConversion& conv = pZEVExp[0]->m_SetData.m_conv;
+    conv.m_nMethod = 0;
+    conv.m_fADH = 3000;
+    conv.m_fADL = 600;
+    conv.m_fChuanQiang = 70;
+    conv.m_fMaxYouYa = 70;
+    conv.m_fQianLi = 200;
+    conv.m_nQianNum = 2;
+    CModalAnswerer answers;
+    CDlgSetBD dialog(2);
+    dialog.init();
+    answers.PushReject();
+    m_fx->Click(&dialog, "btnXiShu");
+    QCOMPARE(answers.Seen().first().strClass, QStringLiteral("CDlgConversion"));
+    QCOMPARE(pZEVExp[0]->m_SetData.m_fYaLiXiShu, 1.0f);
+    answers.Push([](QDialog* d) { CCalibrationFixture::Click(d, "btnOK"); });
+    m_fx->Click(&dialog, "btnXiShu");
+    QCOMPARE(answers.Seen().last().nResult, 1);
+    // 70 x 200 x 2 / (2400 x 70).
+    QCOMPARE(m_fx->TextOf(&dialog, "edXiShu"), QStringLiteral("0.167"));
+    QCOMPARE(QString::number(pZEVExp[0]->m_SetData.m_fYaLiXiShu, 'f', 4), QStringLiteral("0.1667"));
 }
 
 QTEST_MAIN(tst_DlgSetBD)
