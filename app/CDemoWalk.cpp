@@ -82,7 +82,7 @@ QList<CDemoWalk::Step> CDemoWalk::BuildSteps()
                            QStringLiteral("BtnOK"))};
     steps << Step{QStringLiteral("calibration"),
                   openFrom(QStringLiteral("btnBiaoDing"), QStringLiteral("03-calibration.png"),
-                           QStringLiteral("btnQuit"))};
+                           QStringLiteral("btnExit"))};
     // File viewing opens the real main window; its own leaving key takes
     // it back.
     steps << Step{QStringLiteral("file viewing"), [](CDemoWalk& w) {

@@ -9,7 +9,7 @@
 #include "CDlgMsgBox.h"
 #include "CDlgMsgQuestion.h"
 #include "CDlgStartExpType.h"
-#include "CDlgYaLiStandIn.h"
+#include "CDlgYaLi.h"
 #include "CDlgYuYa.h"
 #include "CDoc.h"
 #include "CGlobals.h"
@@ -577,7 +577,7 @@ void CDlgMain::on_btnStart_clicked()
             return;
     } else {
         if (plan.m_nYaLiType == 1) {
-            CDlgYaLiStandIn zero;
+            CDlgYaLi zero;
             zero.exec();
         }
         if (AskYesNo(slot, tr("是否需要进行预压？"))) {

@@ -1,6 +1,8 @@
 #include "CScreenLauncher.h"
 
-#include "CDlgBiaoDingStandIn.h"
+#include "CDlgBD.h"
+#include "CDlgBiaoDing.h"
+#include "CDlgConnect.h"
 #include "CDlgMain.h"
 #include "CDlgSetSystemStandIn.h"
 
@@ -30,7 +32,11 @@ int RunSystemSettings(bool& restoredDefaults)
 int RunCalibration()
 {
     ++g_counts.nCalibration;
-    CDlgBiaoDingStandIn dialog;
+    CDlgBD::SetLinkChooser([] {
+        CDlgConnect mode;
+        return mode.exec() == QDialog::Accepted ? mode.m_nConnectMode : 0;
+    });
+    CDlgBiaoDing dialog;
     return dialog.exec();
 }
 

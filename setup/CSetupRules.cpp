@@ -193,18 +193,23 @@ float CSetupRules::ForceCoefficient(const CSetConversionYaLi& conv)
     return conv.m_nQianNum * conv.m_fRange * conv.m_fXiShu / span;
 }
 
+CCalibrationCalc::SJack CSetupRules::JackValues(const CSetConversion& conv)
+{
+    CCalibrationCalc::SJack j;
+    j.nMethod = conv.m_nMethod;
+    j.fADH = conv.m_fADH;
+    j.fADL = conv.m_fADL;
+    j.fChuanQiang = conv.m_fChuanQiang;
+    j.fMaxYouYa = conv.m_fMaxYouYa;
+    j.fQianLi = conv.m_fQianLi;
+    j.nQianNum = conv.m_nQianNum;
+    j.bDirect = conv.m_bRow[0];
+    j.fA = conv.m_fA;
+    j.fB = conv.m_fB;
+    return j;
+}
+
 bool CSetupRules::JackCoefficient(const CSetConversion& conv, float& coefficient)
 {
-    if (conv.m_nMethod < 0 || conv.m_nMethod > 3)
-        return false;
-    const float c = (conv.m_fADH - conv.m_fADL) * conv.m_fMaxYouYa;
-    if (c == 0.0f) {
-        coefficient = 1.0f;
-        return true;
-    }
-    float top = conv.m_fChuanQiang * conv.m_fQianLi;
-    if (conv.m_nMethod != 2)
-        top *= conv.m_nQianNum;
-    coefficient = top / c;
-    return true;
+    return CCalibrationCalc::PressureCoefficient(JackValues(conv), coefficient);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CCalibrationCalc.h"
 #include "CExp.h"
 
 #include <QString>
@@ -116,4 +117,6 @@ public:
     // except for method 2) ÷ ((ADH − ADL) × jack pressure rating), 1.0 when the
     // divisor is 0. false for a method that leaves the coefficient as it was.
     static bool JackCoefficient(const CSetConversion& conv, float& coefficient);
+    // The jack record's values the calibration arithmetic works on.
+    static CCalibrationCalc::SJack JackValues(const CSetConversion& conv);
 };

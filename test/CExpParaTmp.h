@@ -176,7 +176,9 @@ public:
     bool m_bPause;
     float m_fRun19[10];
     int m_nRun20;
-    int m_nYaLiZero;
+    // Force zero correction (kN), subtracted from every force-sensor load;
+    // the test file keeps it in whole kN.
+    float m_nYaLiZero;
     bool m_bLinkErr;
     bool m_bRecoverBase;
     bool m_bLinkErr2;

@@ -269,7 +269,7 @@ QByteArray CZEVExp::GetFileBytes()
         date = date.mid(0, 4) + date.mid(5, 2) + date.mid(8, 2);
     w.Text(date, 8);
     w.Text(in.m_strTime, 8);
-    w.Int(m_ExpParaTmp.m_nYaLiZero);
+    w.Int(qRound(m_ExpParaTmp.m_nYaLiZero));
     w.Text(g.m_strGprsExtra, 16);
     w.Float(m_SetPeg.m_fUpLen);
     w.Float(m_SetPeg.m_fModulus);

@@ -2,21 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_GB" sourcelanguage="zh_CN">
 <context>
-    <name>CDlgBiaoDingStandIn</name>
-    <message>
-        <source>仪器标定</source>
-        <translation>Instrument calibration</translation>
-    </message>
-    <message>
-        <source>标定菜单尚未完成：位移、油压和力传感器的标定将在此进行。</source>
-        <translation>The calibration menu is not built yet: displacement, oil-pressure and force sensors will be calibrated here.</translation>
-    </message>
-    <message>
-        <source>退出</source>
-        <translation>Quit</translation>
-    </message>
-</context>
-<context>
     <name>CDlgSetSystemStandIn</name>
     <message>
         <source>系统设置</source>

@@ -451,21 +451,6 @@ If they are warm, press "OK"; otherwise please wait.</translation>
     </message>
 </context>
 <context>
-    <name>CDlgYaLiStandIn</name>
-    <message>
-        <source>压力修正</source>
-        <translation>Pressure correction</translation>
-    </message>
-    <message>
-        <source>力传感器零点修正尚未完成：此处将读取当前力值并确认修正值。</source>
-        <translation>The force-sensor zero correction is not built yet: the current force and the correction will be shown here.</translation>
-    </message>
-    <message>
-        <source>确定</source>
-        <translation>OK</translation>
-    </message>
-</context>
-<context>
     <name>CDlgYuYa</name>
     <message>
         <source>预压</source>

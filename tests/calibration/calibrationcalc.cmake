@@ -1,0 +1,1 @@
+zev_add_test(test_calibrationcalc SOURCES tst_calibrationcalc.cpp LIBS zev_calibration_core LABEL unit)
