@@ -210,6 +210,11 @@ void CDlgMain::TickAlarms()
         }
         if (SensorBeep(t))
             m_pWarnThread->OnWarning(s, 101, 1);
+        // A failed upload status text beeps once, whatever the text.
+        if (t.m_bGprsAlarm) {
+            m_pWarnThread->OnWarning(s, 103, 1);
+            t.m_bGprsAlarm = false;
+        }
     }
 }
 

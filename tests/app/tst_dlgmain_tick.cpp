@@ -413,6 +413,16 @@ void TestDlgMainTick::alarms_inTheirOrder()
     QCOMPARE(m_player.m_nKind, 103);
     QCOMPARE(m_player.m_nCount, 1);
     m_player.m_bPending = false;
+    // A failed upload status text: one beep, once.
+    f.m_bGprsAlarm = true;
+    Ticks(1);
+    QVERIFY(m_player.IsPending());
+    QCOMPARE(m_player.m_nKind, 103);
+    QCOMPARE(m_player.m_nCount, 1);
+    QVERIFY(!f.m_bGprsAlarm);
+    m_player.m_bPending = false;
+    Ticks(1);
+    QVERIFY(!m_player.IsPending());
 
     // A level flag asks again every tick; low pressure only with protection.
     SettlementUneven(f) = true;
