@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include "CExp.h"
 #include "CExpGuiFan.h"
 #include "CExpGuiFanItem.h"
@@ -249,11 +251,13 @@ public:
     QString m_strQianFolder;
     QString m_strBiaoDingFolder;
     int m_nSendMode;
-    int m_nConnState;
-    int m_nPairState;
-    int m_nLinkState;
-    int m_nGpsState;
-    int m_nCardState;
+    // The link status values: written by the upload thread from the peer's
+    // replies, read by the screens.
+    std::atomic<int> m_nConnState;
+    std::atomic<int> m_nPairState;
+    std::atomic<int> m_nLinkState;
+    std::atomic<int> m_nGpsState;
+    std::atomic<int> m_nCardState;
     int m_nAssistState;
     int m_nAssistRun;
     sUpLoad_Para m_upLoadPara;

@@ -152,11 +152,11 @@ void TestDoc::construct_defaults_data()
     row("m_strQianFolder", d.m_strQianFolder, "QianPara");
     row("m_strBiaoDingFolder", d.m_strBiaoDingFolder, "BiaoDingPara");
     row("m_nSendMode", d.m_nSendMode, 0);
-    row("m_nConnState", d.m_nConnState, -1);
-    row("m_nPairState", d.m_nPairState, -1);
-    row("m_nLinkState", d.m_nLinkState, -1);
-    row("m_nGpsState", d.m_nGpsState, -1);
-    row("m_nCardState", d.m_nCardState, -1);
+    row("m_nConnState", d.m_nConnState.load(), -1);
+    row("m_nPairState", d.m_nPairState.load(), -1);
+    row("m_nLinkState", d.m_nLinkState.load(), -1);
+    row("m_nGpsState", d.m_nGpsState.load(), -1);
+    row("m_nCardState", d.m_nCardState.load(), -1);
     row("m_nAssistState", d.m_nAssistState, 0);
     row("m_nAssistRun", d.m_nAssistRun, 0);
     row("m_upLoadPara.m_nTaskNo", d.m_upLoadPara.m_nTaskNo, 0);
