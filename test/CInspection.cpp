@@ -1,10 +1,353 @@
 #include "CInspection.h"
 
+#include <QCoreApplication>
+#include <QDebug>
+#include <QStringList>
+
+#include <cjson/cJSON.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+using Road = _INSPECTINO_ROAD;
+using Bridge = _INSPECTINO_BRIDGE;
+using Pile = _PILELIST_ITEM;
+
+template <typename T> struct Field
+{
+    const char* key;
+    QString T::*member;
+};
+
+// The reading order of each form.
+const Field<Road> kRoadFields[] = {
+    {"id", &Road::id},
+    {"number", &Road::number},
+    {"applyTime", &Road::applyTime},
+    {"startMile", &Road::startMile},
+    {"endMile", &Road::endMile},
+    {"pileCount", &Road::pileCount},
+    {"applyMethod", &Road::applyMethod},
+    {"pileNum", &Road::pileNum},
+    {"applicantName", &Road::applicantName},
+    {"applicantTel", &Road::applicantTel},
+    {"stressType", &Road::stressType},
+    {"pileDiameter", &Road::pileDiameter},
+    {"desPileLength", &Road::desPileLength},
+    {"holeMethod", &Road::holeMethod},
+    {"concreteStrength", &Road::concreteStrength},
+    {"desVolume", &Road::desVolume},
+    {"receiver", &Road::receiver},
+    {"constructionOrg", &Road::constructionOrg},
+    {"supervisionOrg", &Road::supervisionOrg},
+    {"designOrg", &Road::designOrg},
+    {"inspectionOrg", &Road::inspectionOrg},
+    {"sectId", &Road::sectId},
+    {"sectName", &Road::sectName},
+    {"siteId", &Road::siteId},
+    {"siteName", &Road::siteName},
+};
+
+const Field<Bridge> kBridgeFields[] = {
+    {"id", &Bridge::id},
+    {"number", &Bridge::number},
+    {"applyTime", &Bridge::applyTime},
+    {"structName", &Bridge::structName},
+    {"pierNum", &Bridge::pierNum},
+    {"centerMile", &Bridge::centerMile},
+    {"applyMethod", &Bridge::applyMethod},
+    {"pileNum", &Bridge::pileNum},
+    {"applicantName", &Bridge::applicantName},
+    {"applicantTel", &Bridge::applicantTel},
+    {"stressType", &Bridge::stressType},
+    {"pileDiameter", &Bridge::pileDiameter},
+    {"desPileLength", &Bridge::desPileLength},
+    {"holeMethod", &Bridge::holeMethod},
+    {"concreteStrength", &Bridge::concreteStrength},
+    {"desVolume", &Bridge::desVolume},
+    {"receiver", &Bridge::receiver},
+    {"constructionOrg", &Bridge::constructionOrg},
+    {"supervisionOrg", &Bridge::supervisionOrg},
+    {"designOrg", &Bridge::designOrg},
+    {"inspectionOrg", &Bridge::inspectionOrg},
+    {"sectId", &Bridge::sectId},
+    {"sectName", &Bridge::sectName},
+    {"siteId", &Bridge::siteId},
+    {"siteName", &Bridge::siteName},
+};
+
+const Field<Pile> kPileFields[] = {
+    {"pileId", &Pile::pileId},       {"pileNo", &Pile::pileNo},
+    {"date", &Pile::date},           {"desPileLength", &Pile::desPileLength},
+    {"desVolume", &Pile::desVolume}, {"pileBottomH", &Pile::pileBottomH},
+    {"pileTopH", &Pile::pileTopH},   {"actualvolume", &Pile::actualvolume},
+};
+
+template <typename T, size_t N> void ReadFields(cJSON* object, const Field<T> (&fields)[N], T& into)
+{
+    for (const Field<T>& f : fields)
+        CInspection::ValueFromKey(object, f.key, into.*(f.member));
+}
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kVolumeUnit = QStringLiteral("m^3");
+
+QString Tr(const char* text)
+{
+    return QCoreApplication::translate("CInspection", text);
+}
+
+const char* ErrorPosition()
+{
+    const char* at = cJSON_GetErrorPtr();
+    return at ? at : "";
+}
+
+} // namespace
+
 CInspection::CInspection() = default;
+
+int CInspection::ValueFromKey(cJSON* object, const char* key, QString& out)
+{
+    if (!object) {
+        std::printf("Error before: [%s]\n", ErrorPosition());
+        return 0;
+    }
+    // A value that is not an object has no keys (cJSON would otherwise walk
+    // an array's elements as if they were members).
+    if (!cJSON_IsObject(object) || !key)
+        return 0;
+    cJSON* item = cJSON_GetObjectItem(object, key);
+    if (!item)
+        return 0;
+    QString text;
+    if (cJSON_IsNumber(item))
+        text = QString::number(item->valueint);
+    else if (cJSON_IsString(item) && item->valuestring)
+        text = QString::fromUtf8(item->valuestring);
+    if (text.isEmpty() &&
+        (!std::strcmp(key, "id") || !std::strcmp(key, "sectId") || !std::strcmp(key, "siteId")))
+        text = QString::number(item->valueint);
+    out = text;
+    return 1;
+}
+
+bool CInspection::Parse()
+{
+    // cJSON reads bytes: UTF-8 carries every character the order may hold.
+    const QByteArray bytes = m_strJson.toUtf8();
+    qDebug() << "jsonArray:" << bytes.size();
+    cJSON* root = cJSON_ParseWithLength(bytes.constData(), static_cast<size_t>(bytes.size()));
+    if (!root) {
+        std::printf("ParseNew Error before: [%s]\n", ErrorPosition());
+        return false;
+    }
+    // The order is one object; anything else carries no order at all.
+    if (!cJSON_IsObject(root)) {
+        std::printf("ParseNew Error before: [%s]\n", "not an object");
+        cJSON_Delete(root);
+        return false;
+    }
+    Parse(root);
+    cJSON_Delete(root);
+    return true;
+}
+
+int CInspection::Parse(cJSON* root)
+{
+    m_road = _INSPECTINO_ROAD();
+    m_bridge = _INSPECTINO_BRIDGE();
+    m_pileList.clear();
+    ParsePileList(root);
+    m_strTime.clear();
+    ValueFromKey(root, "time", m_strTime);
+    if (m_pileList.isEmpty()) {
+        m_bRoad = 1;
+        ReadFields(root, kRoadFields, m_road);
+    } else {
+        m_bRoad = 0;
+        ReadFields(root, kBridgeFields, m_bridge);
+    }
+    return 1;
+}
+
+int CInspection::ParsePileList(cJSON* root)
+{
+    if (!root) {
+        std::printf("ParsePileList Error before: [%s]\n", ErrorPosition());
+        return 0;
+    }
+    cJSON* list = cJSON_IsObject(root) ? cJSON_GetObjectItem(root, "pileList") : nullptr;
+    if (!list)
+        return 0;
+    // Only an array lists piles; another value is read as no list.
+    if (!cJSON_IsArray(list))
+        return 0;
+    const int count = cJSON_GetArraySize(list);
+    qDebug() << "pileList size:" << count;
+    for (int i = 0; i < count; ++i) {
+        cJSON* element = cJSON_GetArrayItem(list, i);
+        if (!element) {
+            qDebug() << QStringLiteral("pileId-%1:").arg(i + 1) << "NULL";
+            continue;
+        }
+        _PILELIST_ITEM pile;
+        ReadFields(element, kPileFields, pile);
+        qDebug() << QStringLiteral("pileId-%1:").arg(i + 1) << pile.pileId;
+        m_pileList.append(pile);
+    }
+    return 1;
+}
+
+QString CInspection::ToString() const
+{
+    QString text;
+    if (m_bRoad) {
+        for (const auto& f : kRoadFields)
+            text += kCrLf + QLatin1String(f.key) + QLatin1Char(':') + m_road.*(f.member);
+    } else {
+        for (const auto& f : kBridgeFields)
+            text += kCrLf + QLatin1String(f.key) + QLatin1Char(':') + m_bridge.*(f.member);
+    }
+    return text;
+}
+
+QString CInspection::ToStringL() const
+{
+    QStringList lines;
+    auto line = [&lines](const char* label, const QString& value) { lines << Tr(label) + value; };
+    if (m_bRoad) {
+        const Road& r = m_road;
+        line("报检单ID:", r.id);
+        line("报检单编号:", r.number);
+        line("报检时间:", r.applyTime);
+        line("开始里程:", r.startMile);
+        line("结束里程:", r.endMile);
+        line("桩的总数量:", r.pileCount);
+        line("报检检测方法:", GetStrApplyMethod());
+        line("报检根数:", r.pileNum);
+        line("报检员:", r.applicantName);
+        line("报检员电话:", r.applicantTel);
+        line("受力类型:", r.stressType);
+        line("设计桩径(m):", r.pileDiameter);
+        line("设计桩长(m):", r.desPileLength);
+        line("成孔方式:", r.holeMethod);
+        line("混凝土强度等级:", r.concreteStrength);
+    } else {
+        const Bridge& b = m_bridge;
+        line("报检单ID:", b.id);
+        line("报检单编号:", b.number);
+        line("报检时间:", b.applyTime);
+        line("构筑物名称:", b.structName);
+        line("墩号:", b.pierNum);
+        line("墩身中心里程:", b.centerMile);
+        line("报检检测方法:", GetStrApplyMethod());
+        line("报检根数:", b.pileNum);
+        line("报检员:", b.applicantName);
+        line("报检员电话:", b.applicantTel);
+        line("受力类型:", b.stressType);
+        line("设计桩径(m):", b.pileDiameter);
+        line("设计桩长(m):", GetDesPileLength());
+        line("成孔方式:", b.holeMethod);
+        line("混凝土强度等级:", b.concreteStrength);
+    }
+    return lines.join(kCrLf);
+}
+
+QString CInspection::ToStringR() const
+{
+    QStringList lines;
+    auto line = [&lines](const QString& label, const QString& value) { lines << label + value; };
+    const QString volumeLabel = Tr("设计浇筑方量(") + kVolumeUnit + QStringLiteral("):");
+    if (m_bRoad) {
+        const Road& r = m_road;
+        line(volumeLabel, r.desVolume);
+        line(Tr("受理人:"), r.receiver);
+        line(Tr("标段ID:"), r.sectId);
+        line(Tr("标段名称:"), r.sectName);
+        line(Tr("工点ID:"), r.siteId);
+        line(Tr("工点名称:"), r.siteName);
+        return lines.join(kCrLf);
+    }
+    const Bridge& b = m_bridge;
+    const _PILELIST_ITEM* pile = SelectedPile();
+    line(volumeLabel, pile && !pile->desVolume.isEmpty() ? pile->desVolume : b.desVolume);
+    line(Tr("受理人:"), b.receiver);
+    line(Tr("标段ID:"), b.sectId);
+    line(Tr("标段名称:"), b.sectName);
+    line(Tr("工点ID:"), b.siteId);
+    line(Tr("工点名称:"), b.siteName);
+    if (pile) {
+        line(Tr("桩ID:"), pile->pileId);
+        line(Tr("桩号:"), pile->pileNo);
+        line(Tr("浇筑日期:"), pile->date);
+        line(Tr("桩底标高:"), pile->pileBottomH);
+        line(Tr("桩顶标高:"), pile->pileTopH);
+        line(Tr("实际浇筑方量(") + kVolumeUnit + QStringLiteral("):"), pile->actualvolume);
+    }
+    return lines.join(kCrLf);
+}
+
+QString CInspection::GetId() const
+{
+    return m_bRoad ? m_road.number : m_bridge.number;
+}
+
+QString CInspection::GetPileNo(int i) const
+{
+    if (m_bRoad || i < 0 || i >= m_pileList.size())
+        return QString();
+    return m_pileList.at(i).pileNo;
+}
 
 QString CInspection::GetPierPileNo() const
 {
-    if (m_strPier.isEmpty())
-        return m_strPile;
-    return m_strPier + QLatin1Char('-') + m_strPile;
+    QString designation = m_bridge.pierNum;
+    if (!designation.isEmpty())
+        designation += QLatin1Char('-');
+    return designation + GetPileNo();
+}
+
+QString CInspection::GetDesPileLength() const
+{
+    if (m_bRoad)
+        return m_road.desPileLength;
+    const _PILELIST_ITEM* pile = SelectedPile();
+    if (pile && !pile->desPileLength.isEmpty())
+        return pile->desPileLength;
+    return m_bridge.desPileLength;
+}
+
+int CInspection::CheckPileNo(const QString& pileNo) const
+{
+    if (m_bRoad || m_pileList.isEmpty())
+        return 1;
+    for (const _PILELIST_ITEM& pile : m_pileList) {
+        if (pile.pileNo == pileNo)
+            return 1;
+    }
+    return 0;
+}
+
+QString CInspection::GetStrApplyMethod() const
+{
+    const QString code = ApplyMethod();
+    if (code == QLatin1String("1"))
+        return Tr("低应变反射波法");
+    if (code == QLatin1String("2"))
+        return Tr("高应变反射波法");
+    if (code == QLatin1String("3"))
+        return Tr("声波透射法");
+    if (code == QLatin1String("4"))
+        return Tr("抗压静载试验");
+    return code;
+}
+
+const _PILELIST_ITEM* CInspection::SelectedPile() const
+{
+    if (m_nPileIndex < 0 || m_nPileIndex >= m_pileList.size())
+        return nullptr;
+    return &m_pileList.at(m_nPileIndex);
 }
