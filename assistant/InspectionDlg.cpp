@@ -4,6 +4,7 @@
 
 #include "CClock.h"
 #include "CDlgMsgBox.h"
+#include "CDlgSelPageKey.h"
 #include "CDoc.h"
 #include "CGlobals.h"
 #include "CInspectionMarkers.h"
@@ -38,6 +39,7 @@ InspectionDlg::InspectionDlg(bool bCached, QWidget* parent)
     ui->frame_Inspection->show();
     ui->OKButton->setEnabled(!m_bCached);
     ui->GetInspectionButton->setEnabled(!m_bCached);
+    ui->PileList_comboBox->installEventFilter(this);
 }
 
 InspectionDlg::~InspectionDlg()
@@ -59,6 +61,33 @@ bool InspectionDlg::event(QEvent* e)
         on_GetInspectionButton_clicked();
     }
     return CModalDialog::event(e);
+}
+
+bool InspectionDlg::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == ui->PileList_comboBox &&
+        (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)) {
+        if (ui->PileList_comboBox->isEnabled())
+            PickPile();
+        return true;
+    }
+    return CModalDialog::eventFilter(watched, e);
+}
+
+void InspectionDlg::PickPile()
+{
+    QComboBox* box = ui->PileList_comboBox;
+    QVector<QString> items;
+    for (int i = 0; i < box->count(); ++i)
+        items.append(box->itemText(i));
+    if (items.isEmpty())
+        return;
+    CDlgSelPageKey pad(items, box->mapToGlobal(box->rect().center()), true);
+    if (pad.exec() != 1)
+        return;
+    const int position = box->findText(pad.m_strSel, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (position >= 0)
+        box->setCurrentIndex(position);
 }
 
 void InspectionDlg::ShowInfo(const QString& text)

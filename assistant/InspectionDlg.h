@@ -81,6 +81,7 @@ public slots:
 
 protected:
     bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private slots:
     void on_PileList_comboBox_currentIndexChanged(int index);
@@ -90,6 +91,8 @@ private slots:
 private:
     void ShowInfo(const QString& text);
     void ShowRenderings();
+    // A press on the pile picker opens the paged pick pad instead of a drop-down.
+    void PickPile();
 
     Ui::InspectionDlg* ui;
 };

@@ -94,11 +94,6 @@ template <typename T, size_t N> void ReadFields(cJSON* object, const Field<T> (&
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kVolumeUnit = QStringLiteral("m^3");
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("CInspection", text);
-}
-
 const char* ErrorPosition()
 {
     const char* at = cJSON_GetErrorPtr();
@@ -217,41 +212,41 @@ QString CInspection::ToString() const
 QString CInspection::ToStringL() const
 {
     QStringList lines;
-    auto line = [&lines](const char* label, const QString& value) { lines << Tr(label) + value; };
+    auto line = [&lines](const QString& label, const QString& value) { lines << label + value; };
     if (m_bRoad) {
         const Road& r = m_road;
-        line("报检单ID:", r.id);
-        line("报检单编号:", r.number);
-        line("报检时间:", r.applyTime);
-        line("开始里程:", r.startMile);
-        line("结束里程:", r.endMile);
-        line("桩的总数量:", r.pileCount);
-        line("报检检测方法:", GetStrApplyMethod());
-        line("报检根数:", r.pileNum);
-        line("报检员:", r.applicantName);
-        line("报检员电话:", r.applicantTel);
-        line("受力类型:", r.stressType);
-        line("设计桩径(m):", r.pileDiameter);
-        line("设计桩长(m):", r.desPileLength);
-        line("成孔方式:", r.holeMethod);
-        line("混凝土强度等级:", r.concreteStrength);
+        line(tr("报检单ID:"), r.id);
+        line(tr("报检单编号:"), r.number);
+        line(tr("报检时间:"), r.applyTime);
+        line(tr("开始里程:"), r.startMile);
+        line(tr("结束里程:"), r.endMile);
+        line(tr("桩的总数量:"), r.pileCount);
+        line(tr("报检检测方法:"), GetStrApplyMethod());
+        line(tr("报检根数:"), r.pileNum);
+        line(tr("报检员:"), r.applicantName);
+        line(tr("报检员电话:"), r.applicantTel);
+        line(tr("受力类型:"), r.stressType);
+        line(tr("设计桩径(m):"), r.pileDiameter);
+        line(tr("设计桩长(m):"), r.desPileLength);
+        line(tr("成孔方式:"), r.holeMethod);
+        line(tr("混凝土强度等级:"), r.concreteStrength);
     } else {
         const Bridge& b = m_bridge;
-        line("报检单ID:", b.id);
-        line("报检单编号:", b.number);
-        line("报检时间:", b.applyTime);
-        line("构筑物名称:", b.structName);
-        line("墩号:", b.pierNum);
-        line("墩身中心里程:", b.centerMile);
-        line("报检检测方法:", GetStrApplyMethod());
-        line("报检根数:", b.pileNum);
-        line("报检员:", b.applicantName);
-        line("报检员电话:", b.applicantTel);
-        line("受力类型:", b.stressType);
-        line("设计桩径(m):", b.pileDiameter);
-        line("设计桩长(m):", GetDesPileLength());
-        line("成孔方式:", b.holeMethod);
-        line("混凝土强度等级:", b.concreteStrength);
+        line(tr("报检单ID:"), b.id);
+        line(tr("报检单编号:"), b.number);
+        line(tr("报检时间:"), b.applyTime);
+        line(tr("构筑物名称:"), b.structName);
+        line(tr("墩号:"), b.pierNum);
+        line(tr("墩身中心里程:"), b.centerMile);
+        line(tr("报检检测方法:"), GetStrApplyMethod());
+        line(tr("报检根数:"), b.pileNum);
+        line(tr("报检员:"), b.applicantName);
+        line(tr("报检员电话:"), b.applicantTel);
+        line(tr("受力类型:"), b.stressType);
+        line(tr("设计桩径(m):"), b.pileDiameter);
+        line(tr("设计桩长(m):"), GetDesPileLength());
+        line(tr("成孔方式:"), b.holeMethod);
+        line(tr("混凝土强度等级:"), b.concreteStrength);
     }
     return lines.join(kCrLf);
 }
@@ -260,32 +255,32 @@ QString CInspection::ToStringR() const
 {
     QStringList lines;
     auto line = [&lines](const QString& label, const QString& value) { lines << label + value; };
-    const QString volumeLabel = Tr("设计浇筑方量(") + kVolumeUnit + QStringLiteral("):");
+    const QString volumeLabel = tr("设计浇筑方量(") + kVolumeUnit + QStringLiteral("):");
     if (m_bRoad) {
         const Road& r = m_road;
         line(volumeLabel, r.desVolume);
-        line(Tr("受理人:"), r.receiver);
-        line(Tr("标段ID:"), r.sectId);
-        line(Tr("标段名称:"), r.sectName);
-        line(Tr("工点ID:"), r.siteId);
-        line(Tr("工点名称:"), r.siteName);
+        line(tr("受理人:"), r.receiver);
+        line(tr("标段ID:"), r.sectId);
+        line(tr("标段名称:"), r.sectName);
+        line(tr("工点ID:"), r.siteId);
+        line(tr("工点名称:"), r.siteName);
         return lines.join(kCrLf);
     }
     const Bridge& b = m_bridge;
     const _PILELIST_ITEM* pile = SelectedPile();
     line(volumeLabel, pile && !pile->desVolume.isEmpty() ? pile->desVolume : b.desVolume);
-    line(Tr("受理人:"), b.receiver);
-    line(Tr("标段ID:"), b.sectId);
-    line(Tr("标段名称:"), b.sectName);
-    line(Tr("工点ID:"), b.siteId);
-    line(Tr("工点名称:"), b.siteName);
+    line(tr("受理人:"), b.receiver);
+    line(tr("标段ID:"), b.sectId);
+    line(tr("标段名称:"), b.sectName);
+    line(tr("工点ID:"), b.siteId);
+    line(tr("工点名称:"), b.siteName);
     if (pile) {
-        line(Tr("桩ID:"), pile->pileId);
-        line(Tr("桩号:"), pile->pileNo);
-        line(Tr("浇筑日期:"), pile->date);
-        line(Tr("桩底标高:"), pile->pileBottomH);
-        line(Tr("桩顶标高:"), pile->pileTopH);
-        line(Tr("实际浇筑方量(") + kVolumeUnit + QStringLiteral("):"), pile->actualvolume);
+        line(tr("桩ID:"), pile->pileId);
+        line(tr("桩号:"), pile->pileNo);
+        line(tr("浇筑日期:"), pile->date);
+        line(tr("桩底标高:"), pile->pileBottomH);
+        line(tr("桩顶标高:"), pile->pileTopH);
+        line(tr("实际浇筑方量(") + kVolumeUnit + QStringLiteral("):"), pile->actualvolume);
     }
     return lines.join(kCrLf);
 }
@@ -335,13 +330,13 @@ QString CInspection::GetStrApplyMethod() const
 {
     const QString code = ApplyMethod();
     if (code == QLatin1String("1"))
-        return Tr("低应变反射波法");
+        return tr("低应变反射波法");
     if (code == QLatin1String("2"))
-        return Tr("高应变反射波法");
+        return tr("高应变反射波法");
     if (code == QLatin1String("3"))
-        return Tr("声波透射法");
+        return tr("声波透射法");
     if (code == QLatin1String("4"))
-        return Tr("抗压静载试验");
+        return tr("抗压静载试验");
     return code;
 }
 

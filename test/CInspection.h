@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QVector>
 
@@ -37,6 +38,8 @@ struct _PILELIST_ITEM
 // copies it into the test.
 class CInspection
 {
+    Q_DECLARE_TR_FUNCTIONS(CInspection)
+
 public:
     CInspection();
 
