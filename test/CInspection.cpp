@@ -129,6 +129,71 @@ int CInspection::ValueFromKey(cJSON* object, const char* key, QString& out)
     return 1;
 }
 
+namespace {
+
+// m_strJson parsed as one object, released with the holder.
+struct ParsedText
+{
+    explicit ParsedText(const QString& json)
+    {
+        const QByteArray bytes = json.toUtf8();
+        root = cJSON_ParseWithLength(bytes.constData(), static_cast<size_t>(bytes.size()));
+    }
+    ~ParsedText() { cJSON_Delete(root); }
+    ParsedText(const ParsedText&) = delete;
+    ParsedText& operator=(const ParsedText&) = delete;
+    cJSON* root = nullptr;
+};
+
+} // namespace
+
+int CInspection::ValueFromKey(const char* key, QString& out) const
+{
+    ParsedText parsed(m_strJson);
+    return ValueFromKey(parsed.root, key, out);
+}
+
+int CInspection::ValueFromKey(const char* key, int& out) const
+{
+    ParsedText parsed(m_strJson);
+    if (!parsed.root) {
+        qDebug() << "NUll";
+        return 0;
+    }
+    cJSON* item = cJSON_IsObject(parsed.root) && key ? cJSON_GetObjectItem(parsed.root, key) : nullptr;
+    if (!item)
+        return 0;
+    out = item->valueint;
+    return 1;
+}
+
+int CInspection::ParseNew()
+{
+    QString pier;
+    if (ValueFromKey("pierNum", pier)) {
+        m_bRoad = 0;
+        for (const auto& f : kBridgeFields)
+            ValueFromKey(f.key, m_bridge.*(f.member));
+    } else {
+        m_bRoad = 1;
+        for (const auto& f : kRoadFields)
+            ValueFromKey(f.key, m_road.*(f.member));
+    }
+    return 1;
+}
+
+int CInspection::ParseDemo() const
+{
+    qDebug() << "Json:" << m_strJson;
+    QString structName;
+    int id = 0;
+    if (ValueFromKey("structName", structName) && ValueFromKey("id", id))
+        qDebug() << structName << id;
+    else
+        qDebug() << "parse failed";
+    return 1;
+}
+
 bool CInspection::Parse()
 {
     // cJSON reads bytes: UTF-8 carries every character the order may hold.

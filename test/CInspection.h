@@ -60,6 +60,15 @@ public:
     // integer). 1 when the key was there (names compared without regard to
     // case), else 0 and out unchanged.
     static int ValueFromKey(cJSON* object, const char* key, QString& out);
+    // The same on m_strJson parsed anew for the one key.
+    int ValueFromKey(const char* key, QString& out) const;
+    // The key's integer value: 1 when found.
+    int ValueFromKey(const char* key, int& out) const;
+    // Reads one form key by key, the form told by whether "pierNum" is
+    // there; neither the pile list nor the time. Always 1.
+    int ParseNew();
+    // Prints the text and two of its values to the debug output. Always 1.
+    int ParseDemo() const;
 
     // The 25 fields of the current form, each as CR LF, key, ":" and value.
     QString ToString() const;

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <cjson/cJSON.h>
+
 #include <memory>
 
 namespace {
@@ -73,6 +75,8 @@ private slots:
 
     void dateTimeValidity_data();
     void dateTimeValidity();
+
+    void simPlatform_orderFrames();
 
 private:
     // Shows the dialog and waits until it is the active window.
@@ -417,6 +421,33 @@ void TestInspectionDlg::dateTimeValidity()
     const QDateTime now = QDateTime::fromString(clock, "yyyy-MM-dd HH:mm:ss");
     QVERIFY(now.isValid());
     QCOMPARE(InspectionDlg::IsValidOfDateTime(issued, now), valid);
+}
+
+void TestInspectionDlg::simPlatform_orderFrames()
+{
+    CSimPlatformCore core(0);
+    core.SetInspection(S("{\"n\":\"桩\"}"));
+    const QByteArray order9("VKT\x10\x09\x00\x00\x09\x16", 9);
+    const QByteArray order4("VKT\x10\x04\x00\x00\x04\x16", 9);
+    // Frames are cut by their fixed length, one after the other.
+    QCOMPARE(core.Frame(order9.left(5)), 0);
+    QCOMPARE(core.Frame(order9 + order4), 9);
+    // A frame with a wrong sum is noise: one byte is dropped.
+    QCOMPARE(core.Frame(QByteArray("VKT\x10\x09\x00\x00\x08\x16", 9)), -1);
+
+    // "VKT" 68 L(16-bit LE) 68 09 00, then the UTF-8 text; L = text + 2.
+    const QByteArray text = QByteArray("{\"n\":\"") + QByteArray("\xE6\xA1\xA9") + QByteArray("\"}");
+    QCOMPARE(text.size(), 11);
+    QCOMPARE(core.Answer(order9), QByteArray("VKT\x68\x0D\x00\x68\x09\x00", 9) + text);
+    QCOMPARE(core.Answer(order4), QByteArray("VKT\x10\x00\x01\x00\x01\x16", 9));
+    QCOMPARE(core.Kinds(), QStringList({"inspection", "order"}));
+    QCOMPARE(core.Packets().at(1).order, 4);
+
+    core.Script("inspection", {{CSimPlatformCore::Error, 0}, {CSimPlatformCore::Silent, 0}});
+    const QByteArray broken = core.Answer(order9);
+    QVERIFY(broken.startsWith("VKT\x68"));
+    QVERIFY(!cJSON_ParseWithLength(broken.constData() + 9, broken.size() - 9));
+    QCOMPARE(core.Answer(order9), QByteArray());
 }
 
 QTEST_MAIN(TestInspectionDlg)

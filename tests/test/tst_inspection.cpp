@@ -55,6 +55,7 @@ private slots:
     void applyMethod_texts_data();
     void applyMethod_texts();
     void copy_isDeep();
+    void keyByKey_readsOneForm();
 };
 
 void TestInspection::valueFromKey_rules_data()
@@ -278,6 +279,27 @@ void TestInspection::copy_isDeep()
     QCOMPARE(b.m_bridge.reserved3, QStringLiteral("r"));
     QCOMPARE(b.m_strJson, S(kBridge));
     QCOMPARE(b.m_strTime, QStringLiteral("2026-12-26 10:00:00"));
+}
+
+void TestInspection::keyByKey_readsOneForm()
+{
+    CInspection r;
+    r.m_strJson = S(kBridge);
+    QString number;
+    QCOMPARE(r.ValueFromKey("NUMBER", number), 1);
+    QCOMPARE(number, QStringLiteral("BJ-0042"));
+    int id = 0;
+    QCOMPARE(r.ValueFromKey("id", id), 1);
+    QCOMPARE(id, 17);
+    QCOMPARE(r.ValueFromKey("absent", id), 0);
+    QCOMPARE(r.ParseNew(), 1);
+    QCOMPARE(r.m_bRoad, 0);
+    QCOMPARE(r.m_bridge.pierNum, S("12#"));
+    QVERIFY(r.m_pileList.isEmpty());
+    QCOMPARE(r.m_strTime, QString());
+    r.m_strJson = "not json";
+    QCOMPARE(r.ValueFromKey("id", id), 0);
+    QCOMPARE(r.ParseDemo(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestInspection)
