@@ -274,44 +274,48 @@ QString CInspection::ToString() const
     return text;
 }
 
+namespace {
+
+// The lines both forms show, around the ones of their own.
+template <typename Form> void OrderHead(QStringList& lines, const Form& f)
+{
+    lines << CInspection::tr("报检单ID:") + f.id << CInspection::tr("报检单编号:") + f.number
+          << CInspection::tr("报检时间:") + f.applyTime;
+}
+
+template <typename Form>
+void OrderBody(QStringList& lines, const Form& f, const QString& method, const QString& length)
+{
+    lines << CInspection::tr("报检检测方法:") + method << CInspection::tr("报检根数:") + f.pileNum
+          << CInspection::tr("报检员:") + f.applicantName << CInspection::tr("报检员电话:") + f.applicantTel
+          << CInspection::tr("受力类型:") + f.stressType << CInspection::tr("设计桩径(m):") + f.pileDiameter
+          << CInspection::tr("设计桩长(m):") + length << CInspection::tr("成孔方式:") + f.holeMethod
+          << CInspection::tr("混凝土强度等级:") + f.concreteStrength;
+}
+
+template <typename Form> void OrderOffice(QStringList& lines, const Form& f, const QString& volume)
+{
+    lines << CInspection::tr("设计浇筑方量(") + kVolumeUnit + QStringLiteral("):") + volume
+          << CInspection::tr("受理人:") + f.receiver << CInspection::tr("标段ID:") + f.sectId
+          << CInspection::tr("标段名称:") + f.sectName << CInspection::tr("工点ID:") + f.siteId
+          << CInspection::tr("工点名称:") + f.siteName;
+}
+
+} // namespace
+
 QString CInspection::ToStringL() const
 {
     QStringList lines;
-    auto line = [&lines](const QString& label, const QString& value) { lines << label + value; };
     if (m_bRoad) {
-        const Road& r = m_road;
-        line(tr("报检单ID:"), r.id);
-        line(tr("报检单编号:"), r.number);
-        line(tr("报检时间:"), r.applyTime);
-        line(tr("开始里程:"), r.startMile);
-        line(tr("结束里程:"), r.endMile);
-        line(tr("桩的总数量:"), r.pileCount);
-        line(tr("报检检测方法:"), GetStrApplyMethod());
-        line(tr("报检根数:"), r.pileNum);
-        line(tr("报检员:"), r.applicantName);
-        line(tr("报检员电话:"), r.applicantTel);
-        line(tr("受力类型:"), r.stressType);
-        line(tr("设计桩径(m):"), r.pileDiameter);
-        line(tr("设计桩长(m):"), r.desPileLength);
-        line(tr("成孔方式:"), r.holeMethod);
-        line(tr("混凝土强度等级:"), r.concreteStrength);
+        OrderHead(lines, m_road);
+        lines << tr("开始里程:") + m_road.startMile << tr("结束里程:") + m_road.endMile
+              << tr("桩的总数量:") + m_road.pileCount;
+        OrderBody(lines, m_road, GetStrApplyMethod(), GetDesPileLength());
     } else {
-        const Bridge& b = m_bridge;
-        line(tr("报检单ID:"), b.id);
-        line(tr("报检单编号:"), b.number);
-        line(tr("报检时间:"), b.applyTime);
-        line(tr("构筑物名称:"), b.structName);
-        line(tr("墩号:"), b.pierNum);
-        line(tr("墩身中心里程:"), b.centerMile);
-        line(tr("报检检测方法:"), GetStrApplyMethod());
-        line(tr("报检根数:"), b.pileNum);
-        line(tr("报检员:"), b.applicantName);
-        line(tr("报检员电话:"), b.applicantTel);
-        line(tr("受力类型:"), b.stressType);
-        line(tr("设计桩径(m):"), b.pileDiameter);
-        line(tr("设计桩长(m):"), GetDesPileLength());
-        line(tr("成孔方式:"), b.holeMethod);
-        line(tr("混凝土强度等级:"), b.concreteStrength);
+        OrderHead(lines, m_bridge);
+        lines << tr("构筑物名称:") + m_bridge.structName << tr("墩号:") + m_bridge.pierNum
+              << tr("墩身中心里程:") + m_bridge.centerMile;
+        OrderBody(lines, m_bridge, GetStrApplyMethod(), GetDesPileLength());
     }
     return lines.join(kCrLf);
 }
@@ -319,33 +323,16 @@ QString CInspection::ToStringL() const
 QString CInspection::ToStringR() const
 {
     QStringList lines;
-    auto line = [&lines](const QString& label, const QString& value) { lines << label + value; };
-    const QString volumeLabel = tr("设计浇筑方量(") + kVolumeUnit + QStringLiteral("):");
     if (m_bRoad) {
-        const Road& r = m_road;
-        line(volumeLabel, r.desVolume);
-        line(tr("受理人:"), r.receiver);
-        line(tr("标段ID:"), r.sectId);
-        line(tr("标段名称:"), r.sectName);
-        line(tr("工点ID:"), r.siteId);
-        line(tr("工点名称:"), r.siteName);
+        OrderOffice(lines, m_road, m_road.desVolume);
         return lines.join(kCrLf);
     }
-    const Bridge& b = m_bridge;
     const _PILELIST_ITEM* pile = SelectedPile();
-    line(volumeLabel, pile && !pile->desVolume.isEmpty() ? pile->desVolume : b.desVolume);
-    line(tr("受理人:"), b.receiver);
-    line(tr("标段ID:"), b.sectId);
-    line(tr("标段名称:"), b.sectName);
-    line(tr("工点ID:"), b.siteId);
-    line(tr("工点名称:"), b.siteName);
+    OrderOffice(lines, m_bridge, pile && !pile->desVolume.isEmpty() ? pile->desVolume : m_bridge.desVolume);
     if (pile) {
-        line(tr("桩ID:"), pile->pileId);
-        line(tr("桩号:"), pile->pileNo);
-        line(tr("浇筑日期:"), pile->date);
-        line(tr("桩底标高:"), pile->pileBottomH);
-        line(tr("桩顶标高:"), pile->pileTopH);
-        line(tr("实际浇筑方量(") + kVolumeUnit + QStringLiteral("):"), pile->actualvolume);
+        lines << tr("桩ID:") + pile->pileId << tr("桩号:") + pile->pileNo << tr("浇筑日期:") + pile->date
+              << tr("桩底标高:") + pile->pileBottomH << tr("桩顶标高:") + pile->pileTopH
+              << tr("实际浇筑方量(") + kVolumeUnit + QStringLiteral("):") + pile->actualvolume;
     }
     return lines.join(kCrLf);
 }
