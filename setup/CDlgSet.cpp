@@ -747,9 +747,9 @@ void CDlgSet::on_btnOK_clicked()
     CZEVExp* test = SlotTest(m_nExp);
     if (test) {
         QMutexLocker lock(&test->m_DataMutex);
-        test->m_nInspectionType = test->m_Inspection.m_nForm;
+        test->m_nInspectionType = test->m_Inspection.m_bRoad;
     }
-    if (test && test->m_Inspection.IsAttached() && test->m_Inspection.m_nForm == 0) {
+    if (test && test->m_Inspection.IsAttached() && test->m_Inspection.m_bRoad == 0) {
         const QString designation = test->m_Inspection.GetPierPileNo();
         if (ui->edInitPile->text().trimmed() != designation) {
             ui->edInitPile->setText(designation);

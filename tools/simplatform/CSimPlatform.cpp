@@ -81,6 +81,20 @@ int KindLength(int kind)
     }
 }
 
+// The relay's order frame: "VKT" 10 order 00 00 sum-of-the-three 16.
+const int kOrderFrame = 9;
+const int kInspectionOrder = 9;
+
+bool IsOrderFrame(const QByteArray& b)
+{
+    if (b.size() < kOrderFrame || !b.startsWith("VKT") || static_cast<unsigned char>(b.at(3)) != 0x10)
+        return false;
+    const unsigned sum = static_cast<unsigned char>(b.at(4)) + static_cast<unsigned char>(b.at(5)) +
+                         static_cast<unsigned char>(b.at(6));
+    return b.at(5) == 0 && b.at(6) == 0 && static_cast<unsigned char>(b.at(7)) == (sum & 0xFF) &&
+           static_cast<unsigned char>(b.at(8)) == 0x16;
+}
+
 } // namespace
 
 CSimPlatformCore::CSimPlatformCore(int platform, Style style) : m_platform(platform), m_style(style) {}
@@ -109,6 +123,12 @@ void CSimPlatformCore::SetDefault(const Action& action)
     m_default = action;
 }
 
+void CSimPlatformCore::SetInspection(const QString& json)
+{
+    QMutexLocker lock(&m_mutex);
+    m_inspection = json;
+}
+
 int CSimPlatformCore::Frame(const QByteArray& b) const
 {
     if (b.isEmpty())
@@ -120,6 +140,11 @@ int CSimPlatformCore::Frame(const QByteArray& b) const
             return 0;
     }
     const QByteArray rest = b.mid(lead);
+    if (rest.startsWith("VKT") && rest.size() > 3 && static_cast<unsigned char>(rest.at(3)) == 0x10) {
+        if (rest.size() < kOrderFrame)
+            return 0;
+        return IsOrderFrame(rest) ? lead + kOrderFrame : -1;
+    }
     if (rest.startsWith("VKT") || (rest.size() < 3 && QByteArray("VKT").startsWith(rest))) {
         if (rest.size() < 7)
             return 0;
@@ -150,6 +175,19 @@ CSimPlatformCore::Packet CSimPlatformCore::Inspect(const QByteArray& bytes) cons
     if (lead)
         b = b.mid(4);
 
+    if (b.startsWith("VKT") && b.size() > 3 && static_cast<unsigned char>(b.at(3)) == 0x10) {
+        p.platform = m_platform;
+        if (!IsOrderFrame(b) || b.size() != kOrderFrame) {
+            p.problem = QStringLiteral("not an order frame");
+        } else {
+            p.order = static_cast<unsigned char>(b.at(4));
+            p.kind = p.order == kInspectionOrder ? QStringLiteral("inspection") : QStringLiteral("order");
+        }
+        if (lead)
+            p.problem = QStringLiteral("the lead 2C 00 00 00 before an order frame");
+        p.ok = p.problem.isEmpty();
+        return p;
+    }
     if (b.startsWith("VKT")) {
         if (b.size() < kHead + 2) {
             p.problem = QStringLiteral("shorter than the header");
@@ -291,12 +329,33 @@ QByteArray CSimPlatformCore::ServerReply(const QByteArray& code)
     return r;
 }
 
+QByteArray CSimPlatformCore::InspectionReply(const QByteArray& text)
+{
+    const int declared = text.size() + 2;
+    QByteArray r("VKT");
+    r.append(char(0x68))
+        .append(char(declared & 0xFF))
+        .append(char((declared >> 8) & 0xFF))
+        .append(char(0x68));
+    r.append(char(kInspectionOrder)).append(char(0x00));
+    r.append(text);
+    return r;
+}
+
 QByteArray CSimPlatformCore::Reply(const Packet& p, const Action& a) const
 {
     if (a.type == Silent || a.type == Drop)
         return QByteArray();
     if (a.type == Garbage)
         return QByteArray("\x13\x37garbage", 9);
+    if (p.kind == QLatin1String("inspection")) {
+        if (a.type == Accept)
+            return InspectionReply(m_inspection.toUtf8());
+        // The order cut short: a text that is no JSON.
+        return InspectionReply(m_inspection.toUtf8().left(m_inspection.toUtf8().size() / 2) + "{\"number\":");
+    }
+    if (p.kind == QLatin1String("order"))
+        return a.type == Accept ? RelayStatus(1, 0) : RelayStatus(2, a.code);
     if (m_style == RelayStyle) {
         if (a.type == PileTaken)
             return RelayStatus(0x20, 0);

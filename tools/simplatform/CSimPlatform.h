@@ -21,8 +21,13 @@
 //   server style  the platform's own answer: the 28-byte "VKT ... SOK ... F"
 //                 reply of the maker's family (Xuzhou too), the Nanjing text,
 //                 00 00 for Anhui, "OK" in UTF-16 for Shanghai.
+// It also answers the relay's order frames ("VKT" 10 order 00 00 sum 16): order 9
+// asks for the current inspection order, answered "VKT" 68 L 68 09 00 and the
+// order's JSON in UTF-8 (L is the text's length plus 2); other orders get the
+// relay's status frame.
 // Faults are scripted per packet kind (or for any packet): silence, an error
-// code, garbage, a dropped connection, the pile number refused.
+// code (for an inspection request: a text that is not JSON), garbage, a dropped
+// connection, the pile number refused.
 //
 // The core (Frame, Answer, the records) is used by the TCP server below and,
 // through CPtyPeer's framer and responder, on a pty for the serial method.
@@ -54,7 +59,9 @@ public:
     struct Packet
     {
         QByteArray bytes;
-        QString kind;    // "project", "project2", "update", "record", "log", "end", "test", "?"
+        // "project", "project2", "update", "record", "log", "end", "test",
+        // "inspection" (order 9), "order" (another order frame), "?"
+        QString kind;
         bool ok = false; // every check passed
         QString problem; // the first check that failed
         int platform = -1;
@@ -65,6 +72,7 @@ public:
         QString text; // the regional record's text (decoded)
         QString pile; // pile number field of the maker's header
         ActionType answered = Accept;
+        int order = -1; // the order code of an order frame
     };
 
     explicit CSimPlatformCore(int platform = 0, Style style = RelayStyle);
@@ -75,6 +83,8 @@ public:
     // once they are used up, the default action answers.
     void Script(const QString& kind, const QVector<Action>& actions);
     void SetDefault(const Action& action);
+    // The inspection order that answers order 9 (JSON text).
+    void SetInspection(const QString& json);
 
     // Length of a whole packet at the start of buffered, 0 when more bytes
     // are needed, -n to drop n bytes of noise. Bare bodies without a shape
@@ -92,6 +102,8 @@ public:
     // Answers a platform would give.
     static QByteArray RelayStatus(int status, int detail);
     static QByteArray ServerReply(const QByteArray& code);
+    // The answer to order 9 carrying text (UTF-8).
+    static QByteArray InspectionReply(const QByteArray& text);
 
 private:
     Packet Inspect(const QByteArray& bytes) const;
@@ -104,6 +116,7 @@ private:
     QMap<QString, QVector<Action>> m_script;
     Action m_default;
     QVector<Packet> m_packets;
+    QString m_inspection;
 };
 
 // The platform (or relay) on a TCP port of 127.0.0.1. One thread serves one

@@ -1,15 +1,17 @@
 // zev-simplatform [--platform N] [--port P] [--server] [--seconds S]
-//                 [--fault KIND:ACTION[:CODE] ...]
+//                 [--fault KIND:ACTION[:CODE] ...] [--inspection FILE]
 //
 // Serves the simulated monitoring platform (relay answers unless --server) on
 // 127.0.0.1 for the demo run, printing one line per packet, until it is
 // stopped or S seconds (default 3600) have passed. ACTION is one of accept,
 // silent, error, garbage, drop, pile; KIND is project, update, record, log,
-// end or any.
+// end, inspection or any. FILE holds the JSON of the inspection order that
+// answers order 9 (UTF-8).
 
 #include "CSimPlatform.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QStringList>
 
 #include <atomic>
@@ -49,6 +51,7 @@ int main(int argc, char** argv)
     int port = 0;
     int seconds = 3600;
     bool server = false;
+    QString inspection;
     QVector<QPair<QString, CSimPlatformCore::Action>> faults;
     for (int i = 1; i < args.size(); ++i) {
         const QString a = args.at(i);
@@ -61,6 +64,14 @@ int main(int argc, char** argv)
             ++i;
         } else if (a == "--seconds" && i + 1 < args.size()) {
             seconds = qBound(1, next.toInt(), 24 * 3600);
+            ++i;
+        } else if (a == "--inspection" && i + 1 < args.size()) {
+            QFile file(next);
+            if (!file.open(QIODevice::ReadOnly)) {
+                std::fprintf(stderr, "cannot read %s\n", qPrintable(next));
+                return 2;
+            }
+            inspection = QString::fromUtf8(file.read(64 * 1024));
             ++i;
         } else if (a == "--server") {
             server = true;
@@ -76,12 +87,13 @@ int main(int argc, char** argv)
             ++i;
         } else {
             std::fprintf(stderr, "usage: zev-simplatform [--platform N] [--port P] [--server] [--seconds S] "
-                                 "[--fault KIND:ACTION[:CODE]]\n");
+                                 "[--fault KIND:ACTION[:CODE]] [--inspection FILE]\n");
             return 2;
         }
     }
 
     CSimPlatform sim(platform, server ? CSimPlatformCore::ServerStyle : CSimPlatformCore::RelayStyle);
+    sim.SetInspection(inspection);
     for (const auto& f : faults)
         sim.Script(f.first, {f.second});
     if (!sim.Start(port)) {
