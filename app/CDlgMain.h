@@ -2,6 +2,7 @@
 
 #include "CDlgProcess.h"
 #include "CModalDialog.h"
+#include "Data_Struct.h"
 #include "QAssitantLoadCtrl.h"
 
 #include <QDateTime>
@@ -261,4 +262,7 @@ private:
     void TickAlarms();
     void TickPermission();
     void TogglePermission();
+public:
+    // The test was unloading: the newest two readings whose loads differ by more than 0.1 fall.
+    static bool WasUnloading(const QVector<Data_Struct>& readings);
 };

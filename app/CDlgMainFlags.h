@@ -103,4 +103,14 @@ inline bool& ResumeAfterReset(CExpParaTmp& t)
     return t.m_bTiaoBiao;
 }
 
+// Readings and log rows a recovery read from the test file, where the
+// continuing test and its upload resume counting.
+inline int& RecoveredReadings(CExpParaTmp& t)
+{
+    return t.m_nRun22;
+}
+inline int& RecoveredLogRows(CExpParaTmp& t)
+{
+    return t.m_nRun23;
+}
 } // namespace CDlgMainFlags

@@ -8,35 +8,6 @@
 #include "CDlgMain.h"
 #include "ui_CDlgMain.h"
 
-// ---- events from running tests ----
-void CDlgMain::UpdateWaring(int, int, bool) {}
-void CDlgMain::OnMessageBox(int, QString, int) {}
-void CDlgMain::UpdateSensorLost(int, int, int) {}
-void CDlgMain::UpdateSensorAdjust(int, int) {}
-void CDlgMain::UpdateBattery(int, int) {}
-void CDlgMain::OnLog(int, QString, float, float) {}
-void CDlgMain::OnYaLiMax(int) {}
-void CDlgMain::OnCurBattery(int) {}
-
-// ---- test slots ----
-void CDlgMain::on_btnExp1_clicked() {}
-void CDlgMain::on_btnExp2_clicked() {}
-void CDlgMain::on_btnExp3_clicked() {}
-void CDlgMain::on_btnExpAdd_clicked() {}
-void CDlgMain::on_btnID_clicked() {}
-void CDlgMain::UpdateChangeID(int) {}
-void CDlgMain::ChangeID(int) {}
-
-// ---- recovering and opening test files (the file manager CDlgExportFile
-// opens from on_btnResuseExp_clicked) ----
-void CDlgMain::on_btnResuseExp_clicked() {}
-int CDlgMain::RecoverFile(QString)
-{
-    return 0;
-}
-void CDlgMain::AutoRecoverFile(int) {}
-void CDlgMain::OpenFile(QString) {}
-
 // ---- test settings and sensor detection (the set-up dialog CDlgSet) ----
 void CDlgMain::on_btnSet_clicked() {}
 void CDlgMain::on_btnSense_clicked() {}

@@ -1,0 +1,186 @@
+// Loading a test file into the shown test: recovering an interrupted test
+// so that it can continue (by hand or through the automatic chain), and
+// opening a test for viewing. A file left marked "BAD" by an interrupted
+// write is replaced by its backup copy.
+
+#include "CDlgMain.h"
+#include "ui_CDlgMain.h"
+
+#include "CDlgExportFileStandIn.h"
+#include "CDlgMainFlags.h"
+#include "CDlgMsgBox.h"
+#include "CDoc.h"
+#include "CGlobals.h"
+#include "CZEVExp.h"
+
+#include <QMutexLocker>
+#include <QPushButton>
+
+#include <cmath>
+
+namespace {
+
+int ReadWithBackup(CZEVExp* exp, const QString& path)
+{
+    int result = exp->OpenFile(path, true);
+    if (result == -2)
+        result = exp->OpenFile(path, false);
+    return result;
+}
+
+QString FailureText(int result)
+{
+    if (result == -2)
+        return CDlgMain::tr("打开文件失败, 此文件已损坏!");
+    if (result == -1)
+        return CDlgMain::tr("打开文件失败!此文件可能已损坏或者是暂不支持的文件格式，请尝试用分析软件打开！");
+    return CDlgMain::tr("打开文件失败！");
+}
+
+void Notice(const QString& text)
+{
+    CDlgMsgBox box(text, 0, 0);
+    box.exec();
+}
+
+} // namespace
+
+bool CDlgMain::WasUnloading(const QVector<Data_Struct>& readings)
+{
+    for (int k = readings.size() - 1; k > 0; --k) {
+        const float later = readings[k].fKongZai;
+        const float earlier = readings[k - 1].fKongZai;
+        if (std::fabs(earlier - later) > 0.1f)
+            return earlier > later;
+    }
+    return false;
+}
+
+int CDlgMain::RecoverFile(QString path)
+{
+    CZEVExp* exp = ShownExp();
+    if (!exp)
+        return 0;
+    const int result = ReadWithBackup(exp, path);
+    if (result != 0) {
+        Notice(FailureText(result));
+        return 0;
+    }
+    CExpParaTmp& t = exp->m_ExpParaTmp;
+    {
+        QMutexLocker data(&exp->m_DataMutex);
+        if (exp->m_Data.m_vecData.isEmpty())
+            return 0;
+        exp->m_Data.ExtractData(exp);
+        t.m_fTarget = exp->m_Data.m_vecData.last().fKongZai;
+        t.m_bRun0 = WasUnloading(exp->m_Data.m_vecData);
+        CDlgMainFlags::RecoveredReadings(t) = exp->m_Data.m_vecData.size();
+        CDlgMainFlags::RecoveredLogRows(t) = exp->m_Data.m_vecLog.size();
+    }
+    // The file keeps the readings the settlements were counted from; the
+    // continuing loop takes its bases from this copy, not from the box.
+    for (int k = 0; k < CExpParaTmp::CHANNELS; ++k)
+        t.m_fBaseBak[k] = exp->m_ExpPara.m_fRef[k];
+    t.m_bRecoverBase = true;
+
+    exp->m_ThreadStates.SetState(CThreadStates::KIND_EXP, 259, true);
+    gCtrlInfo.SetCurBasicInfo(gCtrlInfo.m_iCurExp);
+    UpdateShowType(gCtrlInfo.m_nShowType);
+    ui->tabWidget1->setCurrentIndex(0);
+    ui->tabWidget2->setCurrentIndex(qMin(2, ui->tabWidget2->count() - 1));
+    exp->m_bRecover = true;
+    exp->m_bRecoverFirst = true;
+    exp->m_bGprsResumeUp = true;
+    exp->fnAddLog(0, tr("恢复试验数据"), 0, 0);
+    return 1;
+}
+
+void CDlgMain::on_btnResuseExp_clicked()
+{
+    CZEVExp* exp = ShownExp();
+    if (!exp)
+        return;
+    exp->fnAddLog(0, tr("手动恢复试验!"), 0, 1);
+    CDlgExportFileStandIn files(1, this);
+    files.m_pOwner = this;
+    files.m_nPick = 1;
+    if (files.exec() != 1 || files.m_strPath.isEmpty())
+        return;
+    RecoverFile(files.m_strPath);
+    ui->tbTableData->PageMoveToBottom();
+    ui->tbTableDataTotal->PageMoveToBottom();
+    ui->tbTableLog->PageMoveToBottom();
+}
+
+void CDlgMain::AutoRecoverFile(int slot)
+{
+    if (slot < 0 || slot >= 3 || slot >= gCtrlInfo.m_vecRecover.size())
+        return;
+    if (slot > 0)
+        on_btnID_clicked();
+    CZEVExp* exp = Exp(slot);
+    if (!exp)
+        return;
+    exp->OpenINIFile(gCtrlInfo.m_vecRecover[slot].m_nIndex);
+    if (Connect(slot, false, true) == 0)
+        ConnectFaild(slot, false);
+}
+
+void CDlgMain::OpenFile(QString path)
+{
+    CZEVExp* exp = ShownExp();
+    if (exp && !path.isEmpty()) {
+        CThreadStates& states = exp->m_ThreadStates;
+        states.SetState(CThreadStates::KIND_SENSE, 355, true);
+        m_dlgProcess.SetText(tr("正在打开文件中，请稍候……"), true);
+        if (!m_dlgProcess.m_bActive)
+            m_dlgProcess.show();
+        const int result = ReadWithBackup(exp, path);
+        if (result != 0) {
+            states.SetState(CThreadStates::KIND_SENSE, 352, true);
+            m_dlgProcess.Close();
+            Notice(FailureText(result));
+            if (result == -1) {
+                // No partial file is shown.
+                QMutexLocker data(&exp->m_DataMutex);
+                exp->m_Data.m_vecData.clear();
+            }
+            return;
+        }
+        bool empty;
+        {
+            QMutexLocker data(&exp->m_DataMutex);
+            empty = exp->m_Data.m_vecData.isEmpty();
+            if (!empty)
+                exp->m_Data.ExtractData(exp);
+        }
+        if (empty) {
+            states.SetState(CThreadStates::KIND_SENSE, 352, true);
+            m_dlgProcess.Close();
+            return;
+        }
+        states.SetState(CThreadStates::KIND_EXP, 263, true);
+        gCtrlInfo.SetCurBasicInfo(gCtrlInfo.m_iCurExp);
+        gCtrlInfo.m_bAllowShown = false;
+        UpdateShowType(gCtrlInfo.m_nShowType);
+        ui->tabWidget1->setCurrentIndex(0);
+        ui->tabWidget2->setCurrentIndex(qMin(2, ui->tabWidget2->count() - 1));
+        states.SetState(CThreadStates::KIND_SENSE, 352, true);
+        m_dlgProcess.Close();
+        if (m_iMode != MODE_VIEWING)
+            return;
+        ui->lbInfo1->setText(tr("工程名称:%1").arg(exp->m_SetInit.m_strProject));
+        ui->lbInfo2->setText(tr("桩号:%1").arg(exp->m_SetInit.m_strPile));
+        ui->lbInfo3->setText(tr("测试日期:%1").arg(exp->m_SetInit.m_strDate));
+        ui->lbInfo4->hide();
+        ui->lbInfo5->hide();
+    }
+    if (m_iMode != MODE_VIEWING)
+        return;
+    layOut();
+    ui->btnDetail->setChecked(true);
+    if (ui->btnSLGT->isVisible())
+        ui->btnSLGT->setChecked(true);
+    else
+        ui->btnSLGQ->setChecked(true);
+}
