@@ -12,11 +12,9 @@
 #include <QPushButton>
 
 CDlgExportFileStandIn::CDlgExportFileStandIn(int mode, QWidget* parent)
-    : CStandInDialog(QStringLiteral("CDlgExportFile"), tr("文件管理"), tr("文件管理尚未完成，仅列出试验文件。"),
-                     parent),
-      m_nMode(mode),
-      m_pList(new QListWidget(this)),
-      m_files(TestFiles())
+    : CStandInDialog(QStringLiteral("CDlgExportFile"), tr("文件管理"),
+                     tr("文件管理尚未完成，仅列出试验文件。"), parent),
+      m_nMode(mode), m_pList(new QListWidget(this)), m_files(TestFiles())
 {
     m_pList->setObjectName(QStringLiteral("lstFiles"));
     for (const QString& path : m_files)

@@ -78,12 +78,23 @@ void CDlgMain::UpdateWaring(int id, int type, bool value)
 
     QString text;
     switch (type) {
-    case 3: text = tr("通讯出错"); break;
-    case 4: text = tr("压力超值"); break;
-    case 5: text = tr(" 调 表 "); break;
-    case 6: text = tr("GPRS出错"); break;
-    case 7: text = tr("GPS出错"); break;
-    default: break;
+    case 3:
+        text = tr("通讯出错");
+        break;
+    case 4:
+        text = tr("压力超值");
+        break;
+    case 5:
+        text = tr(" 调 表 ");
+        break;
+    case 6:
+        text = tr("GPRS出错");
+        break;
+    case 7:
+        text = tr("GPS出错");
+        break;
+    default:
+        break;
     }
     if (shown && !text.isEmpty())
         ui->lbWarn4->setText(text);
@@ -92,7 +103,8 @@ void CDlgMain::UpdateWaring(int id, int type, bool value)
     if (shown) {
         label->setFont(gCtrlInfo.m_font4);
         label->setEnabled(value);
-        label->setStyleSheet(value ? QStringLiteral("background: red;") : QStringLiteral("background:transparent;"));
+        label->setStyleSheet(value ? QStringLiteral("background: red;")
+                                   : QStringLiteral("background:transparent;"));
     }
 
     if (type == 0)
@@ -271,7 +283,8 @@ void CDlgMain::UpdateSensorAdjust(int id, int paraA)
     const QString pile = exp->m_SetInit.m_strPile;
     CDlgMainFlags::GaugeResetWarning(t) = true;
     {
-        CDlgMsgBox box(tr("桩%1:%2传感器已达量程,请进行调表!点击确定后进入调表状态!").arg(pile).arg(list), 0, 0);
+        CDlgMsgBox box(tr("桩%1:%2传感器已达量程,请进行调表!点击确定后进入调表状态!").arg(pile).arg(list), 0,
+                       0);
         box.exec();
     }
     if (SignalExp(id) != exp)

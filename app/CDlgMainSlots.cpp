@@ -5,13 +5,13 @@
 #include "CDlgMain.h"
 #include "ui_CDlgMain.h"
 
+#include "CDlgMainFlags.h"
 #include "CDlgMsgBox.h"
 #include "CDlgMsgQuestion.h"
-#include "CDlgMainFlags.h"
 #include "CDoc.h"
 #include "CGlobals.h"
-#include "CZEVExp.h"
 #include "ConnectThread.h"
+#include "CZEVExp.h"
 #include "QueryThread.h"
 
 #include <QPushButton>
