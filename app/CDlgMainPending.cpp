@@ -8,22 +8,6 @@
 #include "CDlgMain.h"
 #include "ui_CDlgMain.h"
 
-// ---- test settings and sensor detection (the set-up dialog CDlgSet) ----
-void CDlgMain::on_btnSet_clicked() {}
-void CDlgMain::on_btnSense_clicked() {}
-void CDlgMain::UndateSense(bool, QVector<bool>, QVector<float>) {}
-void CDlgMain::UpdateSetDlgData() {}
-
-// The set-up wizard and the test-state panel are built by their own areas,
-// which delete them here (m_pDlgSet, m_pDlgShowStates) with their classes
-// in view; until then nothing builds either and both stay null.
-void CDlgMain::DeleteDialogs()
-{
-    Q_ASSERT(!m_pDlgSet && !m_pDlgShowStates);
-    m_pDlgSet = nullptr;
-    m_pDlgShowStates = nullptr;
-}
-
 // ---- leaving the main window (the file manager in file viewing) ----
 void CDlgMain::on_btnFile_clicked() {}
 void CDlgMain::OnBtnFile() {}
