@@ -262,6 +262,7 @@ private:
     void TickAlarms();
     void TickPermission();
     void TogglePermission();
+
 public:
     // The test was unloading: the newest two readings whose loads differ by more than 0.1 fall.
     static bool WasUnloading(const QVector<Data_Struct>& readings);

@@ -332,9 +332,9 @@ void CDlgMain::UndateSense(bool value, QVector<bool>, QVector<float>)
     UpdateShowExpStates(s, tr("侦测成功"));
     const SenseThread::SLive live = m_pSenseThread->GetLive();
     CDlgSenseStandIn sheet(false, this);
-    for (int k = 0; k < CDlgSenseStandIn::CHANNELS; ++k) {
+    for (int k = 0; k < 16; ++k) {
         sheet.m_bExist[k] = exp->m_ExpParaTmp.m_bSense[k];
-        sheet.m_fWeiYi[k] = live.fWeiYi[k];
+        sheet.m_fValue[k] = live.fWeiYi[k];
     }
     sheet.Init();
     connect(m_pSenseThread, &SenseThread::UpdateValue, &sheet, &CDlgSenseStandIn::UndateSense);

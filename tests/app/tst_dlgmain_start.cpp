@@ -333,7 +333,9 @@ void TestDlgMainStart::networking_wired_onSimulatedBox()
     QCOMPARE(exp->m_ThreadStates.GetState(CThreadStates::KIND_EXP), 258);
     QCOMPARE(exp->m_ExpPara.m_nLinkType, int(ConnectThread::LINK_WIRED));
     QCOMPARE(CDlgMain::LineBaud(), 4800);
-    QCOMPARE(exp->m_strExpState, QStringLiteral("组网成功"));
+    // The first networking goes straight on to the sensor detection, whose
+    // state text replaces "组网成功".
+    QCOMPARE(exp->m_strExpState, QStringLiteral("侦测中……"));
     QCOMPARE(LogCount(exp, QStringLiteral("组网")), 2); // at construction and now
     QVERIFY(exp->m_ExpPara.m_bSwitch[0]);
 

@@ -4,6 +4,10 @@
 <context>
     <name>CDlgMain</name>
     <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
         <source>压力超值</source>
         <translation>Pressure over limit</translation>
     </message>
@@ -337,33 +341,6 @@ if it is not complete and will be recovered later, press &quot;Cancel&quot;.</tr
     <message>
         <source>退出</source>
         <translation>Quit</translation>
-    </message>
-</context>
-<context>
-    <name>CDlgSenseStandIn</name>
-    <message>
-        <source>传感器侦测</source>
-        <translation>Sensor detection</translation>
-    </message>
-    <message>
-        <source>侦测结果页尚未完成，仅列出各通道。</source>
-        <translation>The detection sheet is not finished; only the channels are listed.</translation>
-    </message>
-    <message>
-        <source>重新侦测</source>
-        <translation>Detect again</translation>
-    </message>
-    <message>
-        <source>退出</source>
-        <translation>Quit</translation>
-    </message>
-    <message>
-        <source>%1#: %2 mm</source>
-        <translation>%1#: %2 mm</translation>
-    </message>
-    <message>
-        <source>%1#: 未连接</source>
-        <translation>%1#: not connected</translation>
     </message>
 </context>
 </TS>
