@@ -9,7 +9,7 @@
 #include "CDlgConnect.h"
 #include "CDlgMainFlags.h"
 #include "CDlgMsgBox.h"
-#include "CDlgSenseStandIn.h"
+#include "CDlgSense.h"
 #include "CDlgSet.h"
 #include "CDlgSYNC.h"
 #include "CDoc.h"
@@ -331,13 +331,12 @@ void CDlgMain::UndateSense(bool value, QVector<bool>, QVector<float>)
     }
     UpdateShowExpStates(s, tr("侦测成功"));
     const SenseThread::SLive live = m_pSenseThread->GetLive();
-    CDlgSenseStandIn sheet(false, this);
-    for (int k = 0; k < 16; ++k) {
+    CDlgSense sheet(false, this);
+    sheet.SetLive(live);
+    for (int k = 0; k < 16; ++k)
         sheet.m_bExist[k] = exp->m_ExpParaTmp.m_bSense[k];
-        sheet.m_fValue[k] = live.fWeiYi[k];
-    }
     sheet.Init();
-    connect(m_pSenseThread, &SenseThread::UpdateValue, &sheet, &CDlgSenseStandIn::UndateSense);
+    sheet.Attach(m_pSenseThread);
     m_pSenseThread->UpDate();
     const bool again = sheet.exec() == 1;
     m_pSenseThread->Finish();

@@ -1,6 +1,6 @@
 #include "AcqHarness.h"
 #include "CDlgMain.h"
-#include "CDlgSenseStandIn.h"
+#include "CDlgSense.h"
 #include "CDoc.h"
 #include "CGlobals.h"
 #include "CLinkGlobals.h"
@@ -155,7 +155,7 @@ void TestDlgMainSlotsRun::detection_findsConnected_flagsLost()
     QStringList offers;
     CModalAnswerer answers;
     answers.Push([&](QDialog* d) {
-        auto* sheet = qobject_cast<CDlgSenseStandIn*>(d);
+        auto* sheet = qobject_cast<CDlgSense*>(d);
         QVERIFY(sheet);
         for (int k = 0; k < 16; ++k)
             present[k] = sheet->m_bExist[k];
@@ -202,7 +202,7 @@ void TestDlgMainSlotsRun::detection_afterRecovery_noWizardOffer()
     QVERIFY(m_harness->RunUntil([&] { return answers.Seen().size() >= 1; }, 60 * 1000));
     m_harness->RunFor(5000);
     QCOMPARE(answers.Seen().size(), 1);
-    QCOMPARE(answers.Seen()[0].strClass, QStringLiteral("CDlgSenseStandIn"));
+    QCOMPARE(answers.Seen()[0].strClass, QStringLiteral("CDlgSense"));
     QVERIFY(!m_pWindow->m_bSetupOffered);
     m_pSenseThread->Finish();
     QVERIFY(m_harness->RunUntil([] { return !m_pSenseThread->isRunning(); }, 60 * 1000));
