@@ -485,8 +485,8 @@ bool QueryThread::XieDrop()
         AddRow(false);
 
         const double load = m_fLoad;
-        const bool reached =
-            tmp.m_bNextData || (XieLast() && load <= 0.1 * double(plan.m_fMaxLoad)) || load <= limit + 0.1;
+        const bool reached = tmp.m_bNextData.exchange(false) ||
+                             (XieLast() && load <= 0.1 * double(plan.m_fMaxLoad)) || load <= limit + 0.1;
         if (reached) {
             tmp.m_bFlags[FLAG_XIEREACHED] = true;
             m_pExp->fnZuhe(5, false);
@@ -520,6 +520,7 @@ bool QueryThread::XieDrop()
         tmp.m_bRun13 = false;
         ZevSleep(r == 0 ? 500 : 1000);
     }
+    // The hold begins with a record, which serves a request made meanwhile.
     tmp.m_bNextData = false;
     if (XieLast())
         emit SetMessageBox(Slot(), tr("为保护千斤顶，仪器不会继续自动往下卸载，请手动将千斤顶收回!"), 0);
@@ -637,11 +638,10 @@ int QueryThread::XieHold(bool manual)
         } else {
             const bool inBand = !manual || double(m_fLoad) <= target + band;
             const bool due = XieSecondsSince(m_tmXieLast) >= XieInterval(plan.m_nXieZaiTime, m_nXieK) * 60;
-            if (tmp.m_bNextData || (due && inBand)) {
+            if (tmp.m_bNextData.exchange(false) || (due && inBand)) {
                 AddRow(true);
                 m_tmXieLast = ZevNow();
                 m_nXieK = qMin(m_nXieK + 1, 9);
-                tmp.m_bNextData = false;
                 recorded = true;
             }
         }
@@ -662,8 +662,7 @@ int QueryThread::XieHold(bool manual)
         if (end == 1)
             return XIE_NEXT;
 
-        if (tmp.m_bNextStep) {
-            tmp.m_bNextStep = false;
+        if (tmp.m_bNextStep.exchange(false)) {
             if (!XieLast()) {
                 AddRow(true);
                 return XIE_NEXT;
@@ -806,10 +805,11 @@ bool QueryThread::XieWait()
         double load = m_fLoad;
         if (XieLast() && load <= 0.1 * double(plan.m_fMaxLoad))
             load = 0;
-        if (tmp.m_bNextData || load <= reach)
+        if (tmp.m_bNextData.exchange(false) || load <= reach)
             break;
         ZevSleep(500);
     }
+    // The hold begins with a record, which serves a request made meanwhile.
     tmp.m_bNextData = false;
     tmp.m_bFlags[FLAG_XIEREACHED] = true;
     if (!keepTimes)

@@ -14,6 +14,8 @@
 #include <QString>
 #include <QVector>
 
+#include <atomic>
+
 class CMySock;
 class CSetData;
 class CZEVExp;
@@ -240,7 +242,8 @@ public:
     // ---- end upload exchanges ----
 
 public:
-    int m_nCurExp;
+    // The test shown on screen; the worker threads read it to pick their test.
+    std::atomic<int> m_nCurExp;
     QVector<int> m_vecNodeID;
     QString m_strDataFolder;
     QString m_strDataPath;
@@ -338,7 +341,7 @@ public:
     bool m_bFullGuiFan = false;
 
     // The screens' spellings of a few fields above: the same storage.
-    int& m_iCurExp = m_nCurExp;
+    std::atomic<int>& m_iCurExp = m_nCurExp;
     int& m_iLight = m_nLight;
     int& m_iShowType = m_nShowType;
     int& m_iSensorNum = m_nSensorNum;
