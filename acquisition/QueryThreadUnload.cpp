@@ -174,9 +174,10 @@ bool QueryThread::XieReboundStable(const QVector<Data_Struct>& readings, const b
     }
     if (n == 0)
         return true;
-    // Settlements are kept to 0.01 mm (0.001 at most); the margin only absorbs
-    // the float representation of the two means.
-    return std::fabs(a / n - b / n) <= 0.01 + 0.0005;
+    // The margin only absorbs the float representation of the two means (a
+    // float settlement below 1000 mm is within 0.00004 mm of its value): means
+    // 0.0105 mm apart are more than 0.01 mm apart.
+    return std::fabs(a / n - b / n) <= 0.01 + 0.0001;
 }
 
 QueryThread::SXieResume QueryThread::XieResumePosition(const QVector<Data_Struct>& readings,
