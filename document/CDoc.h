@@ -221,8 +221,11 @@ public:
     // A terminal command; reply must hold 4096 bytes. 1 a reply without status,
     // 0 accepted, -2 status 0, -5 status 0x20, another status unchanged, -1 failure.
     int SendGPRSData(unsigned char* command, int length, unsigned char* reply, int* replyLen);
-    // As the command exchange, over the document's own TCP client m_pSock.
-    int SendGPRSDataInspection(unsigned char* request, int length, unsigned char* reply, int* replyLen);
+    // As the command exchange, over the document's own TCP client m_pSock;
+    // reply holds replySize bytes (the inspection list may be far longer than
+    // a command's reply).
+    int SendGPRSDataInspection(unsigned char* request, int length, unsigned char* reply, int* replyLen,
+                               int replySize = 4096);
     // The current inspection orders as JSON text: 1, -1 no usable reply,
     // InspectionNotJson, or the exchange's negative result.
     int GetInspection(QString& text);
