@@ -79,24 +79,11 @@ private:
     QMutex& m_mutex;
 };
 
+// Every wait on the connection goes through the clock in use, so that a test
+// clock measures (and may shorten) it like every other wait of the program.
 int PollFd(int fd, short events, int ms, short* revents)
 {
-    pollfd p;
-    p.fd = fd;
-    p.events = events;
-    p.revents = 0;
-    // poll waits in real time, so its own budget is measured in real time too.
-    QElapsedTimer timer;
-    timer.start();
-    for (;;) {
-        const int left = ms < 0 ? -1 : static_cast<int>(std::max<qint64>(0, ms - timer.elapsed()));
-        const int r = ::poll(&p, 1, left);
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (revents)
-            *revents = r > 0 ? p.revents : 0;
-        return r;
-    }
+    return ZevWaitFd(fd, events, ms, revents);
 }
 
 } // namespace

@@ -242,7 +242,7 @@ void CZEVExp::CheckChannels(const bool* presence, float* displacements, bool fil
 int CZEVExp::myCombo(bool* presence, float* displacements, float* raw, float& load, float& pressure, int& AD,
                      bool filter, bool spare, bool alarm)
 {
-    QMutexLocker bus(&gCtrlInfo.m_mutexCom);
+    CZevMutexLocker bus(&gCtrlInfo.m_mutexCom);
     unsigned char tx[kBufSize];
     unsigned char rx[kBufSize];
     int len = 0;
@@ -308,7 +308,7 @@ int CZEVExp::myCombo(bool* presence, float* displacements, float* raw, float& lo
 
 int CZEVExp::myCombo(float& load, float& pressure, int& AD, bool spare1, bool spare2)
 {
-    QMutexLocker bus(&gCtrlInfo.m_mutexCom);
+    CZevMutexLocker bus(&gCtrlInfo.m_mutexCom);
     unsigned char tx[kBufSize];
     unsigned char rx[kBufSize];
     int n = 0;
@@ -336,7 +336,7 @@ int CZEVExp::myCombo(float& load, float& pressure, int& AD, bool spare1, bool sp
 
 int CZEVExp::myCombo(bool* presence)
 {
-    QMutexLocker bus(&gCtrlInfo.m_mutexCom);
+    CZevMutexLocker bus(&gCtrlInfo.m_mutexCom);
     if (!myDataCom)
         return -1;
     unsigned char tx[kBufSize];
@@ -381,7 +381,7 @@ int CZEVExp::myCombo(bool* presence)
 
 int CZEVExp::myComboAD(int& upper, int& lower)
 {
-    QMutexLocker bus(&gCtrlInfo.m_mutexCom);
+    CZevMutexLocker bus(&gCtrlInfo.m_mutexCom);
     unsigned char tx[kBufSize];
     unsigned char rx[kBufSize];
     int n = 0;
@@ -404,7 +404,7 @@ int CZEVExp::myComboAD(int& upper, int& lower)
 
 int CZEVExp::myComboInit(float target, bool roundUp)
 {
-    QMutexLocker bus(&gCtrlInfo.m_mutexCom);
+    CZevMutexLocker bus(&gCtrlInfo.m_mutexCom);
     const CSetConversion& conv = m_SetData.m_conv;
     const CSetConversionYaLi& force = m_SetData.m_convYaLi;
 
@@ -467,7 +467,7 @@ int CZEVExp::myCombo()
 
 int CZEVExp::myComboSensorSet(bool* useFlags, float coefficient)
 {
-    QMutexLocker bus(&gCtrlInfo.m_mutexCom);
+    CZevMutexLocker bus(&gCtrlInfo.m_mutexCom);
     unsigned char tx[kBufSize];
     unsigned char rx[kBufSize];
     int n = 0;
@@ -528,7 +528,7 @@ int CZEVExp::fnZuhe(int command, bool skip)
         m_ExpParaTmp.m_bStartInit = true;
         return -1;
     }
-    QMutexLocker bus(&gCtrlInfo.m_mutexCom);
+    CZevMutexLocker bus(&gCtrlInfo.m_mutexCom);
     if (command == CMyPack::CMD_LOAD) {
         if (skip)
             return 0;

@@ -8,9 +8,9 @@
 #include "CZEVExp.h"
 #include "TestRoot.h"
 
-#include "../link/tst_mysock_clock.h"
 #include "../link/tst_mysock_server.h"
 #include "../network/FakeWifiReLink.h"
+#include "TestClocks.h"
 
 #include <QFile>
 #include <QtTest>

@@ -1,5 +1,5 @@
 #include "CMySock.h"
-#include "tst_mysock_clock.h"
+#include "TestClocks.h"
 #include "tst_mysock_server.h"
 
 #include <QtTest>

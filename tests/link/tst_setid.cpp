@@ -8,8 +8,8 @@
 #include "CSimRadioNet.h"
 #include "QCom.h"
 #include "SetIDWorkThread.h"
+#include "TestClocks.h"
 #include "TestRoot.h"
-#include "tst_setid_clock.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
