@@ -464,6 +464,11 @@ protected:
     // Hold phase of a stage. XIE_NEXT: go on with the next stage; XIE_DONE:
     // the test has ended.
     int XieHold(bool manual);
+    // One pass of holding the stage's target: the automatic hold unloads back
+    // down to it (a correction) and stops the pump there; the manual one tops
+    // up when the load has fallen a fifth of a step below it.
+    void XieHoldAutomatic(double target);
+    void XieHoldManual(double target, double band);
     // Wait phase of a manual stage; false when the test ended.
     bool XieWait();
     // Takes over the position of an interrupted unloading (once).

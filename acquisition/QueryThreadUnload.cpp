@@ -530,6 +530,74 @@ bool QueryThread::XieDrop()
 
 // ---- holding, records and the end of a stage ----
 
+void QueryThread::XieHoldAutomatic(double target)
+{
+    CExpParaTmp& tmp = m_pExp->m_ExpParaTmp;
+    const CSetData& plan = m_pExp->m_SetData;
+    if (!m_bXieCorrect) {
+        const bool skip = XieLast() && target < 1.0;
+        if (!skip && double(m_fLoad) > target + double(plan.m_fAllowDown)) {
+            m_bXieCorrect = true;
+            tmp.m_bRun13 = false;
+            ShowState(STATE_UNLOADING);
+            if (m_pExp->fnZuhe(4, false) != 0)
+                ZevSleep(1000);
+        }
+    } else if (double(m_fLoad) > target + 0.0001) {
+        const int r = m_pExp->fnZuhe(4, false);
+        tmp.m_bRun13 = false;
+        if (r != 0)
+            ZevSleep(1000);
+    } else {
+        const int r = m_pExp->fnZuhe(5, false);
+        if (r == 0) {
+            tmp.m_bRun13 = true;
+            m_bXieCorrect = false;
+            ShowState(STATE_HOLDING);
+        } else {
+            ZevSleep(1000);
+        }
+    }
+    if (tmp.m_bNextData && !m_bXieCorrect) {
+        m_pExp->fnZuhe(5, false);
+        ShowState(STATE_HOLDING);
+    }
+}
+
+void QueryThread::XieHoldManual(double target, double band)
+{
+    CExpParaTmp& tmp = m_pExp->m_ExpParaTmp;
+    const CSetData& plan = m_pExp->m_SetData;
+    const bool low = double(m_fLoad) < target - band && target > 1.0;
+    if (!m_bXieCorrect) {
+        if (low) {
+            ShowState(STATE_TOPUP);
+            const int r = m_pExp->fnZuhe(3, plan.m_nYaPing != 0);
+            const bool again = double(m_fLoad) >= target - band && target > 1.0;
+            if (r == 0 && again) {
+                ShowState(STATE_HOLDING);
+                m_pExp->fnZuhe(5, false);
+            } else {
+                m_bXieCorrect = true;
+                tmp.m_bRun13 = false;
+            }
+        }
+    } else {
+        if (QuickReading() == -1) {
+            ZevSleep(1000);
+        } else if (double(m_fLoad) < target - band && target > 1.0) {
+            ShowState(STATE_TOPUP);
+            if (m_pExp->fnZuhe(3, plan.m_nYaPing != 0) != 0)
+                ZevSleep(1000);
+        } else {
+            ShowState(STATE_HOLDING);
+            m_pExp->fnZuhe(5, false);
+            tmp.m_bRun13 = true;
+            m_bXieCorrect = false;
+        }
+    }
+}
+
 int QueryThread::XieHold(bool manual)
 {
     CExpParaTmp& tmp = m_pExp->m_ExpParaTmp;
@@ -565,65 +633,10 @@ int QueryThread::XieHold(bool manual)
         XieZeroIfRestored();
 
         // Holding the target.
-        if (!manual) {
-            if (!m_bXieCorrect) {
-                const bool skip = XieLast() && target < 1.0;
-                if (!skip && double(m_fLoad) > target + double(plan.m_fAllowDown)) {
-                    m_bXieCorrect = true;
-                    tmp.m_bRun13 = false;
-                    ShowState(STATE_UNLOADING);
-                    if (m_pExp->fnZuhe(4, false) != 0)
-                        ZevSleep(1000);
-                }
-            } else if (double(m_fLoad) > target + 0.0001) {
-                const int r = m_pExp->fnZuhe(4, false);
-                tmp.m_bRun13 = false;
-                if (r != 0)
-                    ZevSleep(1000);
-            } else {
-                const int r = m_pExp->fnZuhe(5, false);
-                if (r == 0) {
-                    tmp.m_bRun13 = true;
-                    m_bXieCorrect = false;
-                    ShowState(STATE_HOLDING);
-                } else {
-                    ZevSleep(1000);
-                }
-            }
-            if (tmp.m_bNextData && !m_bXieCorrect) {
-                m_pExp->fnZuhe(5, false);
-                ShowState(STATE_HOLDING);
-            }
-        } else {
-            const bool low = double(m_fLoad) < target - band && target > 1.0;
-            if (!m_bXieCorrect) {
-                if (low) {
-                    ShowState(STATE_TOPUP);
-                    const int r = m_pExp->fnZuhe(3, plan.m_nYaPing != 0);
-                    const bool again = double(m_fLoad) >= target - band && target > 1.0;
-                    if (r == 0 && again) {
-                        ShowState(STATE_HOLDING);
-                        m_pExp->fnZuhe(5, false);
-                    } else {
-                        m_bXieCorrect = true;
-                        tmp.m_bRun13 = false;
-                    }
-                }
-            } else {
-                if (QuickReading() == -1) {
-                    ZevSleep(1000);
-                } else if (double(m_fLoad) < target - band && target > 1.0) {
-                    ShowState(STATE_TOPUP);
-                    if (m_pExp->fnZuhe(3, plan.m_nYaPing != 0) != 0)
-                        ZevSleep(1000);
-                } else {
-                    ShowState(STATE_HOLDING);
-                    m_pExp->fnZuhe(5, false);
-                    tmp.m_bRun13 = true;
-                    m_bXieCorrect = false;
-                }
-            }
-        }
+        if (manual)
+            XieHoldManual(target, band);
+        else
+            XieHoldAutomatic(target);
 
         // Live row and records.
         FillRow(XieLevel());
