@@ -570,7 +570,12 @@ private:
     // Settlement alarms of the loaded phase; true when the test paused.
     bool CycAlarms();
     int CycHoldEnd();
-    void CycStageMean();
+    // Closes a stage: its reading goes into the stable-reading store and the
+    // mean of the judged gauges (of one direction when the gauges are
+    // grouped) becomes the stage mean, its rise the stage's settlement. The
+    // loading path stores the channels beyond the shown ones as they are, the
+    // cyclic path clears them.
+    void StageMean(bool storeUnshown);
     float CycLevelIncrement() const;
     int CycStartUnloading();
     void CycManual();

@@ -495,24 +495,26 @@ int QueryThread::CycHoldEnd()
             AddRow(true);
             m_tmLastRecord = now;
         }
-        CycStageMean();
+        StageMean(false);
     }
     return CycStartUnloading();
 }
 
-void QueryThread::CycStageMean()
+void QueryThread::StageMean(bool storeUnshown)
 {
     const int channels = qBound(0, SENSORNUM, int(CHANNELS));
     const bool groups = m_pExp->JudgeSensorUp() == 1;
     double sum = 0;
     int n = 0;
     for (int k = 0; k < CHANNELS; ++k) {
-        if (k >= channels) {
+        if (k >= channels && !storeUnshown) {
             m_bStableExist[k] = false;
             continue;
         }
         m_bStableExist[k] = m_bExist[k];
         m_fStableValue[k] = m_fValue[k];
+        if (k >= channels)
+            continue;
         if (!m_bExist[k] || !m_pExp->m_SetSensor.m_bExist[k])
             continue;
         if (groups && !m_pExp->m_SetSensor.m_bFangXiang[k])

@@ -748,23 +748,7 @@ int QueryThread::EndStage(bool timeBased)
             now = ZevNow();
         if (SecondsBetween(tmp.m_tmStart, now) > 1)
             AddRow(true);
-        const int channels = qBound(0, SENSORNUM, int(CHANNELS));
-        const bool groups = m_pExp->JudgeSensorUp() == 1;
-        double sum = 0;
-        int n = 0;
-        for (int k = 0; k < CHANNELS; ++k) {
-            m_bStableExist[k] = m_bExist[k];
-            m_fStableValue[k] = m_fValue[k];
-            if (k >= channels || !m_bExist[k] || !m_pExp->m_SetSensor.m_bExist[k])
-                continue;
-            if (groups && !m_pExp->m_SetSensor.m_bFangXiang[k])
-                continue;
-            sum += m_fValue[k];
-            ++n;
-        }
-        const float mean = n > 0 ? float(sum / n) : 0.0f;
-        m_fStageSettle = mean - m_fStageMean;
-        m_fStageMean = mean;
+        StageMean(true);
     } else {
         m_pExp->m_nJiRecord = 0;
     }
