@@ -41,7 +41,7 @@ fi
 tsan_tests="test_querythread test_loading test_cyclic test_unloading test_wholetest test_wholetest_interrupted
  test_wholetest_twotests test_threadstates test_biaoding test_sense test_yuya test_bus test_bus_pty test_setid
  test_searchid test_connect test_gps test_warn test_mysock test_upload test_datalock test_virtualclock
- test_simdevice"
+ test_simdevice zev-simdevice"
 
 configure() { # folder, flags, extra cmake args...
   local dir=$1 flags=$2
