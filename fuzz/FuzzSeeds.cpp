@@ -92,7 +92,7 @@ void Files(const TestRoot& root)
     }
     exp->fnAddLog(0, QStringLiteral("start"), 0, 0);
     const QString testFile = root.AppDir() + QStringLiteral("/seed.zev");
-    if (exp->SaveFile(testFile) == 1)
+    if (exp->SaveFile(testFile) == 0)
         Put("testfile", QStringLiteral("written"), ReadAll(testFile));
     if (gCtrlInfo.SaveRecoverFile(0, false) == 1)
         Put("recover", QStringLiteral("written"), ReadAll(gCtrlInfo.GetRecoverFilePath(0)));
