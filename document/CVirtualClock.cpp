@@ -1,5 +1,6 @@
 #include "CVirtualClock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -8,7 +9,7 @@
 #include <unistd.h>
 
 CVirtualClock::CVirtualClock(const QDateTime& start)
-    : m_now(0), m_seq(0), m_events(0), m_graceUs(500), m_watchUs(0), m_stop(false), m_start(start)
+    : m_now(0), m_seq(0), m_events(0), m_graceUs(500), m_watchUs(500), m_stop(false), m_start(start)
 {
     m_watcher = std::thread([this] { Watch(); });
 }
@@ -143,15 +144,21 @@ void CVirtualClock::Unlocked(QMutex* mutex)
 
 int CVirtualClock::WaitFd(int fd, short events, int ms, short* revents)
 {
-    // On virtual time a wait on a descriptor is a sleep of the clock: what is
-    // ready now is taken at once, else the thread sleeps the wait out (other
-    // threads, the in-process devices among them, run meanwhile) and looks
-    // once more. No real time passes.
-    const int ready = CClock::WaitFd(fd, events, 0, revents);
-    if (ready != 0 || ms <= 0)
-        return ready;
-    Sleep(ms);
-    return CClock::WaitFd(fd, events, 0, revents);
+    // The peer behind a descriptor (a server thread of a test) answers in real
+    // time: the wait looks at the descriptor for a real millisecond, then
+    // sleeps a step on the clock (the others go on meanwhile), until the wait
+    // is over. Virtual time thus runs at most twenty times faster than real
+    // time for a thread waiting on a peer, which a real peer keeps up with.
+    const qint64 end = Msecs() + ms;
+    for (;;) {
+        const int got = CClock::WaitFd(fd, events, 1, revents);
+        if (got != 0)
+            return got;
+        const qint64 left = end - Msecs();
+        if (left <= 0)
+            return 0;
+        Sleep(int(std::min<qint64>(left, 20)));
+    }
 }
 
 CVirtualClock::Rec* CVirtualClock::Find(QThread* thread) const

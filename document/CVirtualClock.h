@@ -46,8 +46,10 @@
 //     (SetWatchUs): the watcher thread then reads the kernel state of every
 //     thread at work (Linux, /proc/self/task/<tid>/stat) that often, and a
 //     thread in interruptible sleep ('S') for longer than the grace period
-//     counts as asleep. It is off by default: it costs kernel time in every
-//     period while any thread is at work.
+//     counts as asleep. It is on by default (every 500 us) for the waits not
+//     yet told (the window tests' QThread::wait, for one); SetWatchUs(0)
+//     switches it off for a test whose every wait is told, which then costs
+//     no kernel time at all.
 //  4. Nothing spins on the clock: a served thread that waits for another one
 //     must sleep (any ms) or block; a busy-wait without Sleep holds time still
 //     and hangs the test.
@@ -62,10 +64,10 @@ public:
     QDateTime Now() override;
     qint64 Msecs() override;
     void Sleep(int ms) override;
-    // A wait on a descriptor is a Sleep of ms that looks at the descriptor
-    // before and after. A served thread waiting for a lock through Lock counts
-    // as asleep until Unlocked names that lock; then it is at work again and
-    // tries once more (rule 3).
+    // A wait on a descriptor alternates a real millisecond on the descriptor
+    // (its peer answers in real time) with a 20 ms step of Sleep. A served thread waiting for a lock through
+    // Lock counts as asleep until Unlocked names that lock; then it is at work again and tries once more
+    // (rule 3).
     int WaitFd(int fd, short events, int ms, short* revents) override;
     void Lock(QMutex* mutex) override;
     void Unlocked(QMutex* mutex) override;

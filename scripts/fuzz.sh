@@ -39,7 +39,7 @@ cmake --build "$dir" --parallel "$jobs" --target $build_targets
 
 seeds="$dir/seeds"
 rm -rf "$seeds"
-QT_QPA_PLATFORM=offscreen "$dir/fuzz/zev_fuzz_seeds" "$seeds"
+QT_QPA_PLATFORM=offscreen "$dir/tests/fuzz/zev_fuzz_seeds" "$seeds"
 
 status=0
 for t in $targets; do
@@ -49,7 +49,7 @@ for t in $targets; do
   echo "== fuzz_$t for ${seconds}s"
   if ! (cd "$findings" && QT_QPA_PLATFORM=offscreen \
         ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        "$dir/fuzz/fuzz_$t" -max_total_time="$seconds" -max_len=70000 -timeout=10 -rss_limit_mb=2048 \
+        "$dir/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -max_len=70000 -timeout=10 -rss_limit_mb=2048 \
           -print_final_stats=1 "$corpus" "$seeds/$t" 2>"$findings/log.txt"); then
     echo "   fuzz_$t found something: $findings (see log.txt)"
     status=1

@@ -3,7 +3,7 @@
 // files the program's own writers produce (settings, address book, a test file
 // with readings and log entries, sensor, calibration and coefficient files,
 // the software settings, the working file and a recovery record).
-#include "../tests/link/GoldenFrames.h"
+#include "../link/GoldenFrames.h"
 #include "BiaoDing_Struct.h"
 #include "CDoc.h"
 #include "CGlobals.h"

@@ -1,7 +1,7 @@
 // libFuzzer entry points for every reader of outside input: the data-box,
 // radio, terminal and GPS decoders, the line framer, and the readers of the
 // settings, address-book, test, sensor, calibration, software and recovery
-// files. Built once per target with ZEV_FUZZ_<name> defined (fuzz/CMakeLists.txt);
+// files. Built once per target with ZEV_FUZZ_<name> defined (tests/fuzz/CMakeLists.txt);
 // each gets the input in a buffer of exactly its size, so an over-read is
 // caught by AddressSanitizer.
 #include "_RF_NODE_STAT_S.h"
