@@ -20,12 +20,7 @@ all="full quick presence ad judge radio terminal gps framer settings addressbook
  biaodingfile softini publicini recover"
 targets=${*:-$all}
 
-if ! command -v clang++ >/dev/null; then
-  sudo_cmd=()
-  [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends clang
-fi
+"$here/sanitize/ensure-clang.sh"
 "$here/install-deps.sh"
 
 flags="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined -fno-omit-frame-pointer"

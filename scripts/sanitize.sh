@@ -30,12 +30,7 @@ what=${1:-all}
 jobs=${ZEV_SAN_JOBS:-6}
 pattern=${ZEV_SAN_TESTS:-}
 
-if ! command -v clang++ >/dev/null; then
-  sudo_cmd=()
-  [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends clang
-fi
+"$here/sanitize/ensure-clang.sh"
 "$here/install-deps.sh"
 
 tsan_tests="test_querythread test_loading test_cyclic test_unloading test_wholetest test_wholetest_interrupted
