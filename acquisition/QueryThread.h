@@ -464,6 +464,11 @@ protected:
     // Hold phase of a stage. XIE_NEXT: go on with the next stage; XIE_DONE:
     // the test has ended.
     int XieHold(bool manual);
+    // One pass of holding the stage's target: the automatic hold unloads back
+    // down to it (a correction) and stops the pump there; the manual one tops
+    // up when the load has fallen a fifth of a step below it.
+    void XieHoldAutomatic(double target);
+    void XieHoldManual(double target, double band);
     // Wait phase of a manual stage; false when the test ended.
     bool XieWait();
     // Takes over the position of an interrupted unloading (once).
@@ -565,7 +570,12 @@ private:
     // Settlement alarms of the loaded phase; true when the test paused.
     bool CycAlarms();
     int CycHoldEnd();
-    void CycStageMean();
+    // Closes a stage: its reading goes into the stable-reading store and the
+    // mean of the judged gauges (of one direction when the gauges are
+    // grouped) becomes the stage mean, its rise the stage's settlement. The
+    // loading path stores the channels beyond the shown ones as they are, the
+    // cyclic path clears them.
+    void StageMean(bool storeUnshown);
     float CycLevelIncrement() const;
     int CycStartUnloading();
     void CycManual();

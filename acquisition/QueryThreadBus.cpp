@@ -58,19 +58,18 @@ int QueryThread::QuickReading()
 void QueryThread::ReInitBox()
 {
     CExpParaTmp& tmp = m_pExp->m_ExpParaTmp;
-    if (tmp.m_bStartInit && m_pExp->SendInit() >= 0)
-        tmp.m_bStartInit = false;
+    if (tmp.m_bStartInit.exchange(false) && m_pExp->SendInit() < 0)
+        tmp.m_bStartInit = true;
 }
 
 int QueryThread::SendStop()
 {
     CExpParaTmp& tmp = m_pExp->m_ExpParaTmp;
-    if (tmp.m_bPause) {
+    if (tmp.m_bPause.exchange(false)) {
         // One stop per request, however long the pause lasts; the result is
         // not examined (the next request sends again).
         m_pExp->fnZuhe(5, false);
         tmp.m_bRun13 = true;
-        tmp.m_bPause = false;
     }
     return 1;
 }

@@ -332,7 +332,7 @@ int QueryThread::CycLoadedPass()
         return CYC_HEAD;
     }
     FillRow(tmp.m_fTarget);
-    if (tmp.m_bNextStep)
+    if (tmp.m_bNextStep.exchange(false))
         return CycNextLevel();
     AddRow(false);
     if (tmp.m_bRun0) {
@@ -369,7 +369,7 @@ int QueryThread::CycLoadedPass()
         record = CycRecordDecision();
     }
 
-    if (tmp.m_bNextStep)
+    if (tmp.m_bNextStep.exchange(false))
         return CycNextLevel();
     AddRow(record);
     if (CycAlarms())
@@ -385,7 +385,6 @@ int QueryThread::CycNextLevel()
     AddRow(true);
     m_pExp->NextJiaHeZai();
     tmp.m_bRunFlag[5] = true;
-    tmp.m_bNextStep = false;
     return CYC_TAIL;
 }
 
@@ -395,11 +394,10 @@ bool QueryThread::CycRecordDecision()
     const CSetData& plan = m_pExp->m_SetData;
     const QDateTime now = CycRowTime();
 
-    if (tmp.m_bNextData) {
+    if (tmp.m_bNextData.exchange(false)) {
         m_tmLastRecord = now;
         if (m_pExp->m_nJiRecord <= 7)
             ++m_pExp->m_nJiRecord;
-        tmp.m_bNextData = false;
         return true;
     }
 
@@ -497,24 +495,26 @@ int QueryThread::CycHoldEnd()
             AddRow(true);
             m_tmLastRecord = now;
         }
-        CycStageMean();
+        StageMean(false);
     }
     return CycStartUnloading();
 }
 
-void QueryThread::CycStageMean()
+void QueryThread::StageMean(bool storeUnshown)
 {
     const int channels = qBound(0, SENSORNUM, int(CHANNELS));
     const bool groups = m_pExp->JudgeSensorUp() == 1;
     double sum = 0;
     int n = 0;
     for (int k = 0; k < CHANNELS; ++k) {
-        if (k >= channels) {
+        if (k >= channels && !storeUnshown) {
             m_bStableExist[k] = false;
             continue;
         }
         m_bStableExist[k] = m_bExist[k];
         m_fStableValue[k] = m_fValue[k];
+        if (k >= channels)
+            continue;
         if (!m_bExist[k] || !m_pExp->m_SetSensor.m_bExist[k])
             continue;
         if (groups && !m_pExp->m_SetSensor.m_bFangXiang[k])
@@ -799,7 +799,7 @@ void QueryThread::CycManual()
             continue;
         CycZeroRow(T0);
         AddRow(false);
-        if (double(m_fLoad) <= T1 || tmp.m_bNextData) {
+        if (tmp.m_bNextData.exchange(false) || double(m_fLoad) <= T1) {
             completed = true;
             break;
         }
@@ -852,8 +852,7 @@ void QueryThread::CycManual()
             continue;
         }
         const int E = CycZeroSeconds();
-        if ((E >= I * 60 && measured <= 0.2 * Q) || tmp.m_bNextData) {
-            tmp.m_bNextData = false;
+        if (tmp.m_bNextData.exchange(false) || (E >= I * 60 && measured <= 0.2 * Q)) {
             AddRow(true);
             if (records < 9)
                 ++records;
@@ -869,14 +868,12 @@ void QueryThread::CycManual()
         const int P = CycEqualPairs(CycReadings());
         if (P * I >= 2 && E >= kZeroSeconds)
             return;
-        if (tmp.m_bNextData) {
-            tmp.m_bNextData = false;
+        if (tmp.m_bNextData.exchange(false)) {
             AddRow(true);
             return;
         }
-        if (tmp.m_bNextStep) {
+        if (tmp.m_bNextStep.exchange(false)) {
             tmp.m_bRunFlag[5] = true;
-            tmp.m_bNextStep = false;
             emit SetLog(slot, QStringLiteral("nMax:ZJS"), 0, float(m_pExp->m_SetData.m_nXieJiNum));
             emit SetLog(slot, QStringLiteral("AVG:TS"), m_fCycIncrement, float(records));
             emit SetLog(slot, QStringLiteral("CJS:ZJS"), 1, 1);
@@ -940,7 +937,7 @@ void QueryThread::CycAuto()
         }
         FillRow(0);
         AddRow(false);
-        if (tmp.m_bNextData || 0.02 * Q >= double(m_fLoad)) {
+        if (tmp.m_bNextData.exchange(false) || 0.02 * Q >= double(m_fLoad)) {
             tmp.m_bNewJi = true;
             StopPump();
             FullReading(true, false, true, true);
@@ -1052,8 +1049,7 @@ void QueryThread::CycAuto()
             continue;
         }
         const int E = CycZeroSeconds();
-        if (tmp.m_bNextData || E >= kZeroSeconds) {
-            tmp.m_bNextData = false;
+        if (tmp.m_bNextData.exchange(false) || E >= kZeroSeconds) {
             AddRow(true);
         } else {
             AddRow(false);
@@ -1061,12 +1057,11 @@ void QueryThread::CycAuto()
         const int P = CycEqualPairs(CycReadings());
         if (P * I >= 2 && E >= kZeroSeconds)
             return;
-        if (tmp.m_bNextData) {
-            tmp.m_bNextData = false;
+        if (tmp.m_bNextData.exchange(false)) {
             AddRow(true);
             return;
         }
-        if (tmp.m_bNextStep)
-            tmp.m_bNextStep = false;
+        // There is no next level from the hold at zero: the request is dropped.
+        tmp.m_bNextStep = false;
     }
 }

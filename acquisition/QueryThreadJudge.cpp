@@ -330,7 +330,9 @@ bool QueryThread::StableByRecords(const SJudge& j, const QVector<Data_Struct>& s
     if (!GateOpen(j, S))
         return false;
     const QVector<QVector<int>> lists = AverageLists(j, stage);
-    const int limit = int(std::lround(double(j.fWenDown) * (j.nDecimals == 3 ? 1000.0 : 100.0)));
+    // The limit is brought to whole units by the rule of the values it is
+    // compared with, so a typed limit judges as it reads.
+    const int limit = SettleUnits(double(j.fWenDown), j.nDecimals);
     if (j.nType == 0 && j.nGuiFan == 3)
         return ConvergenceStable(lists[0], j.nWenCiShu);
     if ((j.nType == 5 || j.nType == 6) && j.nGuiFan >= 4 && j.nGuiFan <= 8)

@@ -96,7 +96,9 @@ void QueryThread::RunLoading()
             }
             FillRow(tmp.m_fTarget);
 
-            bool request = tmp.m_bNextStep;
+            // The request is taken where it is read, so one made while this
+            // reading is judged stays for the next pass.
+            bool request = tmp.m_bNextStep.exchange(false);
             if (!request) {
                 AddRow(false);
                 if (tmp.m_bRun0)
@@ -127,7 +129,7 @@ void QueryThread::RunLoading()
                     record = r > 0;
                 }
 
-                request = tmp.m_bNextStep;
+                request = tmp.m_bNextStep.exchange(false);
                 if (!request) {
                     AddRow(record);
                     if (m_bLeaveAfterRecord) {
@@ -152,7 +154,6 @@ void QueryThread::RunLoading()
 
             // Next level by request: this reading closes the stage.
             AddRow(true);
-            tmp.m_bNextStep = false;
             if (IsLastStage(tmp.m_fTarget, m_pExp->m_SetData.m_fMaxLoad)) {
                 // Past the last level the next step is unloading, not the
                 // same level once more.
@@ -301,7 +302,7 @@ bool QueryThread::RampStage()
         }
         AddRow(false);
 
-        if (double(m_fLoad) + 0.001 >= double(target) || tmp.m_bNextData) {
+        if (tmp.m_bNextData.exchange(false) || double(m_fLoad) + 0.001 >= double(target)) {
             StopPump();
             break;
         }
@@ -355,6 +356,9 @@ bool QueryThread::RampStage()
         ShowState(STATE_PAUSED);
     ShowState(STATE_HOLDING);
     tmp.m_bJiaZai = false;
+    // The stage's first record serves any forced-record request made until
+    // its reading starts; one made after that is the next record's.
+    tmp.m_bNextData = false;
     // The stage's first record must exist, so a silent box is waited for
     // (each failed reading raises warning 3 itself).
     while (FullReading(true, true, true, true) == -1) {
@@ -367,7 +371,6 @@ bool QueryThread::RampStage()
     const QDateTime t = RowTime(m_row.strTime);
     m_tmLastRecord = t.isValid() ? t : ZevNow();
     tmp.m_tmStart = m_tmLastRecord;
-    tmp.m_bNextData = false;
     return true;
 }
 
@@ -463,11 +466,10 @@ int QueryThread::RecordDecision()
         now = ZevNow();
     const qint64 e = SecondsBetween(m_tmLastRecord, now);
 
-    if (tmp.m_bNextData) {
+    if (tmp.m_bNextData.exchange(false)) {
         m_tmLastRecord = now;
         if (m_pExp->m_nJiRecord <= 7)
             ++m_pExp->m_nJiRecord;
-        tmp.m_bNextData = false;
         return 1;
     }
 
@@ -746,23 +748,7 @@ int QueryThread::EndStage(bool timeBased)
             now = ZevNow();
         if (SecondsBetween(tmp.m_tmStart, now) > 1)
             AddRow(true);
-        const int channels = qBound(0, SENSORNUM, int(CHANNELS));
-        const bool groups = m_pExp->JudgeSensorUp() == 1;
-        double sum = 0;
-        int n = 0;
-        for (int k = 0; k < CHANNELS; ++k) {
-            m_bStableExist[k] = m_bExist[k];
-            m_fStableValue[k] = m_fValue[k];
-            if (k >= channels || !m_bExist[k] || !m_pExp->m_SetSensor.m_bExist[k])
-                continue;
-            if (groups && !m_pExp->m_SetSensor.m_bFangXiang[k])
-                continue;
-            sum += m_fValue[k];
-            ++n;
-        }
-        const float mean = n > 0 ? float(sum / n) : 0.0f;
-        m_fStageSettle = mean - m_fStageMean;
-        m_fStageMean = mean;
+        StageMean(true);
     } else {
         m_pExp->m_nJiRecord = 0;
     }

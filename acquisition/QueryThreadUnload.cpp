@@ -174,9 +174,10 @@ bool QueryThread::XieReboundStable(const QVector<Data_Struct>& readings, const b
     }
     if (n == 0)
         return true;
-    // Settlements are kept to 0.01 mm (0.001 at most); the margin only absorbs
-    // the float representation of the two means.
-    return std::fabs(a / n - b / n) <= 0.01 + 0.0005;
+    // The margin only absorbs the float representation of the two means (a
+    // float settlement below 1000 mm is within 0.00004 mm of its value): means
+    // 0.0105 mm apart are more than 0.01 mm apart.
+    return std::fabs(a / n - b / n) <= 0.01 + 0.0001;
 }
 
 QueryThread::SXieResume QueryThread::XieResumePosition(const QVector<Data_Struct>& readings,
@@ -485,8 +486,8 @@ bool QueryThread::XieDrop()
         AddRow(false);
 
         const double load = m_fLoad;
-        const bool reached =
-            tmp.m_bNextData || (XieLast() && load <= 0.1 * double(plan.m_fMaxLoad)) || load <= limit + 0.1;
+        const bool reached = tmp.m_bNextData.exchange(false) ||
+                             (XieLast() && load <= 0.1 * double(plan.m_fMaxLoad)) || load <= limit + 0.1;
         if (reached) {
             tmp.m_bFlags[FLAG_XIEREACHED] = true;
             m_pExp->fnZuhe(5, false);
@@ -520,6 +521,7 @@ bool QueryThread::XieDrop()
         tmp.m_bRun13 = false;
         ZevSleep(r == 0 ? 500 : 1000);
     }
+    // The hold begins with a record, which serves a request made meanwhile.
     tmp.m_bNextData = false;
     if (XieLast())
         emit SetMessageBox(Slot(), tr("为保护千斤顶，仪器不会继续自动往下卸载，请手动将千斤顶收回!"), 0);
@@ -527,6 +529,74 @@ bool QueryThread::XieDrop()
 }
 
 // ---- holding, records and the end of a stage ----
+
+void QueryThread::XieHoldAutomatic(double target)
+{
+    CExpParaTmp& tmp = m_pExp->m_ExpParaTmp;
+    const CSetData& plan = m_pExp->m_SetData;
+    if (!m_bXieCorrect) {
+        const bool skip = XieLast() && target < 1.0;
+        if (!skip && double(m_fLoad) > target + double(plan.m_fAllowDown)) {
+            m_bXieCorrect = true;
+            tmp.m_bRun13 = false;
+            ShowState(STATE_UNLOADING);
+            if (m_pExp->fnZuhe(4, false) != 0)
+                ZevSleep(1000);
+        }
+    } else if (double(m_fLoad) > target + 0.0001) {
+        const int r = m_pExp->fnZuhe(4, false);
+        tmp.m_bRun13 = false;
+        if (r != 0)
+            ZevSleep(1000);
+    } else {
+        const int r = m_pExp->fnZuhe(5, false);
+        if (r == 0) {
+            tmp.m_bRun13 = true;
+            m_bXieCorrect = false;
+            ShowState(STATE_HOLDING);
+        } else {
+            ZevSleep(1000);
+        }
+    }
+    if (tmp.m_bNextData && !m_bXieCorrect) {
+        m_pExp->fnZuhe(5, false);
+        ShowState(STATE_HOLDING);
+    }
+}
+
+void QueryThread::XieHoldManual(double target, double band)
+{
+    CExpParaTmp& tmp = m_pExp->m_ExpParaTmp;
+    const CSetData& plan = m_pExp->m_SetData;
+    const bool low = double(m_fLoad) < target - band && target > 1.0;
+    if (!m_bXieCorrect) {
+        if (low) {
+            ShowState(STATE_TOPUP);
+            const int r = m_pExp->fnZuhe(3, plan.m_nYaPing != 0);
+            const bool again = double(m_fLoad) >= target - band && target > 1.0;
+            if (r == 0 && again) {
+                ShowState(STATE_HOLDING);
+                m_pExp->fnZuhe(5, false);
+            } else {
+                m_bXieCorrect = true;
+                tmp.m_bRun13 = false;
+            }
+        }
+    } else {
+        if (QuickReading() == -1) {
+            ZevSleep(1000);
+        } else if (double(m_fLoad) < target - band && target > 1.0) {
+            ShowState(STATE_TOPUP);
+            if (m_pExp->fnZuhe(3, plan.m_nYaPing != 0) != 0)
+                ZevSleep(1000);
+        } else {
+            ShowState(STATE_HOLDING);
+            m_pExp->fnZuhe(5, false);
+            tmp.m_bRun13 = true;
+            m_bXieCorrect = false;
+        }
+    }
+}
 
 int QueryThread::XieHold(bool manual)
 {
@@ -563,65 +633,10 @@ int QueryThread::XieHold(bool manual)
         XieZeroIfRestored();
 
         // Holding the target.
-        if (!manual) {
-            if (!m_bXieCorrect) {
-                const bool skip = XieLast() && target < 1.0;
-                if (!skip && double(m_fLoad) > target + double(plan.m_fAllowDown)) {
-                    m_bXieCorrect = true;
-                    tmp.m_bRun13 = false;
-                    ShowState(STATE_UNLOADING);
-                    if (m_pExp->fnZuhe(4, false) != 0)
-                        ZevSleep(1000);
-                }
-            } else if (double(m_fLoad) > target + 0.0001) {
-                const int r = m_pExp->fnZuhe(4, false);
-                tmp.m_bRun13 = false;
-                if (r != 0)
-                    ZevSleep(1000);
-            } else {
-                const int r = m_pExp->fnZuhe(5, false);
-                if (r == 0) {
-                    tmp.m_bRun13 = true;
-                    m_bXieCorrect = false;
-                    ShowState(STATE_HOLDING);
-                } else {
-                    ZevSleep(1000);
-                }
-            }
-            if (tmp.m_bNextData && !m_bXieCorrect) {
-                m_pExp->fnZuhe(5, false);
-                ShowState(STATE_HOLDING);
-            }
-        } else {
-            const bool low = double(m_fLoad) < target - band && target > 1.0;
-            if (!m_bXieCorrect) {
-                if (low) {
-                    ShowState(STATE_TOPUP);
-                    const int r = m_pExp->fnZuhe(3, plan.m_nYaPing != 0);
-                    const bool again = double(m_fLoad) >= target - band && target > 1.0;
-                    if (r == 0 && again) {
-                        ShowState(STATE_HOLDING);
-                        m_pExp->fnZuhe(5, false);
-                    } else {
-                        m_bXieCorrect = true;
-                        tmp.m_bRun13 = false;
-                    }
-                }
-            } else {
-                if (QuickReading() == -1) {
-                    ZevSleep(1000);
-                } else if (double(m_fLoad) < target - band && target > 1.0) {
-                    ShowState(STATE_TOPUP);
-                    if (m_pExp->fnZuhe(3, plan.m_nYaPing != 0) != 0)
-                        ZevSleep(1000);
-                } else {
-                    ShowState(STATE_HOLDING);
-                    m_pExp->fnZuhe(5, false);
-                    tmp.m_bRun13 = true;
-                    m_bXieCorrect = false;
-                }
-            }
-        }
+        if (manual)
+            XieHoldManual(target, band);
+        else
+            XieHoldAutomatic(target);
 
         // Live row and records.
         FillRow(XieLevel());
@@ -637,11 +652,10 @@ int QueryThread::XieHold(bool manual)
         } else {
             const bool inBand = !manual || double(m_fLoad) <= target + band;
             const bool due = XieSecondsSince(m_tmXieLast) >= XieInterval(plan.m_nXieZaiTime, m_nXieK) * 60;
-            if (tmp.m_bNextData || (due && inBand)) {
+            if (tmp.m_bNextData.exchange(false) || (due && inBand)) {
                 AddRow(true);
                 m_tmXieLast = ZevNow();
                 m_nXieK = qMin(m_nXieK + 1, 9);
-                tmp.m_bNextData = false;
                 recorded = true;
             }
         }
@@ -662,8 +676,7 @@ int QueryThread::XieHold(bool manual)
         if (end == 1)
             return XIE_NEXT;
 
-        if (tmp.m_bNextStep) {
-            tmp.m_bNextStep = false;
+        if (tmp.m_bNextStep.exchange(false)) {
             if (!XieLast()) {
                 AddRow(true);
                 return XIE_NEXT;
@@ -806,10 +819,11 @@ bool QueryThread::XieWait()
         double load = m_fLoad;
         if (XieLast() && load <= 0.1 * double(plan.m_fMaxLoad))
             load = 0;
-        if (tmp.m_bNextData || load <= reach)
+        if (tmp.m_bNextData.exchange(false) || load <= reach)
             break;
         ZevSleep(500);
     }
+    // The hold begins with a record, which serves a request made meanwhile.
     tmp.m_bNextData = false;
     tmp.m_bFlags[FLAG_XIEREACHED] = true;
     if (!keepTimes)

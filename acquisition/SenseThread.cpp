@@ -188,7 +188,7 @@ int SenseThread::Pass(CZEVExp* exp, SLive& live)
                     // Under the bus lock: the exchanges of every thread read
                     // these fields while they hold it, and the test's own
                     // acquisition thread stands while we write them.
-                    QMutexLocker bus(&gCtrlInfo.m_mutexCom);
+                    CZevMutexLocker bus(&gCtrlInfo.m_mutexCom);
                     CExpParaTmp& tmp = exp->m_ExpParaTmp;
                     const int n = Channels();
                     for (int k = 0; k < n; ++k)

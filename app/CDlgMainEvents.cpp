@@ -44,7 +44,7 @@ QString ReplyDump(const CZEVExp* exp)
 // A notice during which the test's sensor beep sounds every tick.
 void BeepingNotice(CZEVExp* exp, const QString& text, int slot, int mode)
 {
-    bool& beep = CDlgMainFlags::SensorBeep(exp->m_ExpParaTmp);
+    std::atomic<bool>& beep = CDlgMainFlags::SensorBeep(exp->m_ExpParaTmp);
     beep = true;
     CDlgMsgBox box(text, slot, mode);
     box.exec();

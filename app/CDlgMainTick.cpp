@@ -200,14 +200,11 @@ void CDlgMain::TickAlarms()
             m_pWarnThread->OnWarning(s, 101, 3);
         if (UnloadPromptBeep(t))
             m_pWarnThread->OnWarning(s, 101, 3);
-        if (RecordBeep(t)) {
+        // Taken with the reading, so a beep the loop asks for meanwhile stays.
+        if (RecordBeep(t).exchange(false))
             m_pWarnThread->OnWarning(s, 101, 1);
-            RecordBeep(t) = false;
-        }
-        if (StageChange(t)) {
+        if (StageChange(t).exchange(false))
             m_pWarnThread->OnWarning(s, 103, 1);
-            StageChange(t) = false;
-        }
         if (SensorBeep(t))
             m_pWarnThread->OnWarning(s, 101, 1);
         // A failed upload status text beeps once, whatever the text.

@@ -13,6 +13,11 @@ function(zev_add_test name)
   endif()
   add_executable(${name} ${ZT_SOURCES})
   target_link_libraries(${name} PRIVATE Qt5::Test ${ZT_LIBS})
+  # ThreadSanitizer builds (scripts/sanitize.sh) make Qt's locks visible to it.
+  if(ZEV_TSAN_QT_SYNC)
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/scripts/sanitize/TsanQtSync.cpp)
+    target_link_libraries(${name} PRIVATE ${CMAKE_DL_LIBS})
+  endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES

@@ -3,7 +3,11 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
+
+#include <cerrno>
+#include <poll.h>
 
 namespace {
 
@@ -20,6 +24,26 @@ std::atomic<CClock*>& currentClock()
 }
 
 } // namespace
+
+int CClock::WaitFd(int fd, short events, int ms, short* revents)
+{
+    pollfd p;
+    p.fd = fd;
+    p.events = events;
+    p.revents = 0;
+    // poll waits in real time, so its own budget is measured in real time too.
+    QElapsedTimer timer;
+    timer.start();
+    for (;;) {
+        const int left = ms < 0 ? -1 : int(std::max<qint64>(0, ms - timer.elapsed()));
+        const int r = ::poll(&p, 1, left);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (revents)
+            *revents = r > 0 ? p.revents : 0;
+        return r;
+    }
+}
 
 CClock* CClock::Get()
 {
@@ -51,6 +75,15 @@ void CWallClock::Sleep(int ms)
 {
     if (ms > 0)
         QThread::msleep(ulong(ms));
+}
+
+int CManualClock::WaitFd(int fd, short events, int ms, short* revents)
+{
+    const int ready = CClock::WaitFd(fd, events, 0, revents);
+    if (ready != 0 || ms <= 0)
+        return ready;
+    Sleep(ms);
+    return CClock::WaitFd(fd, events, 0, revents);
 }
 
 CManualClock::CManualClock(const QDateTime& start) : m_elapsed(0), m_slept(0), m_start(start) {}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QMutex>
 
 // The instrument's one source of time. Every time stamp, elapsed time and pause
 // of the program goes through the clock in use, so that tests can run hours of
@@ -16,6 +17,16 @@ public:
     virtual qint64 Msecs() = 0;
     // Blocks the calling thread for ms milliseconds of this clock's time.
     virtual void Sleep(int ms) = 0;
+    // Waits up to ms milliseconds of this clock's time for events on a
+    // descriptor (poll(2)): > 0 ready (revents set), 0 time-out, < 0 error.
+    // The default waits in real time.
+    virtual int WaitFd(int fd, short events, int ms, short* revents);
+    // Takes a lock that another thread holds (tryLock has failed), and is told
+    // whenever such a lock is let go. A clock that moves only while its threads
+    // sleep counts the waiting thread as asleep until the lock comes free; the
+    // others simply wait.
+    virtual void Lock(QMutex* mutex) { mutex->lock(); }
+    virtual void Unlocked(QMutex*) {}
 
     // The clock in use (the wall clock unless a test installed another one).
     static CClock* Get();
@@ -43,6 +54,9 @@ public:
     qint64 Msecs() override;
     void Sleep(int ms) override;
 
+    // What is ready now is taken at once; else the wait passes as a Sleep.
+    int WaitFd(int fd, short events, int ms, short* revents) override;
+
     void Advance(qint64 ms);
     void SetNow(const QDateTime& now);
     // Total milliseconds all Sleep calls asked for.
@@ -52,6 +66,39 @@ private:
     mutable QAtomicInteger<qint64> m_elapsed;
     QAtomicInteger<qint64> m_slept;
     QDateTime m_start;
+};
+
+// A QMutexLocker that tells the clock when the caller has to wait for the lock:
+// for the locks held across waits on the clock (the bus lock over an
+// exchange), so that a test clock does not stand still while one thread waits
+// for another that sleeps.
+class CZevMutexLocker
+{
+public:
+    explicit CZevMutexLocker(QMutex* mutex) : m_mutex(mutex) { relock(); }
+    ~CZevMutexLocker() { unlock(); }
+    void unlock()
+    {
+        if (m_locked) {
+            m_mutex->unlock();
+            m_locked = false;
+            CClock::Get()->Unlocked(m_mutex);
+        }
+    }
+    void relock()
+    {
+        if (m_locked || !m_mutex)
+            return;
+        if (!m_mutex->tryLock())
+            CClock::Get()->Lock(m_mutex);
+        m_locked = true;
+    }
+    CZevMutexLocker(const CZevMutexLocker&) = delete;
+    CZevMutexLocker& operator=(const CZevMutexLocker&) = delete;
+
+private:
+    QMutex* m_mutex;
+    bool m_locked = false;
 };
 
 // Short forms used throughout the program.
@@ -66,4 +113,8 @@ inline qint64 ZevMsecs()
 inline void ZevSleep(int ms)
 {
     CClock::Get()->Sleep(ms);
+}
+inline int ZevWaitFd(int fd, short events, int ms, short* revents)
+{
+    return CClock::Get()->WaitFd(fd, events, ms, revents);
 }

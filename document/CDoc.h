@@ -14,6 +14,8 @@
 #include <QString>
 #include <QVector>
 
+#include <atomic>
+
 class CMySock;
 class CSetData;
 class CZEVExp;
@@ -219,8 +221,11 @@ public:
     // A terminal command; reply must hold 4096 bytes. 1 a reply without status,
     // 0 accepted, -2 status 0, -5 status 0x20, another status unchanged, -1 failure.
     int SendGPRSData(unsigned char* command, int length, unsigned char* reply, int* replyLen);
-    // As the command exchange, over the document's own TCP client m_pSock.
-    int SendGPRSDataInspection(unsigned char* request, int length, unsigned char* reply, int* replyLen);
+    // As the command exchange, over the document's own TCP client m_pSock;
+    // reply holds replySize bytes (the inspection list may be far longer than
+    // a command's reply).
+    int SendGPRSDataInspection(unsigned char* request, int length, unsigned char* reply, int* replyLen,
+                               int replySize = 4096);
     // The current inspection orders as JSON text: 1, -1 no usable reply,
     // InspectionNotJson, or the exchange's negative result.
     int GetInspection(QString& text);
@@ -240,7 +245,8 @@ public:
     // ---- end upload exchanges ----
 
 public:
-    int m_nCurExp;
+    // The test shown on screen; the worker threads read it to pick their test.
+    std::atomic<int> m_nCurExp;
     QVector<int> m_vecNodeID;
     QString m_strDataFolder;
     QString m_strDataPath;
@@ -338,7 +344,7 @@ public:
     bool m_bFullGuiFan = false;
 
     // The screens' spellings of a few fields above: the same storage.
-    int& m_iCurExp = m_nCurExp;
+    std::atomic<int>& m_iCurExp = m_nCurExp;
     int& m_iLight = m_nLight;
     int& m_iShowType = m_nShowType;
     int& m_iSensorNum = m_nSensorNum;

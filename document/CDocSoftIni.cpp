@@ -11,6 +11,8 @@
 #include <QLocale>
 #include <QSaveFile>
 
+#include <utility>
+
 #include <cstdio>
 #include <functional>
 
@@ -231,9 +233,12 @@ bool CDoc::OpenSoftIni()
     GetJsonValue(root, QStringLiteral("gGPRSHead"), gGPRSHead);
     GetJsonValue(root, QStringLiteral("gSoftwareType"), gSoftwareType);
     printf("====22 %d ====\n", gSoftwareType);
-    GetJsonValue(root, QStringLiteral("gbAllowSet"), gbAllowSet);
-    GetJsonValue(root, QStringLiteral("gbDebug"), gbDebug);
-    GetJsonValue(root, QStringLiteral("gbZhuaBao"), gbZhuaBao);
+    for (auto sw : {std::make_pair("gbAllowSet", &gbAllowSet), std::make_pair("gbDebug", &gbDebug),
+                    std::make_pair("gbZhuaBao", &gbZhuaBao)}) {
+        bool value = sw.second->load();
+        if (GetJsonValue(root, QString::fromLatin1(sw.first), value))
+            sw.second->store(value);
+    }
     cJSON_Delete(root);
 
     GetSoftVer();

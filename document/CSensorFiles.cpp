@@ -204,6 +204,12 @@ int CSensorFiles::OpenSensorFile(QString path, QVector<float>& weiYi, QVector<fl
     }
     if (w.isEmpty() || p.isEmpty())
         return -2;
+    // "nan" and "inf" read as numbers; in a calibration table they are damage.
+    auto finite = [](const QVector<float>& v) {
+        return std::all_of(v.begin(), v.end(), [](float x) { return std::isfinite(x); });
+    };
+    if (!finite(w) || !finite(p) || !std::isfinite(fileStep))
+        return -1;
 
     if (fileStep < 0 && w.size() >= 2)
         fileStep = w[1] - w[0];

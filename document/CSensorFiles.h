@@ -23,9 +23,9 @@ public:
     // Sensor file, format 4.1. direction false writes both lists in reverse order.
     static int SaveSensorFile(QString type, QString path, QVector<float> weiYi, QVector<float> pinLv,
                               bool direction);
-    // 1 read; -1 no usable version line, a negative version, or an older-format
-    // file without points; -2 not readable, version 6 or above, or an empty list.
-    // The outputs change only on success.
+    // 1 read; -1 no usable version line, a negative version, an older-format
+    // file without points, or a value in the lists that is no finite number; -2 not readable, version 6 or
+    // above, or an empty list. The outputs change only on success.
     static int OpenSensorFile(QString path, QVector<float>& weiYi, QVector<float>& pinLv, float& step,
                               int& direction);
 

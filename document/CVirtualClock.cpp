@@ -1,5 +1,6 @@
 #include "CVirtualClock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -8,7 +9,7 @@
 #include <unistd.h>
 
 CVirtualClock::CVirtualClock(const QDateTime& start)
-    : m_now(0), m_seq(0), m_events(0), m_graceUs(500), m_stop(false), m_start(start)
+    : m_now(0), m_seq(0), m_events(0), m_graceUs(500), m_watchUs(500), m_stop(false), m_start(start)
 {
     m_watcher = std::thread([this] { Watch(); });
 }
@@ -34,11 +35,11 @@ void CVirtualClock::Watch()
     // the clock serves threads at all, so sleepers never need to.
     std::unique_lock<std::mutex> g(m_lock);
     while (!m_stop) {
-        if (m_recs.empty()) {
+        if (m_recs.empty() || m_watchUs == 0) {
             m_watchCond.wait(g);
             continue;
         }
-        m_watchCond.wait_for(g, std::chrono::microseconds(m_graceUs > 0 ? m_graceUs : 100));
+        m_watchCond.wait_for(g, std::chrono::microseconds(m_watchUs));
         if (!m_stop)
             TryAdvance();
     }
@@ -92,6 +93,72 @@ void CVirtualClock::SetGraceUs(int us)
 {
     std::lock_guard<std::mutex> g(m_lock);
     m_graceUs = us < 0 ? 0 : us;
+}
+
+void CVirtualClock::SetWatchUs(int us)
+{
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        m_watchUs = us < 0 ? 0 : us;
+    }
+    m_watchCond.notify_all();
+}
+
+void CVirtualClock::Lock(QMutex* mutex)
+{
+    std::unique_lock<std::mutex> g(m_lock);
+    Rec* r = Find(QThread::currentThread());
+    if (!r || r->state != Busy) {
+        // Not served: the clock does not wait for this thread anyway.
+        g.unlock();
+        mutex->lock();
+        return;
+    }
+    // tryLock under the clock's lock: a holder letting go in between calls
+    // Unlocked after its unlock, which needs the clock's lock, so it finds
+    // this thread waiting.
+    while (!mutex->tryLock()) {
+        r->state = Blocked;
+        r->waitingFor = mutex;
+        TryAdvance();
+        while (r->state == Blocked)
+            r->cond.wait(g);
+    }
+    if (r->temporary)
+        Remove(QThread::currentThread());
+}
+
+void CVirtualClock::Unlocked(QMutex* mutex)
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    for (auto& x : m_recs) {
+        Rec* r = x.second.get();
+        if (r->state == Blocked && r->waitingFor == mutex) {
+            r->state = Busy;
+            r->waitingFor = nullptr;
+            r->blockedSince = -1;
+            r->cond.notify_one();
+        }
+    }
+}
+
+int CVirtualClock::WaitFd(int fd, short events, int ms, short* revents)
+{
+    // The peer behind a descriptor (a server thread of a test) answers in real
+    // time: the wait looks at the descriptor for a real millisecond, then
+    // sleeps a step on the clock (the others go on meanwhile), until the wait
+    // is over. Virtual time thus runs at most twenty times faster than real
+    // time for a thread waiting on a peer, which a real peer keeps up with.
+    const qint64 end = Msecs() + ms;
+    for (;;) {
+        const int got = CClock::WaitFd(fd, events, 1, revents);
+        if (got != 0)
+            return got;
+        const qint64 left = end - Msecs();
+        if (left <= 0)
+            return 0;
+        Sleep(int(std::min<qint64>(left, 20)));
+    }
 }
 
 CVirtualClock::Rec* CVirtualClock::Find(QThread* thread) const
@@ -182,8 +249,8 @@ void CVirtualClock::Unregister(QThread* thread)
     Rec* r = Find(thread);
     if (!r)
         return;
-    if (r->state == Asleep || r->state == Woken) {
-        // It is in Sleep: it stays served until that sleep ends.
+    if (r->state == Asleep || r->state == Woken || r->state == Blocked) {
+        // It is in Sleep or Lock: it stays served until that wait ends.
         r->temporary = true;
     } else {
         Remove(thread);
@@ -250,6 +317,8 @@ void CVirtualClock::TryAdvance()
             return; // the last event has not been taken up yet
         if (r->state == Busy)
             busy = true;
+        else if (r->state == Blocked)
+            continue;
         else if (!next || r->deadline < next->deadline ||
                  (r->deadline == next->deadline && r->seq < next->seq))
             next = r;
@@ -257,6 +326,9 @@ void CVirtualClock::TryAdvance()
     if (!next)
         return;
     if (busy) {
+        // Only the kernel look-out may call a busy thread blocked.
+        if (m_watchUs == 0)
+            return;
         const int64_t now = RealUs();
         for (auto& x : m_recs) {
             Rec* r = x.second.get();

@@ -33,18 +33,23 @@
 //  2. Unserved threads may sleep too: they are served for the length of that
 //     one sleep (woken in deadline order like the others), then the clock no
 //     longer waits for them.
-//  3. Blocked is as good as asleep. A served thread that blocks on anything
-//     but the clock (a mutex held by a sleeping thread, such as the bus lock
-//     held across an exchange whose simulated device spends virtual time, a
-//     wait condition, QThread::wait, a blocking read) would otherwise stop the
-//     clock for ever. The clock looks at the kernel state of every thread at
-//     work (Linux, /proc/self/task/<tid>/stat): a thread in interruptible
-//     sleep ('S') for longer than the grace period (500 us of real time by
-//     default; re-observed after every event) counts as asleep. A thread that
-//     computes ('R') or waits on the disk ('D') holds the clock. The price of
-//     the grace period is paid only while a thread is blocked. The clock's
-//     own watcher thread (never served) does this looking, every grace
-//     period while the clock serves any thread.
+//  3. Blocked is as good as asleep, when the clock is told. A served thread
+//     that blocks on anything but the clock would otherwise stop the clock for
+//     ever, so the waits that can block across virtual time go through it:
+//     the locks held across an exchange whose device spends virtual time (the
+//     bus lock) are taken with CZevMutexLocker, which waits in Lock() and is
+//     released by Unlocked(); waits on a descriptor go through WaitFd(), which
+//     is a virtual sleep. A thread waiting in Lock counts as asleep until its
+//     lock is let go, then it is at work again and tries once more.
+//     Blocking the clock is not told of (QThread::wait, a plain QMutex, a wait
+//     condition) holds the clock, unless the kernel look-out is switched on
+//     (SetWatchUs): the watcher thread then reads the kernel state of every
+//     thread at work (Linux, /proc/self/task/<tid>/stat) that often, and a
+//     thread in interruptible sleep ('S') for longer than the grace period
+//     counts as asleep. It is on by default (every 500 us) for the waits not
+//     yet told (the window tests' QThread::wait, for one); SetWatchUs(0)
+//     switches it off for a test whose every wait is told, which then costs
+//     no kernel time at all.
 //  4. Nothing spins on the clock: a served thread that waits for another one
 //     must sleep (any ms) or block; a busy-wait without Sleep holds time still
 //     and hangs the test.
@@ -59,6 +64,13 @@ public:
     QDateTime Now() override;
     qint64 Msecs() override;
     void Sleep(int ms) override;
+    // A wait on a descriptor alternates a real millisecond on the descriptor
+    // (its peer answers in real time) with a 20 ms step of Sleep. A served thread waiting for a lock through
+    // Lock counts as asleep until Unlocked names that lock; then it is at work again and tries once more
+    // (rule 3).
+    int WaitFd(int fd, short events, int ms, short* revents) override;
+    void Lock(QMutex* mutex) override;
+    void Unlocked(QMutex* mutex) override;
 
     // Rule 1.
     void Register(QThread* thread);
@@ -75,6 +87,10 @@ public:
     // Rule 3: real microseconds a thread must stay blocked before it counts as
     // asleep.
     void SetGraceUs(int us);
+    // Rule 3, the kernel look-out for blocking nobody announced: how often (real
+    // microseconds) the watcher looks; 0 never (then only waits and locks that
+    // announce themselves count as blocked).
+    void SetWatchUs(int us);
 
     // Threads served now (sleeping ones included) and those asleep.
     int Served() const;
@@ -89,7 +105,8 @@ private:
     {
         Busy,
         Asleep,
-        Woken
+        Woken,
+        Blocked // waiting in Lock for a lock to come free
     };
 
     struct Rec
@@ -100,7 +117,8 @@ private:
         qint64 deadline = 0;
         quint64 seq = 0;
         bool temporary = false;
-        int64_t blockedSince = -1; // real us when first seen blocked
+        int64_t blockedSince = -1;    // real us when first seen blocked
+        QMutex* waitingFor = nullptr; // while Blocked
         std::condition_variable cond;
         QMetaObject::Connection started;
         QMetaObject::Connection finished;
@@ -123,6 +141,7 @@ private:
     quint64 m_seq;
     quint64 m_events;
     int m_graceUs;
+    int m_watchUs;
     bool m_stop;
     std::condition_variable m_watchCond;
     std::thread m_watcher;

@@ -46,6 +46,31 @@ void ShortFrame(unsigned char* buf, unsigned char control, unsigned char address
     buf[5] = 0x16;
 }
 
+// The long frame beside it: 68 L L 68, control, address; the body follows
+// from byte 6. Each frame's own checksum range is given to LongFrameEnd (the
+// box does not sum the same bytes for every frame).
+void LongFrameHead(unsigned char* buf, unsigned char length, unsigned char control, unsigned char address)
+{
+    buf[0] = 0x68;
+    buf[1] = length;
+    buf[2] = length;
+    buf[3] = 0x68;
+    buf[4] = control;
+    buf[5] = address;
+}
+
+// Checksum of count bytes from sumFrom at offset at, 0x16 after it; returns
+// the frame's length.
+int LongFrameEnd(unsigned char* buf, int at, int sumFrom, int count)
+{
+    unsigned int sum = 0;
+    for (int i = 0; i < count; ++i)
+        sum += buf[sumFrom + i];
+    buf[at] = static_cast<unsigned char>(sum & 0xFF);
+    buf[at + 1] = 0x16;
+    return at + 2;
+}
+
 bool StartsSV(const unsigned char* reply, int len)
 {
     return len >= 2 && reply[0] == 0x53 && reply[1] == 0x56;
@@ -132,12 +157,7 @@ int CMyPack::PackMSG(unsigned char node, unsigned char* buf, int& len, const boo
                      const bool* forcePresent) const
 {
     Q_UNUSED(coefficient);
-    buf[0] = 0x68;
-    buf[1] = 0x07;
-    buf[2] = 0x07;
-    buf[3] = 0x68;
-    buf[4] = 0x48;
-    buf[5] = node;
+    LongFrameHead(buf, 0x07, 0x48, node);
     unsigned char high = 0;
     unsigned char low = 0;
     for (int k = 0; k < 8; ++k) {
@@ -160,9 +180,7 @@ int CMyPack::PackMSG(unsigned char node, unsigned char* buf, int& len, const boo
     }
     buf[8] = code;
     PutWord(buf + 9, 1000);
-    buf[11] = static_cast<unsigned char>(GetCS(buf + 1, 10));
-    buf[12] = 0x16;
-    len = LEN_SENSORSET;
+    len = LongFrameEnd(buf, 11, 1, 10);
     return 1;
 }
 
@@ -170,12 +188,7 @@ int CMyPack::PackMSG(unsigned char node, unsigned char* buf, int& len, int setPo
                      int loadSpeed, int topUpSpeed, int maxLoadStep, int constant, int pumpPressure) const
 {
     Q_UNUSED(unused);
-    buf[0] = 0x68;
-    buf[1] = 0x0B;
-    buf[2] = 0x0B;
-    buf[3] = 0x68;
-    buf[4] = 0x47;
-    buf[5] = node;
+    LongFrameHead(buf, 0x0B, 0x47, node);
     // A wrapped set-point would command the pump to a wrong pressure: hold
     // every field at the end of its range instead.
     PutWord(buf + 6, setPoint);
@@ -186,9 +199,7 @@ int CMyPack::PackMSG(unsigned char node, unsigned char* buf, int& len, int setPo
     buf[13] = Byte(topUpSpeed);
     buf[14] = static_cast<unsigned char>(std::clamp(maxLoadStep, 2, 200));
     // The box sums bytes 1-13 for this frame only: byte 14 stays outside.
-    buf[15] = static_cast<unsigned char>(GetCS(buf + 1, 13));
-    buf[16] = 0x16;
-    len = LEN_CONTROL;
+    len = LongFrameEnd(buf, 15, 1, 13);
     return 1;
 }
 
@@ -332,18 +343,11 @@ int CMyPack::PackReadBoxID(unsigned char* buf) const
 
 int CMyPack::PackWriteBoxID(unsigned char* buf, int id) const
 {
-    buf[0] = 0x68;
-    buf[1] = 0x08;
-    buf[2] = 0x08;
-    buf[3] = 0x68;
-    buf[4] = 0x88;
-    buf[5] = 0x02;
+    LongFrameHead(buf, 0x08, 0x88, 0x02);
     PutBig32(buf + 6, id);
     buf[10] = 0x00;
     buf[11] = 0x00;
-    buf[12] = static_cast<unsigned char>(GetCS(buf + 4, 8));
-    buf[13] = 0x16;
-    return 14;
+    return LongFrameEnd(buf, 12, 4, 8);
 }
 
 int CMyPack::PackReadSubNode(unsigned char* buf) const
@@ -354,20 +358,13 @@ int CMyPack::PackReadSubNode(unsigned char* buf) const
 
 int CMyPack::PackWriteSubNode(unsigned char* buf, int subNode) const
 {
-    buf[0] = 0x68;
-    buf[1] = 0x07;
-    buf[2] = 0x07;
-    buf[3] = 0x68;
-    buf[4] = 0x0A;
-    buf[5] = 0x02;
+    LongFrameHead(buf, 0x07, 0x0A, 0x02);
     buf[6] = static_cast<unsigned char>(static_cast<quint32>(subNode) & 0xFF);
     buf[7] = 0x02;
     buf[8] = 0x64;
     buf[9] = 0x0B;
     buf[10] = 0xEA;
-    buf[11] = static_cast<unsigned char>(GetCS(buf + 4, 7));
-    buf[12] = 0x16;
-    return 13;
+    return LongFrameEnd(buf, 11, 4, 7);
 }
 
 int CMyPack::UnPackHostID(const unsigned char* reply, int len, int& id) const

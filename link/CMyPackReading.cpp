@@ -202,16 +202,18 @@ float CMyPack::GetPingWeiYi(const CSetSensor& sensor, int channel, float reading
     const QVector<float>& D = sensor.m_vecWeiYi[channel];
     // A table read from a file may have fewer displacements than readings.
     const int n = std::min(R.size(), D.size());
-    if (n == 0)
+    // The table ends before its first fall and before its first entry that is
+    // no number (the readers refuse those, but a table can be filled in by
+    // hand): every comparison with NaN is false, so no search below may rely
+    // on one to stop.
+    int m = 0;
+    while (m < n && std::isfinite(R[m]) && std::isfinite(D[m]) && (m == 0 || !(R[m - 1] > R[m])))
+        ++m;
+    if (m == 0)
         return 0;
-    int m = n;
-    for (int k = 0; k + 1 < n; ++k) {
-        if (R[k] > R[k + 1]) {
-            m = k + 1;
-            break;
-        }
-    }
     const double x = reading;
+    if (m == 1 || !std::isfinite(x))
+        return D[0];
     if (x >= R[m - 1]) {
         int i = m - 1;
         while (i > 0 && std::fabs(R[i - 1] - R[m - 1]) <= 0.1)
@@ -220,12 +222,13 @@ float CMyPack::GetPingWeiYi(const CSetSensor& sensor, int channel, float reading
     }
     if (x <= R[0]) {
         int i = 0;
-        while (i + 1 < n && std::fabs(R[i + 1] - R[0]) <= 0.1)
+        while (i + 1 < n && std::isfinite(D[i + 1]) && std::fabs(R[i + 1] - R[0]) <= 0.1)
             ++i;
         return D[i];
     }
+    // R[0] < x < R[m - 1] here, so R[j] > x holds by j = m - 1 at the latest.
     int j = 1;
-    while (j < m && !(R[j] > x))
+    while (j < m - 1 && !(R[j] > x))
         ++j;
     const double dr = double(R[j]) - R[j - 1];
     double part = (double(D[j]) - D[j - 1]) * (x - R[j - 1]);

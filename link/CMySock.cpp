@@ -26,6 +26,37 @@ const int kFramedReplyWaitMs = 500;
 const int kSilenceMs = 1000;
 const int kPauseMs = 1000;
 const int kStopSliceMs = 100;
+// Stale input: the line must stay quiet this long before a request goes out,
+// and old input may keep coming at most this long before the connection is
+// replaced.
+const int kQuietMs = 50;
+const int kStaleMaxMs = 500;
+// Relay status frames: "VKT" and a short frame of six bytes.
+const int kStatusFrameLen = 9;
+
+// A reply that may still be the start of a relay status frame and is not
+// whole yet: it is waited for, not judged on its first bytes.
+bool PartialStatusFrame(const QByteArray& b)
+{
+    static const char kPrefix[] = {'V', 'K', 'T', 0x10};
+    const int head = std::min<int>(b.size(), 4);
+    if (std::memcmp(b.constData(), kPrefix, head) != 0)
+        return false;
+    return b.size() < kStatusFrameLen;
+}
+
+// Length of a framed inspection reply ("VKT", 0x68, 16-bit little-endian L,
+// 0x68, order, 0x00, then L - 2 bytes of text): L + 7 bytes; 0 when the bytes
+// so far are no such frame, -1 when they are too few to tell.
+int InspectionFrameLength(const unsigned char* b, int n)
+{
+    static const unsigned char kPrefix[] = {'V', 'K', 'T', 0x68};
+    if (std::memcmp(b, kPrefix, std::min(n, 4)) != 0)
+        return 0;
+    if (n < 6)
+        return -1;
+    return b[4] + 256 * b[5] + 7;
+}
 // A peer that floods us must not grow the receive buffer without end; what
 // lies beyond this is read and dropped (no exchange delivers more than 4096).
 const int kMaxBuffered = 64 * 1024;
@@ -48,24 +79,11 @@ private:
     QMutex& m_mutex;
 };
 
+// Every wait on the connection goes through the clock in use, so that a test
+// clock measures (and may shorten) it like every other wait of the program.
 int PollFd(int fd, short events, int ms, short* revents)
 {
-    pollfd p;
-    p.fd = fd;
-    p.events = events;
-    p.revents = 0;
-    // poll waits in real time, so its own budget is measured in real time too.
-    QElapsedTimer timer;
-    timer.start();
-    for (;;) {
-        const int left = ms < 0 ? -1 : static_cast<int>(std::max<qint64>(0, ms - timer.elapsed()));
-        const int r = ::poll(&p, 1, left);
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (revents)
-            *revents = r > 0 ? p.revents : 0;
-        return r;
-    }
+    return ZevWaitFd(fd, events, ms, revents);
 }
 
 } // namespace
@@ -333,8 +351,26 @@ int CMySock::SendData(unsigned char* buf, int n, const Heard& heard)
     return 1;
 }
 
+void CMySock::DrainStaleLocked()
+{
+    PumpLocked(nullptr);
+    m_rxBuf.clear();
+    const qint64 end = ZevMsecs() + kStaleMaxMs;
+    while (m_fd >= 0 && WaitNewDataLocked(kQuietMs)) {
+        m_rxBuf.clear();
+        if (ZevMsecs() >= end) {
+            CloseLocked();
+            m_bSockMade = false;
+            return;
+        }
+    }
+    m_rxBuf.clear();
+}
+
 bool CMySock::SendRequestLocked(const unsigned char* tx, int n)
 {
+    if (m_bKeepLink && m_bSockMade && m_fd >= 0)
+        DrainStaleLocked();
     ConnectLocked();
     const QByteArray block(reinterpret_cast<const char*>(tx), n);
     qDebug("Send:%d", n);
@@ -369,6 +405,11 @@ int CMySock::SendData(unsigned char* tx, int n, unsigned char* rx, int* rxLen, i
             return 0; // the peer closed: no reply can come
         ZevSleep(kPauseMs);
     }
+    // A relay status frame arriving in pieces is judged whole: the rest is
+    // waited for while it keeps coming (a second of silence ends it).
+    while (PartialStatusFrame(m_rxBuf) && ZevMsecs() <= deadline && !m_bStop &&
+           WaitNewDataLocked(kSilenceMs)) {
+    }
     PumpLocked(nullptr);
     const QByteArray reply = m_rxBuf;
     m_rxBuf.clear();
@@ -402,12 +443,13 @@ int CMySock::SendData2(unsigned char* tx, int n, unsigned char* rx, int* rxLen, 
         return 1;
 
     const qint64 deadline = ZevMsecs() + 3LL * ms;
+    *rxLen = 0;
     for (;;) {
         if (ZevMsecs() > deadline || m_bStop || !ConnectedLocked())
             return 0;
         const bool got = WaitNewDataLocked(kFramedReplyWaitMs);
         if (got) {
-            *rxLen = std::min<int>(m_rxBuf.size(), MaxReply);
+            // Nothing is counted as received before it is in rx.
             if (m_rxBuf.size() < minLen)
                 continue;
         } else {
@@ -433,9 +475,9 @@ int CMySock::SendData2(unsigned char* tx, int n, unsigned char* rx, int* rxLen, 
     }
 }
 
-int CMySock::SendDataInspection(unsigned char* tx, int n, unsigned char* rx, int* rxLen, int ms)
+int CMySock::SendDataInspection(unsigned char* tx, int n, unsigned char* rx, int* rxLen, int ms, int rxSize)
 {
-    if (n < 0 || (n > 0 && !tx) || !rx || !rxLen)
+    if (n < 0 || (n > 0 && !tx) || !rx || !rxLen || rxSize < 1)
         return 0;
     if (!TakeBusy())
         return 0;
@@ -443,12 +485,14 @@ int CMySock::SendDataInspection(unsigned char* tx, int n, unsigned char* rx, int
     if (!SendRequestLocked(tx, n))
         return -1;
     const qint64 deadline = ZevMsecs() + 3LL * ms;
+    const int room = std::min<int>(rxSize, MaxInspection);
     *rxLen = 0;
     int readCount = 0;
+    bool refused = false;
     for (;;) {
         if (ZevMsecs() > deadline || m_bStop)
             break;
-        // A second of silence ends the reply.
+        // A second of silence ends a reply that declares no length.
         if (!WaitNewDataLocked(kSilenceMs))
             break;
         const QByteArray chunk = m_rxBuf;
@@ -456,8 +500,7 @@ int CMySock::SendDataInspection(unsigned char* tx, int n, unsigned char* rx, int
         if (chunk.isEmpty())
             break;
         ++readCount;
-        const int room = MaxReply - *rxLen;
-        const int keep = std::min<int>(room, chunk.size());
+        const int keep = std::min<int>(room - *rxLen, chunk.size());
         if (keep > 0) {
             std::memcpy(rx + *rxLen, chunk.constData(), keep);
             *rxLen += keep;
@@ -465,6 +508,19 @@ int CMySock::SendDataInspection(unsigned char* tx, int n, unsigned char* rx, int
         qDebug() << "readLen:" << chunk.size();
         qDebug() << "pRecLen:" << *rxLen;
         qDebug() << "readCount:" << readCount;
+        const int declared = InspectionFrameLength(rx, *rxLen);
+        if (declared > room) {
+            // Longer than any list we take: refused, and what still comes of
+            // it is cleared before the next request.
+            refused = true;
+            break;
+        }
+        if (declared > 0 && *rxLen >= declared)
+            break;
+    }
+    if (refused) {
+        *rxLen = 0;
+        return 0;
     }
     if (*rxLen < 1)
         return 0;

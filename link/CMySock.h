@@ -25,7 +25,8 @@ public:
     // The caller's reply buffer holds this many bytes; no exchange delivers more.
     enum
     {
-        MaxReply = 4096
+        MaxReply = 4096,
+        MaxInspection = 64 * 1024 // the largest inspection reply taken
     };
 
     CMySock();
@@ -52,10 +53,16 @@ public:
     void InitSock() override;
 
     // Framed exchange of the assistant link: rx may be null (send only); ms = 100
-    // uses the present connection and never connects.
+    // uses the present connection and never connects. rxLen counts only bytes
+    // delivered into rx (0 unless the result is 1).
     int SendData2(unsigned char* tx, int n, unsigned char* rx, int* rxLen, int ms, int minLen);
-    // Sends, then collects a reply of open length until the peer is silent for a second.
-    int SendDataInspection(unsigned char* tx, int n, unsigned char* rx, int* rxLen, int ms);
+    // Sends, then collects a reply of open length until the peer is silent for
+    // a second, or until a framed reply ("VKT", 0x68, 16-bit little-endian
+    // length L) holds its whole text (L + 7 bytes). rx holds rxSize bytes; a reply that
+    // declares more than rxSize bytes (or more than MaxInspection) is refused
+    // (0), one without a declaration is cut at rxSize.
+    int SendDataInspection(unsigned char* tx, int n, unsigned char* rx, int* rxLen, int ms,
+                           int rxSize = MaxReply);
 
     // Whether the connection is up now (a closed peer counts as down). For the
     // upload set-up, which tests the link itself; waits while an exchange runs.
@@ -83,8 +90,15 @@ private:
     void DropLocked();
     bool ConnectedLocked();
     bool WriteLocked(const QByteArray& block, int waitMs);
-    // Connects when needed and writes a request; false when there is no connection.
+    // Connects when needed and writes a request; false when there is no
+    // connection. Input left on a kept connection is cleared first.
     bool SendRequestLocked(const unsigned char* tx, int n);
+    // Clears what a kept connection still holds from earlier exchanges (a late
+    // answer, the rest of one still streaming in) until it has been quiet for a
+    // moment; a connection whose old input keeps coming is closed, so that the
+    // request goes out on a fresh one. No reply is judged that began before
+    // its request was written.
+    void DrainStaleLocked();
     // Waits up to ms for bytes that were not there before; true when some came.
     bool WaitNewDataLocked(int ms);
     // Moves what the kernel holds into m_rxBuf without waiting; false on end of stream.

@@ -141,6 +141,7 @@ int CZEVExp::BusRequest(unsigned char* tx, int n, int expectKind, unsigned char*
     len = 0;
     if (!myDataCom)
         return -1;
+    CCaptureScope capture(myDataCom, gbZhuaBao ? &m_strCapture : nullptr);
     BusCaptureRequest(tx, n);
     m_strCapture.clear();
     int got = myDataCom->SendData(tx, n, rx, &len, kReplyWaitMs);
@@ -156,7 +157,7 @@ int CZEVExp::BusRequest(unsigned char* tx, int n, int expectKind, unsigned char*
     got = myDataCom->RecvData(rx, &len);
     BusCaptureReply();
     if (got != 1 || len <= 0)
-        return -1;
+        return -2;
     return BusReply(rx, len, expectKind) ? 1 : 0;
 }
 
@@ -241,7 +242,7 @@ void CZEVExp::CheckChannels(const bool* presence, float* displacements, bool fil
 int CZEVExp::myCombo(bool* presence, float* displacements, float* raw, float& load, float& pressure, int& AD,
                      bool filter, bool spare, bool alarm)
 {
-    QMutexLocker bus(&gCtrlInfo.m_mutexCom);
+    CZevMutexLocker bus(&gCtrlInfo.m_mutexCom);
     unsigned char tx[kBufSize];
     unsigned char rx[kBufSize];
     int len = 0;
@@ -307,7 +308,7 @@ int CZEVExp::myCombo(bool* presence, float* displacements, float* raw, float& lo
 
 int CZEVExp::myCombo(float& load, float& pressure, int& AD, bool spare1, bool spare2)
 {
-    QMutexLocker bus(&gCtrlInfo.m_mutexCom);
+    CZevMutexLocker bus(&gCtrlInfo.m_mutexCom);
     unsigned char tx[kBufSize];
     unsigned char rx[kBufSize];
     int n = 0;
@@ -335,7 +336,7 @@ int CZEVExp::myCombo(float& load, float& pressure, int& AD, bool spare1, bool sp
 
 int CZEVExp::myCombo(bool* presence)
 {
-    QMutexLocker bus(&gCtrlInfo.m_mutexCom);
+    CZevMutexLocker bus(&gCtrlInfo.m_mutexCom);
     if (!myDataCom)
         return -1;
     unsigned char tx[kBufSize];
@@ -343,6 +344,7 @@ int CZEVExp::myCombo(bool* presence)
     int n = 0;
     int len = 0;
     BusFlush();
+    CCaptureScope capture(myDataCom, gbZhuaBao ? &m_strCapture : nullptr);
     m_myPack.PackMSG(m_byAddr, tx, n, CMyPack::CMD_PRESENCE, m_ExpPara.m_nControlMode);
     BusCaptureRequest(tx, n);
     m_strCapture.clear();
@@ -379,7 +381,7 @@ int CZEVExp::myCombo(bool* presence)
 
 int CZEVExp::myComboAD(int& upper, int& lower)
 {
-    QMutexLocker bus(&gCtrlInfo.m_mutexCom);
+    CZevMutexLocker bus(&gCtrlInfo.m_mutexCom);
     unsigned char tx[kBufSize];
     unsigned char rx[kBufSize];
     int n = 0;
@@ -402,7 +404,7 @@ int CZEVExp::myComboAD(int& upper, int& lower)
 
 int CZEVExp::myComboInit(float target, bool roundUp)
 {
-    QMutexLocker bus(&gCtrlInfo.m_mutexCom);
+    CZevMutexLocker bus(&gCtrlInfo.m_mutexCom);
     const CSetConversion& conv = m_SetData.m_conv;
     const CSetConversionYaLi& force = m_SetData.m_convYaLi;
 
@@ -465,7 +467,7 @@ int CZEVExp::myCombo()
 
 int CZEVExp::myComboSensorSet(bool* useFlags, float coefficient)
 {
-    QMutexLocker bus(&gCtrlInfo.m_mutexCom);
+    CZevMutexLocker bus(&gCtrlInfo.m_mutexCom);
     unsigned char tx[kBufSize];
     unsigned char rx[kBufSize];
     int n = 0;
@@ -475,6 +477,7 @@ int CZEVExp::myComboSensorSet(bool* useFlags, float coefficient)
     BusLog(Hex(tx, n));
     int got = -1;
     if (myDataCom) {
+        CCaptureScope capture(myDataCom, gbZhuaBao ? &m_strCapture : nullptr);
         m_strCapture.clear();
         got = myDataCom->SendData(tx, n, rx, &len, kReplyWaitMs);
         BusCaptureReply();
@@ -519,12 +522,13 @@ int CZEVExp::SendInit()
 
 int CZEVExp::fnZuhe(int command, bool skip)
 {
-    if (m_ExpParaTmp.m_bStartInit) {
-        if (SendInit() < 0)
-            return -1;
-        m_ExpParaTmp.m_bStartInit = false;
+    // Taken before it is served: a restart seen while the settings go out asks
+    // for them once more.
+    if (m_ExpParaTmp.m_bStartInit.exchange(false) && SendInit() < 0) {
+        m_ExpParaTmp.m_bStartInit = true;
+        return -1;
     }
-    QMutexLocker bus(&gCtrlInfo.m_mutexCom);
+    CZevMutexLocker bus(&gCtrlInfo.m_mutexCom);
     if (command == CMyPack::CMD_LOAD) {
         if (skip)
             return 0;

@@ -1,5 +1,6 @@
 #include "ConnectThread.h"
 
+#include "CClock.h"
 #include "CDoc.h"
 #include "CGlobals.h"
 #include "CHardware.h"
@@ -61,7 +62,7 @@ bool ConnectThread::Connect()
 
 bool ConnectThread::LinkRadio(CZEVExp* test)
 {
-    QMutexLocker lock(&gCtrlInfo.m_mutexCom);
+    CZevMutexLocker lock(&gCtrlInfo.m_mutexCom);
     SetConnectType(LINK_RADIO);
 
     // Wake the radio network; these frames get no answer.
@@ -104,7 +105,7 @@ bool ConnectThread::LinkWired(CZEVExp* test)
 
 int ConnectThread::WiredPass(CZEVExp* test, bool* retry)
 {
-    QMutexLocker lock(&gCtrlInfo.m_mutexCom);
+    CZevMutexLocker lock(&gCtrlInfo.m_mutexCom);
     SetConnectType(LINK_WIRED);
 
     unsigned char rx[320] = {0};

@@ -287,14 +287,23 @@ bool QLinuxCom::GpsStopRequested() const
     return pZEVExp[cur]->m_ThreadStates.GetState(CThreadStates::KIND_GPS) == 339;
 }
 
+void QLinuxCom::SetCapture(QString* sink)
+{
+    // Owner first, buffer second; CaptureByte reads them the other way round,
+    // so a reader that sees the buffer also sees whose it is.
+    if (sink)
+        m_captureThread = QThread::currentThreadId();
+    m_pCapture = sink;
+    if (!sink)
+        m_captureThread = nullptr;
+}
+
 void QLinuxCom::CaptureByte(unsigned char byte) const
 {
-    if (!gbZhuaBao)
+    QString* sink = m_pCapture;
+    if (!sink || m_captureThread != QThread::currentThreadId())
         return;
-    const int cur = gCtrlInfo.m_nCurExp;
-    if (cur < 0 || cur > 2 || !pZEVExp[cur])
-        return;
-    pZEVExp[cur]->m_strCapture += QString::asprintf("%02x\r\n", byte);
+    *sink += QString::asprintf("%02x\r\n", byte);
 }
 
 int QLinuxCom::ComRec(unsigned char* rx, int* rxLen)

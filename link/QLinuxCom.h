@@ -4,6 +4,11 @@
 #include "RX_DATA_POOL.h"
 #include "Time_Struct.h"
 
+#include <QString>
+#include <QThread>
+
+#include <atomic>
+
 struct termios;
 
 // Line settings on any open serial descriptor, exactly as QLinuxCom applies
@@ -69,15 +74,49 @@ public:
     // Receive time-out of one attempt for the current link type, in ms.
     int ReceiveTimeout() const;
 
+    // Packet capture: bytes received by the thread that set a buffer go into
+    // it as hex lines ("0a\r\n"); any other reader of the port captures
+    // nothing. A bus exchange sets its own test's buffer while it holds the
+    // bus lock (CCaptureScope) and clears it before letting go.
+    void SetCapture(QString* sink);
+
     int m_fd;            // open descriptor; negative: none (0 is a valid descriptor)
     RX_DATA_POOL m_pool; // the frame being assembled
     Time_Struct m_time;  // wait after send, pause after a failed attempt
+
+protected:
+    // Appends a received byte to the capture buffer of the calling thread's
+    // exchange, if it set one.
+    void CaptureByte(unsigned char byte) const;
 
 private:
     // Closes the held descriptor, if any.
     void ReleaseFd();
     // The shown test's GPS word asks to stop (link type 2 only).
     bool GpsStopRequested() const;
-    // Appends a received byte to the shown test's capture text (gbZhuaBao).
-    void CaptureByte(unsigned char byte) const;
+
+    std::atomic<QString*> m_pCapture{nullptr};
+    std::atomic<Qt::HANDLE> m_captureThread{nullptr};
+};
+
+// Captures the replies of one bus exchange into sink (nothing when sink is
+// null or com is null), for the lifetime of the scope.
+class CCaptureScope
+{
+public:
+    CCaptureScope(QLinuxCom* com, QString* sink) : m_pCom(sink ? com : nullptr)
+    {
+        if (m_pCom)
+            m_pCom->SetCapture(sink);
+    }
+    ~CCaptureScope()
+    {
+        if (m_pCom)
+            m_pCom->SetCapture(nullptr);
+    }
+    CCaptureScope(const CCaptureScope&) = delete;
+    CCaptureScope& operator=(const CCaptureScope&) = delete;
+
+private:
+    QLinuxCom* m_pCom;
 };

@@ -1,4 +1,5 @@
 #include "SearchIDThread.h"
+#include "CClock.h"
 
 #include "CDoc.h"
 #include "CGlobals.h"
@@ -56,7 +57,7 @@ void SearchIDThread::PrepareDataCom()
 void SearchIDThread::Search()
 {
     {
-        QMutexLocker lock(&gCtrlInfo.m_mutexCom);
+        CZevMutexLocker lock(&gCtrlInfo.m_mutexCom);
         PrepareDataCom();
         SetConnectType(0);
         gCtrlInfo.m_vecNodeID.clear();

@@ -1,4 +1,5 @@
 #include "SetIDWorkThread.h"
+#include "CClock.h"
 
 #include "CClock.h"
 #include "CDoc.h"
@@ -135,7 +136,7 @@ SetIDWorkThread::RoundResult SetIDWorkThread::ServeRound(int kind, int value, in
     *result = -1;
     // The data-box line and this port are the same device: hold the bus for
     // the whole round, routing switches included.
-    QMutexLocker lock(&gCtrlInfo.m_mutexCom);
+    CZevMutexLocker lock(&gCtrlInfo.m_mutexCom);
 
     if (!myInistCom)
         myInistCom = new QCom;

@@ -6,10 +6,14 @@
 #include <QString>
 #include <QVector>
 
+#include <atomic>
+
 // Working memory of a running test, shared by its acquisition thread, its bus
 // exchanges and the main window. Never stored in the settings file; the test
-// file keeps only a few of its fields. The handshake fields are single bytes or
-// words, each written by one side and polled by the other.
+// file keeps only a few of its fields. The handshake fields (requests, reports,
+// answers) are atomics: each is set by one side and cleared by the other, and
+// the side that acts on a request takes it with exchange(false), so a request
+// set between a read and a clear is never lost.
 class CExpParaTmp
 {
 public:
@@ -33,7 +37,7 @@ public:
         m_nPause1 = 0;
         m_nPause2 = 0;
         m_nMsgAnswer = -1;
-        for (bool& b : m_bRunFlag)
+        for (std::atomic<bool>& b : m_bRunFlag)
             b = false;
         m_bRunFlag2 = false;
         for (int k = 0; k < CHANNELS; ++k) {
@@ -57,7 +61,7 @@ public:
         m_bTiaoBiao = false;
         m_nXieChoice = 1;
         m_bPumpOK = false;
-        for (bool& b : m_bFlags)
+        for (std::atomic<bool>& b : m_bFlags)
             b = false;
         for (int k = 0; k < 20; ++k) {
             m_bRun7[k] = false;
@@ -113,11 +117,11 @@ public:
         FLAG_NEWJI = 13       // a new level began
     };
 
-    bool m_bConnected;
-    bool m_bRun0;
-    bool m_bNextStep;
-    bool m_bNextData;
-    bool m_bStartInit;
+    std::atomic<bool> m_bConnected;
+    std::atomic<bool> m_bRun0;
+    std::atomic<bool> m_bNextStep;
+    std::atomic<bool> m_bNextData;
+    std::atomic<bool> m_bStartInit;
     bool m_bJiaZai;
     float m_fTarget;
     float m_fCurJi;
@@ -127,9 +131,9 @@ public:
     QDateTime m_tmJi;
     int m_nPause1;
     int m_nPause2;
-    int m_nMsgAnswer;
-    bool m_bRunFlag[7];
-    bool m_bRunFlag2;
+    std::atomic<int> m_nMsgAnswer;
+    std::atomic<bool> m_bRunFlag[7];
+    std::atomic<bool> m_bRunFlag2;
     bool m_bSense[CHANNELS];
     int m_nRun3[CHANNELS];
     int m_nRun4[CHANNELS];
@@ -137,25 +141,25 @@ public:
     int m_nSense2;
     bool m_bAdjust[CHANNELS];
     int m_nRun6[CHANNELS];
-    bool m_bTiaoBiaoState;
-    bool m_bTiaoBiao;
+    std::atomic<bool> m_bTiaoBiaoState;
+    std::atomic<bool> m_bTiaoBiao;
     float m_fRefRun[CHANNELS];
-    int m_nXieChoice;
-    bool m_bPumpOK;
-    bool m_bFlags[15];
-    bool& m_bMaxLimitChanged = m_bFlags[FLAG_MAXLIMITCHANGED];
-    bool& m_bYaLiMax = m_bFlags[FLAG_YALIMAX];
-    bool& m_bNewJi = m_bFlags[FLAG_NEWJI];
+    std::atomic<int> m_nXieChoice;
+    std::atomic<bool> m_bPumpOK;
+    std::atomic<bool> m_bFlags[15];
+    std::atomic<bool>& m_bMaxLimitChanged = m_bFlags[FLAG_MAXLIMITCHANGED];
+    std::atomic<bool>& m_bYaLiMax = m_bFlags[FLAG_YALIMAX];
+    std::atomic<bool>& m_bNewJi = m_bFlags[FLAG_NEWJI];
     bool m_bRun7[20];
     int m_nRun8[20];
     int m_nRun9;
     int m_nRun10;
-    bool m_bRun11;
+    std::atomic<bool> m_bRun11;
     QVector<Data_Struct> m_vecRaw;
     QVector<float> m_vecF1;
     QVector<float> m_vecF2;
-    bool m_bRun12;
-    bool m_bRun13;
+    std::atomic<bool> m_bRun12;
+    std::atomic<bool> m_bRun13;
     int m_nTiaoBiao[CHANNELS][5];
     int m_nRun14[CHANNELS];
     float m_fNoValue[CHANNELS];
@@ -173,19 +177,19 @@ public:
     int m_nXieStep;
     int m_nXieCount;
     int m_nXieNum;
-    bool m_bPause;
+    std::atomic<bool> m_bPause;
     float m_fRun19[10];
     int m_nRun20;
     // Force zero correction (kN), subtracted from every force-sensor load;
     // the test file keeps it in whole kN.
     float m_nYaLiZero;
-    bool m_bLinkErr;
-    bool m_bRecoverBase;
-    bool m_bLinkErr2;
+    std::atomic<bool> m_bLinkErr;
+    std::atomic<bool> m_bRecoverBase;
+    std::atomic<bool> m_bLinkErr2;
     int m_nRun21[CHANNELS];
     float m_fBaseBak[CHANNELS];
     int m_nBattery[4];
-    bool m_bLinkErr3;
+    std::atomic<bool> m_bLinkErr3;
     int m_nRun22;
     int m_nRun23;
     // An upload status text reported a failure; the window's tick turns it

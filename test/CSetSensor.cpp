@@ -2,6 +2,8 @@
 
 #include "GetAlgAB.h"
 
+#include <cmath>
+
 namespace {
 
 const float kReading[21] = {11868, 12185, 12515, 12855, 13206, 13566, 13935, 14312, 14698, 15093, 15498,
@@ -109,6 +111,11 @@ void CSetSensor::Open(QDataStream& in)
             in >> reading >> weiYi;
             if (in.status() != QDataStream::Ok)
                 break;
+            // A table entry that is no number is a damaged file, not a value.
+            if (!std::isfinite(reading) || !std::isfinite(weiYi)) {
+                in.setStatus(QDataStream::ReadCorruptData);
+                break;
+            }
             m_vecReading[k].append(reading);
             m_vecWeiYi[k].append(weiYi);
         }

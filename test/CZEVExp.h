@@ -282,7 +282,9 @@ private:
     // One request under the bus lock already held: send with reply, the
     // node's acknowledgement, and for expectKind > 0 the data reply.
     // 1 done (reply in rx, length in len), 0 a frame that was not the one
-    // expected, -1 no frame.
+    // expected, -1 no frame at all (the line is down), -2 acknowledged but
+    // the data reply did not come (a failed exchange, not a link error).
+    // Called under the bus lock; the replies are captured into m_strCapture.
     int BusRequest(unsigned char* tx, int n, int expectKind, unsigned char* rx, int& len);
     // Only the node's own acknowledgement reaches the restart and battery
     // bookkeeping. true when rx is it.

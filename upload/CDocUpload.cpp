@@ -28,14 +28,15 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
 const int kReplySize = CMySock::MaxReply;
 const int kUploadWaitMs = 5000;
 const int kInspectionWaitMs = 1000;
-const int kInspectionBuffer = 5000;
-const int kInspectionText = 4095;
+// The reply is read up to the length it declares, at most this much.
+const int kInspectionBuffer = CMySock::MaxInspection;
 
 // The peer the Wi-Fi re-join found: the gateway of the remembered network and
 // the Wi-Fi upload port. An empty address when no link came up.
@@ -203,9 +204,10 @@ int CDoc::SendGPRSData(unsigned char* command, int length, unsigned char* reply,
     return verdict;
 }
 
-int CDoc::SendGPRSDataInspection(unsigned char* request, int length, unsigned char* reply, int* replyLen)
+int CDoc::SendGPRSDataInspection(unsigned char* request, int length, unsigned char* reply, int* replyLen,
+                                 int replySize)
 {
-    if (!request || length < 0 || !reply || !replyLen)
+    if (!request || length < 0 || !reply || !replyLen || replySize < 1)
         return -1;
     *replyLen = 0;
     ProcessEventsUnlocked();
@@ -221,10 +223,11 @@ int CDoc::SendGPRSDataInspection(unsigned char* request, int length, unsigned ch
         }
         const int result = ExchangeRejoiningWifi(m_pSock, [&] {
             *replyLen = 0;
-            return m_pSock->SendDataInspection(request, length, reply, replyLen, kInspectionWaitMs);
+            return m_pSock->SendDataInspection(request, length, reply, replyLen, kInspectionWaitMs,
+                                               replySize);
         });
         if (result == 1) {
-            *replyLen = ClampLength(*replyLen, kReplySize);
+            *replyLen = ClampLength(*replyLen, replySize);
             verdict = CommandVerdict(reply, *replyLen);
         }
     }
@@ -237,17 +240,17 @@ int CDoc::GetInspection(QString& text)
     text.clear();
     unsigned char order[16];
     const int orderLen = m_myPack.PackBTOrder(order, 9);
-    unsigned char reply[kInspectionBuffer];
-    std::memset(reply, 0, sizeof(reply));
+    std::vector<unsigned char> buffer(kInspectionBuffer, 0);
+    unsigned char* reply = buffer.data();
     int replyLen = 0;
-    const int result = SendGPRSDataInspection(order, orderLen, reply, &replyLen);
-    replyLen = ClampLength(replyLen, kReplySize);
+    const int result = SendGPRSDataInspection(order, orderLen, reply, &replyLen, kInspectionBuffer);
+    replyLen = ClampLength(replyLen, kInspectionBuffer);
     if (replyLen < 11 || std::memcmp(reply, "VKT", 3) != 0 || reply[7] != 9)
         return -1;
 
     // The length comes from the peer: the text never runs past what arrived.
     const int declared = reply[4] + 256 * reply[5] - 2;
-    const int count = std::min({declared, replyLen - 9, kInspectionText});
+    const int count = std::min(declared, replyLen - 9);
     if (count > 0) {
         const char* json = reinterpret_cast<const char*>(reply + 9);
         cJSON* parsed = cJSON_ParseWithLength(json, static_cast<size_t>(count));

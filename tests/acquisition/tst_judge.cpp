@@ -276,6 +276,36 @@ private slots:
         QCOMPARE(QueryThread::StableByRecords(j, Stage(j, settle)), stable);
     }
 
+    void stableByRecords_typedLimit_unitsByTheValuesRule_data()
+    {
+        QTest::addColumn<float>("limit");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<double>("step");
+        QTest::addColumn<bool>("stable");
+        // The last entry is 0.02 mm (2 hundredths) above the one it is compared
+        // with. A limit is taken as value + 0.0052, times 100, truncated: 0.0149
+        // is 2 hundredths (rounding would make it 1), 0.0147 is 1.
+        QTest::newRow("0.0149 is 2") << 0.0149f << 2 << 0.02 << true;
+        QTest::newRow("0.0147 is 1") << 0.0147f << 2 << 0.02 << false;
+        QTest::newRow("0.02 is 2") << 0.02f << 2 << 0.02 << true;
+        QTest::newRow("0.0199 is 2") << 0.0199f << 2 << 0.02 << true;
+        QTest::newRow("0.03 over 0.04") << 0.03f << 2 << 0.04 << false;
+        // Thousandths: value + 0.00052, times 1000, truncated.
+        QTest::newRow("0.00149 is 2 thousandths") << 0.00149f << 3 << 0.002 << true;
+        QTest::newRow("0.00147 is 1 thousandth") << 0.00147f << 3 << 0.002 << false;
+    }
+    void stableByRecords_typedLimit_unitsByTheValuesRule()
+    {
+        QFETCH(float, limit);
+        QFETCH(int, decimals);
+        QFETCH(double, step);
+        QFETCH(bool, stable);
+        J j = Judge(1, 0, 2, limit, 60);
+        j.bCustom = true;
+        j.nDecimals = decimals;
+        QCOMPARE(QueryThread::StableByRecords(j, Stage(j, HalfHourly({0, 0, 0, 0, 0, step}))), stable);
+    }
+
     void stableByRecords_compressiveIndex3_gateAndConvergence()
     {
         J j = Judge(0, 3, 2, 0.1f);

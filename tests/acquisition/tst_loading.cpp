@@ -8,6 +8,7 @@
 #include "CZEVExp.h"
 #include "QueryThread.h"
 
+#include <atomic>
 #include <QFile>
 #include <QMutex>
 #include <QtTest>
@@ -246,6 +247,7 @@ private slots:
     void selfPause_stopRetriedUntilAcknowledged_thenPaused();
     void selfPause_linkLost_givesUpAfterThreeStops();
     void pressureOverLimit_armed_pausesWithPumpStopped();
+    void forcedRecord_madeDuringStageFirstReading_isServed();
     void forcedRecord_andNextLevelRequest();
     void quickLoading_stageEndsByTime();
     void dbj15Plate_beyondDesignLoad_judgedAgainst025Once();
@@ -489,6 +491,33 @@ void TestLoading::pressureOverLimit_armed_pausesWithPumpStopped()
     // pause the test again and records follow.
     QVERIFY(h.RunUntil([&] { return Stages(h.Readings()).value(0).size() >= 3; }, 30 * kMin));
     QCOMPARE(h.Events(CAcqHarness::EV_YALIMAX).size(), 1);
+    h.Finish();
+    QVERIFY(h.RunUntilEnded());
+}
+
+void TestLoading::forcedRecord_madeDuringStageFirstReading_isServed()
+{
+    CAcqHarness h;
+    CZEVExp* t = h.Exp();
+    Plan(t, 600);
+    // The button is pressed while the holding's first record is being read:
+    // that record is already taken, so the request is the next one's.
+    std::atomic<bool> pressed(false);
+    h.onExchange = [&](const CAcqHarness::Exchange& e) {
+        if (e.cmd == 'K' && !pressed && h.ShownStates().contains(QueryThread::STATE_HOLDING)) {
+            t->m_ExpParaTmp.m_bNextData = true;
+            pressed = true;
+        }
+    };
+    h.Start();
+    QVERIFY(h.RunUntil([&] { return pressed.load(); }, 30 * kMin));
+    QVERIFY(h.RunUntil([&] { return !t->m_ExpParaTmp.m_bNextData; }, kMin));
+    h.RunFor(10 * 1000);
+    const QVector<Data_Struct> stage = Stages(h.Readings()).value(0);
+    QCOMPARE(stage.size(), 2);
+    QCOMPARE(Minutes(stage), (QVector<int>{0, 0}));
+    QCOMPARE(t->m_nJiRecord, 1);
+    h.onExchange = nullptr;
     h.Finish();
     QVERIFY(h.RunUntilEnded());
 }

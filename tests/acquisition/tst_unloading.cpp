@@ -32,7 +32,7 @@ void ShortPlan(CZEVExp* t, int levels, float max = 1200)
 
 bool UntilUnloading(CAcqHarness& h)
 {
-    return h.RunUntil([&] { return h.Exp()->m_ExpParaTmp.m_bRun0; }, 6LL * 3600 * 1000);
+    return h.RunUntil([&] { return h.Exp()->m_ExpParaTmp.m_bRun0.load(); }, 6LL * 3600 * 1000);
 }
 
 bool UntilState(CAcqHarness& h, int code, qint64 maxMs = 3600 * 1000)

@@ -139,6 +139,17 @@ private slots:
                                    << true << true;
         QTest::newRow("oneHundredth_stable")
             << QVector<float>{9, 5.00f, 5.01f, 5.01f, 5.01f, 5.01f} << QVector<float>{} << true << true;
+        // The margin covers float representation and nothing more.
+        QTest::newRow("oneHundredthAt900mm_stable")
+            << QVector<float>{9, 900.00f, 900.01f, 900.01f, 900.01f, 900.01f} << QVector<float>{} << true
+            << true;
+        QTest::newRow("oneHundredthFalling_stable")
+            << QVector<float>{9, 5.01f, 5.00f, 5.00f, 5.00f, 5.00f} << QVector<float>{} << true << true;
+        QTest::newRow("tenAndAHalfThousandths_notStable")
+            << QVector<float>{9, 5.000f, 5.0105f, 5.0105f, 5.0105f, 5.0105f} << QVector<float>{} << true
+            << false;
+        QTest::newRow("elevenThousandths_notStable")
+            << QVector<float>{9, 5.000f, 5.011f, 5.011f, 5.011f, 5.011f} << QVector<float>{} << true << false;
         QTest::newRow("twoHundredths_notStable")
             << QVector<float>{9, 5.00f, 5.01f, 5.02f, 5.02f, 5.02f} << QVector<float>{} << true << false;
         QTest::newRow("reboundFalling_notStable")

@@ -91,7 +91,7 @@ void TestWholeTest::rockFoundation_lastStageHeldUntilReboundIsStable()
     const CSetData& d = h.Exp()->m_SetData;
     h.Start();
     // The rock comes back slowly once the load is taken off.
-    QVERIFY(h.RunUntil([&] { return h.Exp()->m_ExpParaTmp.m_bRun0; }, 48LL * 3600 * 1000));
+    QVERIFY(h.RunUntil([&] { return h.Exp()->m_ExpParaTmp.m_bRun0.load(); }, 48LL * 3600 * 1000));
     h.Box(0, [](CSimBox& b) { b.Configure().creepSeconds = 1800; });
     QVERIFY(h.RunUntilEnded(0, 48LL * 3600 * 1000));
 

@@ -373,12 +373,12 @@ void TestDlgMainTick::alarms_inTheirOrder()
     using namespace CDlgMainFlags;
     t->m_ExpPara.m_bProtect = true;
     // The standing alarms, each heard in turn as the ones before it go.
-    bool* flags[] = {&PressureOverLimit(f),   &GaugeResetWarning(f),   &PressureLow(f),
-                     &SettlementUneven(f),    &SettlementOverLimit(f), &StageEndQuestion(f),
-                     &ManualUnloadingBeep(f), &UnloadPromptBeep(f),    &SensorBeep(f)};
+    std::atomic<bool>* flags[] = {&PressureOverLimit(f),   &GaugeResetWarning(f),   &PressureLow(f),
+                                  &SettlementUneven(f),    &SettlementOverLimit(f), &StageEndQuestion(f),
+                                  &ManualUnloadingBeep(f), &UnloadPromptBeep(f),    &SensorBeep(f)};
     const int kinds[] = {4, 5, 2, 1, 0, 101, 101, 101, 101};
     const int counts[] = {3, 3, 3, 3, 3, 3, 3, 3, 1};
-    for (bool* b : flags)
+    for (std::atomic<bool>* b : flags)
         *b = true;
     for (int k = 0; k < 9; ++k) {
         Ticks(1);

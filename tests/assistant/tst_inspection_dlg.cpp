@@ -9,7 +9,7 @@
 #include "InspectionDlg.h"
 #include "TestRoot.h"
 
-#include "../link/tst_mysock_clock.h"
+#include "TestClocks.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -19,7 +19,7 @@
 #include "SenseThread.h"
 #include "tst_calibration_fixture.h"
 
-#include "../link/tst_setid_clock.h"
+#include "TestClocks.h"
 
 #include <QtTest>
 

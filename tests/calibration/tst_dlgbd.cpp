@@ -11,7 +11,7 @@
 #include "CSensorFiles.h"
 #include "tst_calibration_fixture.h"
 
-#include "../link/tst_setid_clock.h"
+#include "TestClocks.h"
 
 #include <QDir>
 #include <QFile>

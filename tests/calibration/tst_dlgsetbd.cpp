@@ -9,7 +9,7 @@
 #include "CSimDevice.h"
 #include "tst_calibration_fixture.h"
 
-#include "../link/tst_setid_clock.h"
+#include "TestClocks.h"
 
 #include <QRadioButton>
 #include <QtTest>

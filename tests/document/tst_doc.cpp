@@ -142,7 +142,7 @@ void TestDoc::construct_defaults_data()
     auto row = [](const char* name, const QVariant& a, const QVariant& e) {
         QTest::newRow(name) << QString::fromLatin1(name) << a << e;
     };
-    row("m_nCurExp", d.m_nCurExp, 0);
+    row("m_nCurExp", d.m_nCurExp.load(), 0);
     row("m_vecNodeID", d.m_vecNodeID.size(), 0);
     row("m_strDataFolder", d.m_strDataFolder, "ZEV-FILE");
     row("m_strFileExt", d.m_strFileExt, ".org");

@@ -295,6 +295,19 @@ void TestSensorFiles::sensorOpen_damaged_data()
     QTest::newRow("empty file") << QByteArray() << -1;
     QTest::newRow("no frequencies") << crlf({"a", "b", "Version  :4.1 ", "Sensor_WeiYi:", "1"}) << -2;
     QTest::newRow("no displacements") << crlf({"a", "b", "Version  :4.1 ", "Sensor_PinLv:", "1"}) << -2;
+    // "nan" and "inf" read as numbers but are damage in a table or a step.
+    const QStringList head{"a", "b", "Version  :4.1 "};
+    QTest::newRow("nan frequency") << crlf(head + QStringList{"Sensor_WeiYi:", "0.00", "2.50", "",
+                                                              "Sensor_PinLv:", "1000", "nan"})
+                                   << -1;
+    QTest::newRow("inf displacement")
+        << crlf(head + QStringList{"Sensor_WeiYi:", "0.00", "-inf", "", "Sensor_PinLv:", "1000", "1100"})
+        << -1;
+    QTest::newRow("nan step") << crlf(head + QStringList{"Sensor_Move:nan", "Sensor_WeiYi:", "0.00", "",
+                                                         "Sensor_PinLv:", "1000", "1100"})
+                              << -1;
+    QTest::newRow("old format nan") << crlf({"a", "b", "Version  :2.0 ", "Sensor_Para:", "1000", "NaN"})
+                                    << -1;
     QByteArray junk;
     for (int k = 0; k < 3000; ++k)
         junk.append(char((k * 37 + 11) & 0xFF));

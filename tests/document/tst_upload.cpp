@@ -2,14 +2,15 @@
 #include "CGlobals.h"
 #include "CLinkGlobals.h"
 #include "CMyGPRS.h"
+#include "CMyPack.h"
 #include "CMySock.h"
 #include "CThreadStates.h"
 #include "CZEVExp.h"
 #include "TestRoot.h"
 
-#include "../link/tst_mysock_clock.h"
 #include "../link/tst_mysock_server.h"
 #include "../network/FakeWifiReLink.h"
+#include "TestClocks.h"
 
 #include <QFile>
 #include <QtTest>
@@ -101,6 +102,8 @@ private slots:
     void inspection_lengthBeyondReceived_limitedToReceived();
     void inspection_notJson_errorCode();
     void inspection_sendsOrderFrame9();
+    void inspection_listOver4KB_readWhole();
+    void command_statusFrameByteByByte_judgedWhole();
     void inspection_firstUse_reLinksOnceAndKeepsClient();
     void inspection_connectionLost_reLinksToSecondServer();
     void inspection_serialUpload_connectionFailure_minusOneAtOnce();
@@ -521,6 +524,45 @@ void TestUpload::inspection_sendsOrderFrame9()
     QString text;
     QCOMPARE(gCtrlInfo.GetInspection(text), 1);
     QCOMPARE(server.Received(), Bytes("VKT\x10\x09\x00\x00\x09\x16", 9));
+}
+
+void TestUpload::inspection_listOver4KB_readWhole()
+{
+    QByteArray json("{\"orders\":[");
+    for (int k = 0; k < 600; ++k)
+        json += QByteArray("{\"no\":\"A-") + QByteArray::number(1000 + k) + "\"},";
+    json.chop(1);
+    json += "]}";
+    QVERIFY(json.size() > 8000);
+    TestTcpServer server;
+    TestTcpServer::Script s;
+    const QByteArray reply = InspectionReply(json);
+    s.chunks << reply.left(3000) << reply.mid(3000, 3000) << reply.mid(6000);
+    s.gapMs = 50;
+    server.SetScript(s);
+    m_wifi->Set("127.0.0.1", server.Port());
+    QString text;
+    QCOMPARE(gCtrlInfo.GetInspection(text), 1);
+    QCOMPARE(text, QString::fromUtf8(json));
+}
+
+void TestUpload::command_statusFrameByteByByte_judgedWhole()
+{
+    TestTcpServer server;
+    TestTcpServer::Script s;
+    const QByteArray frame = StatusFrame(0x20, 0);
+    for (char c : frame)
+        s.chunks << QByteArray(1, c);
+    s.gapMs = 30;
+    server.SetScript(s);
+    myGprsCom->SetIPAndPort("127.0.0.1", server.Port());
+    unsigned char command[9];
+    const int n = m_myPack.PackBTOrder(command, 4);
+    unsigned char reply[CMySock::MaxReply];
+    int replyLen = 0;
+    // Status 0x20 of a command: -5, judged on all nine bytes, not the first.
+    QCOMPARE(gCtrlInfo.SendGPRSData(command, n, reply, &replyLen), -5);
+    QCOMPARE(replyLen, frame.size());
 }
 
 void TestUpload::inspection_firstUse_reLinksOnceAndKeepsClient()

@@ -172,13 +172,13 @@ void TestVirtualClock::blockedOnMutexOfSleeper_clockMovesOn()
     std::atomic<bool> held(false);
     std::atomic<qint64> gotLockAt(-1);
     std::unique_ptr<QThread> holder(QThread::create([&] {
-        QMutexLocker l(&bus);
+        CZevMutexLocker l(&bus);
         held = true;
         ZevSleep(500);
     }));
     std::unique_ptr<QThread> waiter(QThread::create([&] {
         ZevSleep(100);
-        QMutexLocker l(&bus); // the holder sleeps until 500 with it
+        CZevMutexLocker l(&bus); // the holder sleeps until 500 with it
         gotLockAt = ZevMsecs();
         ZevSleep(10);
     }));
@@ -195,9 +195,11 @@ void TestVirtualClock::blockedOnMutexOfSleeper_clockMovesOn()
 
 void TestVirtualClock::blockedInWait_clockMovesOn()
 {
-    // A served main thread that waits for a worker in real terms (QThread::wait)
-    // does not hold the worker's virtual time.
+    // A served main thread that waits for a worker in real terms (QThread::wait,
+    // which does not tell the clock) does not hold the worker's virtual time
+    // once the kernel look-out is on.
     CVirtualClock clock;
+    clock.SetWatchUs(500);
     ClockScope scope(&clock);
     clock.RegisterCurrent();
     std::unique_ptr<QThread> worker(QThread::create([&] {

@@ -143,6 +143,8 @@ inline constexpr Frame kFrames[] = {
     // as full_node5 with status byte 0x23 in byte 2
     {"full_node5_status23", "68 13 23 68 0B 05 10 07 FF FF E0 00 00 01 FF FF FF 04 E6 7E 02 BF 20 EA 16"},
     // full reading: force sensor 1 only, count 160000
+    // full reading: channel 1 only, a frequency gauge (type 1) at 250.00 Hz (count 25000), oil 1 180000
+    {"full_node5_freq1", "68 0D 0D 68 0B 05 10 01 FF FF FD 00 61 A8 02 BF 20 06 16"},
     {"full_node5_force1", "68 0A 0A 68 0B 05 40 00 FF FF FF 02 71 00 3C 16"},
     // quick pressure: oil 1, count 180000
     {"quick_node5", "68 07 07 68 09 05 10 00 02 BF 20 75 16"},

@@ -74,6 +74,9 @@ private slots:
     void exchange_healthyBox_succeedsWithoutWarning_data();
     void exchange_healthyBox_succeedsWithoutWarning();
     void fullReading_firstTrySilent_secondSucceedsAndClearsLinkLoss();
+    void fullReading_linkErrorLine_onlyWhenNoFrameCame_data();
+    void fullReading_linkErrorLine_onlyWhenNoFrameCame();
+    void capture_goesToTheExchangingTest_notTheShownOne();
     void fullReading_twoFailuresAlarmOff_noWarningLinkLossPending();
     void fullReading_foreignAck_leavesRestartCounterAndBatteryAlone();
     void fullReading_twoBoxesOnOneLine_eachTestReadsItsOwn();
@@ -197,6 +200,57 @@ void tst_Bus::fullReading_firstTrySilent_secondSucceedsAndClearsLinkLoss()
     QVERIFY(!t.m_bRecoverBase);
     QVERIFY(!f.m_pExp->m_bUseStore);
     QCOMPARE(f.Warnings3(), 0);
+}
+
+void tst_Bus::fullReading_linkErrorLine_onlyWhenNoFrameCame_data()
+{
+    QTest::addColumn<bool>("silent");
+    QTest::addColumn<int>("lines");
+    // Both tries unanswered: the line is down, once per try.
+    QTest::newRow("no frame") << true << 2;
+    // Acknowledged, the data frame missing: a failed exchange, no link error.
+    QTest::newRow("ack without data") << false << 0;
+}
+
+void tst_Bus::fullReading_linkErrorLine_onlyWhenNoFrameCame()
+{
+    QFETCH(bool, silent);
+    QFETCH(int, lines);
+    CBusFixture f;
+    f.Box([&](CSimBox& b) {
+        if (silent)
+            b.m_bSilent = true;
+        else
+            b.m_nAckOnlyNext = 1000;
+    });
+    int seen = 0;
+    static int* counter = nullptr;
+    counter = &seen;
+    const QtMessageHandler old =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+            if (m == QLatin1String("Link Error!"))
+                ++*counter;
+        });
+    const int r = f.Full(false);
+    qInstallMessageHandler(old);
+    QCOMPARE(r, -1);
+    QCOMPARE(seen, lines);
+}
+
+void tst_Bus::capture_goesToTheExchangingTest_notTheShownOne()
+{
+    CBusFixture f;
+    CZEVExp shown(1);
+    pZEVExp[1] = &shown;
+    gCtrlInfo.m_nCurExp = 1;
+    QCOMPARE(f.Full(), 0);
+    pZEVExp[1] = nullptr;
+    gCtrlInfo.m_nCurExp = 0;
+    QVERIFY(shown.m_strCapture.isEmpty());
+    // The data reply's bytes, one per line in upper case, in the reading
+    // test's log: control 0B from box 03.
+    const QString log = f.LogLines().join(QLatin1Char('|'));
+    QVERIFY2(log.contains(QStringLiteral("|0B\r|03\r|")), qPrintable(log.left(400)));
 }
 
 void tst_Bus::fullReading_twoFailuresAlarmOff_noWarningLinkLossPending()

@@ -1,4 +1,4 @@
 if(TARGET zev_simnet AND TARGET zev_simdevice)
-  zev_add_test(test_connect SOURCES tst_connect.cpp tst_setid_clock.h
+  zev_add_test(test_connect SOURCES tst_connect.cpp
     LIBS zev_link zev_simnet zev_simdevice zev_ptypeer zev_testsupport LABEL serial)
 endif()

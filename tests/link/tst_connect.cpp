@@ -12,8 +12,8 @@
 #include "CThreadStates.h"
 #include "CZEVExp.h"
 #include "QCom.h"
+#include "TestClocks.h"
 #include "TestRoot.h"
-#include "tst_setid_clock.h"
 #include "WarnThread.h"
 
 #include <QSet>

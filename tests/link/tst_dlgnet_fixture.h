@@ -15,8 +15,8 @@
 #include "CSimRadioNet.h"
 #include "CZEVExp.h"
 #include "QCom.h"
+#include "TestClocks.h"
 #include "TestRoot.h"
-#include "tst_setid_clock.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,4 +1,4 @@
 if(TARGET zev_simnet AND TARGET zev_simdevice AND TARGET zev_link_ui)
-  zev_add_test(test_dlgsetid SOURCES tst_dlgsetid.cpp tst_setid_clock.h tst_dlgnet_fixture.h
+  zev_add_test(test_dlgsetid SOURCES tst_dlgsetid.cpp tst_dlgnet_fixture.h
     LIBS zev_link_ui zev_simnet zev_simdevice zev_ptypeer zev_testsupport LABEL serial)
 endif()

@@ -6,8 +6,8 @@
 #include "CZEVExp.h"
 #include "GPSWorkThread.h"
 #include "QCom.h"
+#include "TestClocks.h"
 #include "TestRoot.h"
-#include "tst_mysock_clock.h"
 
 #include <QDir>
 #include <QSignalSpy>

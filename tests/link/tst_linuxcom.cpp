@@ -12,6 +12,8 @@
 #include <QElapsedTimer>
 #include <QtTest>
 
+#include <memory>
+
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -115,7 +117,7 @@ private slots:
     void recvData_peerHungUp_failsWithoutData();
     void comClearBuf_discardsPendingInput();
     void gpsLink_stopRequested_returnsMinusTwoAtOnce();
-    void capture_receivedBytesGoToShownTest();
+    void capture_onlyIntoTheExchangingThreadsBuffer();
 
 private:
     TestRoot* m_root = nullptr;
@@ -582,24 +584,41 @@ void TestLinuxCom::gpsLink_stopRequested_returnsMinusTwoAtOnce()
     gCtrlInfo.m_nCurExp = oldCur;
 }
 
-void TestLinuxCom::capture_receivedBytesGoToShownTest()
+void TestLinuxCom::capture_onlyIntoTheExchangingThreadsBuffer()
 {
     QCom com;
     com.SetType(0);
     QCOMPARE(com.OpenPort("/dev/ttyS1", 4800), 1);
-    const int oldCur = gCtrlInfo.m_nCurExp;
-    gCtrlInfo.m_nCurExp = 1;
-    CZEVExp* exp = new CZEVExp(1);
-    pZEVExp[1] = exp;
-    gbZhuaBao = true;
-    QVERIFY(m_peer->Send(H("0A") + kReply));
+    // No buffer set: the bytes are read and captured nowhere.
+    QVERIFY(m_peer->Send(kReply));
     QTest::qWait(20);
     QCOMPARE(Receive(com).result, 1);
-    QCOMPARE(exp->m_strCapture, QStringLiteral("0a\r\n10\r\n43\r\n01\r\n00\r\n44\r\n16\r\n"));
-    gbZhuaBao = false;
-    pZEVExp[1] = nullptr;
-    delete exp;
-    gCtrlInfo.m_nCurExp = oldCur;
+
+    QString mine;
+    {
+        CCaptureScope scope(&com, &mine);
+        QVERIFY(m_peer->Send(H("0A") + kReply));
+        QTest::qWait(20);
+        QCOMPARE(Receive(com).result, 1);
+        QCOMPARE(mine, QStringLiteral("0a\r\n10\r\n43\r\n01\r\n00\r\n44\r\n16\r\n"));
+
+        // Another thread reading the same port while the buffer is set (a
+        // read without the bus lock) writes nothing into it.
+        mine.clear();
+        QVERIFY(m_peer->Send(kReply));
+        QTest::qWait(20);
+        int other = 0;
+        std::unique_ptr<QThread> t(QThread::create([&] { other = Receive(com).result; }));
+        t->start();
+        QVERIFY(t->wait(5000));
+        QCOMPARE(other, 1);
+        QVERIFY(mine.isEmpty());
+    }
+    // The scope has ended: nothing more is captured.
+    QVERIFY(m_peer->Send(kReply));
+    QTest::qWait(20);
+    QCOMPARE(Receive(com).result, 1);
+    QVERIFY(mine.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestLinuxCom)

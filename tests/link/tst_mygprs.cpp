@@ -2,8 +2,8 @@
 #include "CMySock.h"
 #include "CPtyPeer.h"
 #include "QCom.h"
+#include "TestClocks.h"
 #include "TestRoot.h"
-#include "tst_mysock_clock.h"
 #include "tst_mysock_server.h"
 
 #include <QDir>

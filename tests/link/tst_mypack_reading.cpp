@@ -7,12 +7,14 @@
 #include "CSetData.h"
 #include "CZEVExp.h"
 #include "GoldenFrames.h"
+#include "TestRoot.h"
 #include "tst_mypack_guard.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -126,6 +128,7 @@ private slots:
     void thirdGauge_countToMillimetres();
     void frequencyGauge_tableLookup_data();
     void frequencyGauge_tableLookup();
+    void frequencyGauge_nanInSettingsFile_refusedAndFullReadingStaysInTable();
     void frequencyGauge_windowPicksNewestWithTwoNeighbours();
     void frequencyGauge_windowWithoutNeighbours_usesReading();
     void frequencyGauge_windowNotFullOrFilterOff_isRefilled();
@@ -293,6 +296,15 @@ void TestMyPackReading::frequencyGauge_tableLookup_data()
     QTest::newRow("empty") << QList<float>{} << QList<float>{} << 150.0 << 0.0;
     // A table whose displacement list is shorter is used as far as both go.
     QTest::newRow("shortWeiYi") << QList<float>{100, 200, 300} << QList<float>{0, 10} << 500.0 << 10.0;
+    // An entry that is no number ends the table, whichever list holds it.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    QTest::newRow("nanLastReading") << QList<float>{100, 200, nan} << D << 250.0 << 10.0;
+    QTest::newRow("nanInnerReading") << QList<float>{100, nan, 300} << D << 250.0 << 0.0;
+    QTest::newRow("nanFirstReading") << QList<float>{nan, 200, 300} << D << 250.0 << 0.0;
+    QTest::newRow("nanWeiYi") << R << QList<float>{0, 10, nan} << 250.0 << 10.0;
+    QTest::newRow("infReading") << QList<float>{100, 200, inf} << D << 250.0 << 10.0;
+    QTest::newRow("nanInput") << R << D << double(nan) << 0.0;
 }
 
 void TestMyPackReading::frequencyGauge_tableLookup()
@@ -306,6 +318,37 @@ void TestMyPackReading::frequencyGauge_tableLookup()
     exp.m_SetSensor.m_vecWeiYi[2] = QVector<float>(weiyi.begin(), weiyi.end());
     CMyPack pack;
     QVERIFY(Near(pack.GetPingWeiYi(2, float(x), &exp), mm, 1e-5));
+}
+
+void TestMyPackReading::frequencyGauge_nanInSettingsFile_refusedAndFullReadingStaysInTable()
+{
+    TestRoot root;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    CZEVExp written(0);
+    written.m_SetSensor.m_vecReading[0] = {100, 200, nan};
+    written.m_SetSensor.m_vecWeiYi[0] = {0, 10, 20};
+    QCOMPARE(written.SaveINIFile(), 1);
+    // The file is damaged: nothing of it is taken, the defaults stand.
+    CZEVExp exp(0);
+    QCOMPARE(exp.OpenINIFile(-1), 0);
+    for (float r : exp.m_SetSensor.m_vecReading[0])
+        QVERIFY(std::isfinite(r));
+
+    CMyPack pack;
+    CGuardedFrame guard;
+    QVERIFY(guard.IsValid());
+    const QByteArray reply = GoldenFrames::Bytes("full_node5_freq1");
+    FullOutputs o;
+    QCOMPARE(DecodeFull(pack, guard.Place(reply), reply.size(), o, exp, false), 1);
+    QCOMPARE(o.types[0], 1);
+    QCOMPARE(o.raw[0], 250.0f);
+    QVERIFY(std::isfinite(o.disp[0]));
+    // The same table put in by hand is used up to its last number: 250 Hz is
+    // above it, so the top displacement.
+    exp.m_SetSensor.m_vecReading[0] = written.m_SetSensor.m_vecReading[0];
+    exp.m_SetSensor.m_vecWeiYi[0] = written.m_SetSensor.m_vecWeiYi[0];
+    QCOMPARE(DecodeFull(pack, guard.Place(reply), reply.size(), o, exp, false), 1);
+    QCOMPARE(o.disp[0], 10.0f);
 }
 
 void TestMyPackReading::frequencyGauge_windowPicksNewestWithTwoNeighbours()

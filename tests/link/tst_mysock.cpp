@@ -1,5 +1,5 @@
 #include "CMySock.h"
-#include "tst_mysock_clock.h"
+#include "TestClocks.h"
 #include "tst_mysock_server.h"
 
 #include <QtTest>
@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -67,6 +68,14 @@ private slots:
     void inspection_silentPeer_zero();
     void comClearBuf_noSocket_one();
     void comClearBuf_discardsPendingInput();
+    void hostile_lateAnswer_isNotTheNextReply();
+    void hostile_answerStillStreaming_isNotTheNextReply();
+    void hostile_staleInputThenSilence_noReply();
+    void hostile_oldInputKeepsComing_freshConnection();
+    void hostile_inspectionLateListThenClosed_notTaken();
+    void inspection_declaredLength_readWholeUpToBuffer();
+    void inspection_declaredBeyondBuffer_refused();
+    void framed_partialFrameThenSilence_lengthZero();
 
 private:
     CSkipSleepClock* m_clock = nullptr;
@@ -560,6 +569,172 @@ void TestMySock::comClearBuf_discardsPendingInput()
     server.SetReply("FRESH");
     QCOMPARE(Exchange(sock, "B", &reply), 1);
     QCOMPARE(reply, QByteArray("FRESH"));
+}
+
+// ---- a hostile server: late, streaming and endless answers ----
+
+void TestMySock::hostile_lateAnswer_isNotTheNextReply()
+{
+    TestTcpServer server;
+    TestTcpServer::Script late;
+    late.chunks << "LATE";
+    late.delayMs = 300;
+    server.SetScript(late);
+    CMySock sock;
+    sock.SetIPAndPort("127.0.0.1", server.Port());
+    QByteArray reply;
+    QCOMPARE(Exchange(sock, "ONE", &reply, 50), 0);
+    sock.m_bKeepLink = true; // the upload path keeps the connection
+    QVERIFY(sock.IsConnected());
+    QTest::qWait(400); // the answer to ONE is now waiting on the connection
+    server.SetReply("FRESH");
+    QCOMPARE(Exchange(sock, "TWO", &reply), 1);
+    QCOMPARE(reply, QByteArray("FRESH"));
+    QCOMPARE(server.Accepted(), 1);
+}
+
+void TestMySock::hostile_answerStillStreaming_isNotTheNextReply()
+{
+    TestTcpServer server;
+    TestTcpServer::Script s;
+    s.chunks << "A1"
+             << "A2"
+             << "A3"
+             << "A4";
+    s.gapMs = 20;
+    server.SetScript(s);
+    CMySock sock;
+    sock.SetIPAndPort("127.0.0.1", server.Port());
+    QByteArray reply;
+    QCOMPARE(Exchange(sock, "ONE", &reply), 1);
+    QCOMPARE(reply, QByteArray("A1"));
+    // The rest of the first answer is still coming when the next request goes.
+    server.SetReply("B1");
+    QCOMPARE(Exchange(sock, "TWO", &reply), 1);
+    QCOMPARE(reply, QByteArray("B1"));
+}
+
+void TestMySock::hostile_staleInputThenSilence_noReply()
+{
+    TestTcpServer server;
+    TestTcpServer::Script s;
+    s.chunks << "A1"
+             << "A2"
+             << "A3";
+    s.gapMs = 20;
+    server.SetScript(s);
+    CMySock sock;
+    sock.SetIPAndPort("127.0.0.1", server.Port());
+    QByteArray reply;
+    QCOMPARE(Exchange(sock, "ONE", &reply), 1);
+    // An upload to a server that no longer answers is not sent successfully.
+    server.SetSilent();
+    QCOMPARE(Exchange(sock, "TWO", &reply, 100), 0);
+}
+
+void TestMySock::hostile_oldInputKeepsComing_freshConnection()
+{
+    TestTcpServer server;
+    TestTcpServer::Script s;
+    for (int k = 0; k < 60; ++k)
+        s.chunks << "FLOOD";
+    s.gapMs = 20;
+    server.SetScript(s);
+    CMySock sock;
+    sock.SetIPAndPort("127.0.0.1", server.Port());
+    QByteArray reply;
+    QCOMPARE(Exchange(sock, "ONE", &reply), 1);
+    server.SetReply("B1");
+    QCOMPARE(Exchange(sock, "TWO", &reply), 1);
+    QCOMPARE(reply, QByteArray("B1"));
+    // The old connection never fell quiet: the request went out on a new one.
+    QCOMPARE(server.Accepted(), 2);
+}
+
+void TestMySock::hostile_inspectionLateListThenClosed_notTaken()
+{
+    TestTcpServer server;
+    TestTcpServer::Script late;
+    late.chunks << "VKT-LATE-LIST";
+    late.delayMs = 300;
+    server.SetScript(late);
+    CMySock sock;
+    sock.SetIPAndPort("127.0.0.1", server.Port());
+    QByteArray tx("ORDER");
+    unsigned char rx[CMySock::MaxReply];
+    int rxLen = 0;
+    QCOMPARE(Exchange(sock, "ONE", nullptr, 50), 0);
+    sock.m_bKeepLink = true;
+    QTest::qWait(400);
+    server.CloseClients();
+    QVERIFY(server.WaitClientsClosed(2000));
+    // The late list and the close are waiting: the next request finds the
+    // connection gone instead of taking the list as its answer.
+    QCOMPARE(sock.SendDataInspection(reinterpret_cast<unsigned char*>(tx.data()), tx.size(), rx, &rxLen, 100),
+             -1);
+    QCOMPARE(rxLen, 0);
+}
+
+void TestMySock::inspection_declaredLength_readWholeUpToBuffer()
+{
+    // "VKT", 0x68, length 10002 little-endian, 0x68, order 9, 0x00, 10000
+    // bytes of text, checksum, 0x16: 10011 bytes, in pieces well under a
+    // second apart; the collection ends when the frame is whole.
+    QByteArray frame("VKT\x68\x12\x27\x68\x09\x00", 9);
+    frame += QByteArray(10000, 'j');
+    frame += QByteArray("\x00\x16", 2);
+    TestTcpServer server;
+    TestTcpServer::Script s;
+    s.chunks << frame.left(4000) << frame.mid(4000, 4000) << frame.mid(8000) << "TAIL";
+    s.gapMs = 50;
+    server.SetScript(s);
+    CMySock sock;
+    sock.SetIPAndPort("127.0.0.1", server.Port());
+    QByteArray tx("ORDER");
+    std::vector<unsigned char> rx(CMySock::MaxInspection);
+    int rxLen = 0;
+    QCOMPARE(sock.SendDataInspection(reinterpret_cast<unsigned char*>(tx.data()), tx.size(), rx.data(),
+                                     &rxLen, 1000, int(rx.size())),
+             1);
+    QCOMPARE(rxLen, frame.size());
+    QCOMPARE(Bytes(rx.data(), rxLen), frame);
+}
+
+void TestMySock::inspection_declaredBeyondBuffer_refused()
+{
+    // Declares 0xFFFF bytes: more than the 4096-byte buffer given.
+    QByteArray frame("VKT\x68\xFF\xFF\x68\x09\x00", 9);
+    frame += QByteArray(5000, 'j');
+    TestTcpServer server;
+    server.SetReply(frame);
+    CMySock sock;
+    sock.SetIPAndPort("127.0.0.1", server.Port());
+    QByteArray tx("ORDER");
+    unsigned char rx[CMySock::MaxReply];
+    int rxLen = 0;
+    QCOMPARE(sock.SendDataInspection(reinterpret_cast<unsigned char*>(tx.data()), tx.size(), rx, &rxLen, 1000,
+                                     CMySock::MaxReply),
+             0);
+    QCOMPARE(rxLen, 0);
+}
+
+void TestMySock::framed_partialFrameThenSilence_lengthZero()
+{
+    TestTcpServer server;
+    TestTcpServer::Script s;
+    s.chunks << QByteArray(10, 'K');
+    s.expect = 31;
+    server.SetScript(s);
+    CMySock sock;
+    sock.SetIPAndPort("127.0.0.1", server.Port());
+    QByteArray tx(31, 'F');
+    unsigned char rx[CMySock::MaxReply];
+    std::memset(rx, 0xEE, sizeof(rx));
+    int rxLen = -7;
+    QCOMPARE(sock.SendData2(reinterpret_cast<unsigned char*>(tx.data()), 31, rx, &rxLen, 300, 31), 0);
+    // Nothing was copied, so nothing is reported received.
+    QCOMPARE(rxLen, 0);
+    QCOMPARE(rx[0], (unsigned char)0xEE);
 }
 
 QTEST_GUILESS_MAIN(TestMySock)

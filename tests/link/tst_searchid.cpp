@@ -9,8 +9,8 @@
 #include "CSimRadioNet.h"
 #include "QCom.h"
 #include "SearchIDThread.h"
+#include "TestClocks.h"
 #include "TestRoot.h"
-#include "tst_setid_clock.h"
 
 #include <QMutex>
 #include <QSignalSpy>

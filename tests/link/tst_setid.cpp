@@ -8,11 +8,10 @@
 #include "CSimRadioNet.h"
 #include "QCom.h"
 #include "SetIDWorkThread.h"
+#include "TestClocks.h"
 #include "TestRoot.h"
-#include "tst_setid_clock.h"
 
 #include <QElapsedTimer>
-#include <QSignalSpy>
 #include <QtTest>
 
 #include <atomic>
@@ -35,6 +34,28 @@ QVector<QPair<int, int>> RoutingWrites(const CRecordingFpga& fpga)
 }
 
 } // namespace
+
+// SetValue as the owner window sees it: emitted in the worker's thread,
+// delivered queued into the test's thread, so the list is filled and read in
+// one thread (a QSignalSpy would be filled by the worker while the test reads).
+class CValueSpy : public QObject
+{
+public:
+    explicit CValueSpy(SetIDWorkThread* worker)
+    {
+        connect(
+            worker, &SetIDWorkThread::SetValue, this,
+            [this](int kind, int value) {
+                m_values.append({kind, value});
+            },
+            Qt::QueuedConnection);
+    }
+    int count() const { return m_values.size(); }
+    QList<QVariant> at(int i) const { return m_values.at(i); }
+
+private:
+    QList<QList<QVariant>> m_values;
+};
 
 class TestSetID : public QObject
 {
@@ -366,7 +387,7 @@ void TestSetID::busLockHeld_requestWaitsForIt()
 {
     m_peer->Start();
     SetIDWorkThread worker;
-    QSignalSpy values(&worker, &SetIDWorkThread::SetValue);
+    CValueSpy values(&worker);
     gCtrlInfo.m_mutexCom.lock();
     worker.Start();
     worker.GetID(1);
@@ -388,7 +409,7 @@ void TestSetID::worker_servesQueuedRequestsAndSignals()
 {
     m_peer->Start();
     SetIDWorkThread worker;
-    QSignalSpy values(&worker, &SetIDWorkThread::SetValue);
+    CValueSpy values(&worker);
     worker.Start();
     QVERIFY(worker.m_bPause);
     QTest::qWait(30);
@@ -438,7 +459,7 @@ void TestSetID::worker_nextRequestSentOnSetValue_isServed()
 {
     m_peer->Start();
     SetIDWorkThread worker;
-    QSignalSpy values(&worker, &SetIDWorkThread::SetValue);
+    CValueSpy values(&worker);
     // An owner that asks for the next value as soon as the first one arrives
     // (here at once, in the worker's own thread).
     bool asked = false;

@@ -8,6 +8,7 @@
 #include "CLinkGlobals.h"
 #include "CRecordingFpga.h"
 #include "CZEVExp.h"
+#include "TestClocks.h"
 #include "TestRoot.h"
 #include "WarnThread.h"
 
@@ -64,19 +65,6 @@ public:
 
 private:
     CEventLog& m_log;
-};
-
-// Virtual time for the player's own thread: each sleep moves the clock and
-// takes a fiftieth of its length in real time, so an idle loop does not spin
-// and a play of three repetitions still lasts longer than 10 ms.
-class CYieldClock : public CManualClock
-{
-public:
-    void Sleep(int ms) override
-    {
-        CManualClock::Sleep(ms);
-        std::this_thread::sleep_for(std::chrono::microseconds(20 * ms));
-    }
 };
 
 } // namespace

@@ -357,8 +357,12 @@ bool CAcqHarness::RunUntilEnded(int slot, qint64 maxMs)
 
 void CAcqHarness::Note(const Exchange& e)
 {
-    QMutexLocker l(&m_mutex);
-    m_exchanges.append(e);
+    {
+        QMutexLocker l(&m_mutex);
+        m_exchanges.append(e);
+    }
+    if (onExchange)
+        onExchange(e);
 }
 
 void CAcqHarness::Note(const Event& e)

@@ -188,6 +188,10 @@ public:
     int Commands(int slot, int code);
     void ClearEvents();
 
+    // Called in the exchanging thread after each request on the line, before
+    // the bus exchange returns: a test acts "while a reading is taken".
+    std::function<void(const Exchange&)> onExchange;
+
     // Internal: the recording line calls it for each request.
     void Note(const Exchange& e);
     void Note(const Event& e);

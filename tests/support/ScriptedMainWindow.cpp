@@ -152,14 +152,10 @@ void CScriptedMainWindow::Tick()
             warn(0, 3);
         if (w.m_bRunFlag[4])
             warn(101, 3);
-        if (w.m_bRunFlag[5]) {
+        if (w.m_bRunFlag[5].exchange(false))
             warn(101, 1);
-            w.m_bRunFlag[5] = false;
-        }
-        if (w.m_bNewJi) {
+        if (w.m_bNewJi.exchange(false))
             warn(103, 1);
-            w.m_bNewJi = false;
-        }
         const int run = t->m_ThreadStates.GetState(CThreadStates::KIND_RUN);
         if (m_script.saveEvery > 0 && m_nTicks % m_script.saveEvery == 0 && (run == 290 || run == 291))
             t->SaveFile(false);

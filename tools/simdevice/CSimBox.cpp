@@ -306,6 +306,10 @@ QVector<QByteArray> CSimBox::Finish(QVector<QByteArray> frames)
 {
     if (frames.isEmpty())
         return frames;
+    if (m_nAckOnlyNext > 0 && frames.size() > 1) {
+        --m_nAckOnlyNext;
+        frames.resize(1);
+    }
     if (m_nForeignNext > 0) {
         --m_nForeignNext;
         for (QByteArray& f : frames) {

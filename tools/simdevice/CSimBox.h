@@ -97,6 +97,8 @@ public:
     int m_nShortNext = 0;
     // The next n answers carry another box's address.
     int m_nForeignNext = 0;
+    // The next n data requests get their acknowledgement and no data frame.
+    int m_nAckOnlyNext = 0;
     // Restart: counter up, control parameters and channel set-up forgotten,
     // pump stopped.
     void Restart();

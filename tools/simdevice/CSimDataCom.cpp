@@ -57,11 +57,7 @@ int CSimDataCom::TakeFrame(unsigned char* rx, int* rxLen)
     int used = 0;
     while (used < m_pending.size()) {
         const unsigned char byte = (unsigned char)m_pending[used++];
-        if (gbZhuaBao) {
-            const int cur = gCtrlInfo.m_nCurExp;
-            if (cur >= 0 && cur <= 2 && pZEVExp[cur])
-                pZEVExp[cur]->m_strCapture += QString::asprintf("%02x\r\n", byte);
-        }
+        CaptureByte(byte);
         if (PacketProcess(&m_pool, byte) == 2) {
             m_pending.remove(0, used);
             const int count = m_pool.nCount;

@@ -1,0 +1,149 @@
+// Writes the starting corpus of every fuzz target into <dir>/<target>/: the
+// golden frames for the decoders and the framer, and for the file readers the
+// files the program's own writers produce (settings, address book, a test file
+// with readings and log entries, sensor, calibration and coefficient files,
+// the software settings, the working file and a recovery record).
+#include "../link/GoldenFrames.h"
+#include "BiaoDing_Struct.h"
+#include "CDoc.h"
+#include "CGlobals.h"
+#include "CSensorFiles.h"
+#include "CZEVExp.h"
+#include "Data_Struct.h"
+#include "TestRoot.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+
+#include <cstdio>
+
+namespace {
+
+QString gOut;
+
+bool Put(const char* target, const QString& name, const QByteArray& bytes)
+{
+    const QString dir = gOut + QLatin1Char('/') + QLatin1String(target);
+    QDir().mkpath(dir);
+    QFile f(dir + QLatin1Char('/') + name);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Frames()
+{
+    const char* decoders[] = {"full", "quick", "presence", "ad", "judge", "radio", "terminal", "gps"};
+    for (const GoldenFrames::Frame& f : GoldenFrames::kFrames) {
+        const QByteArray bytes = GoldenFrames::Bytes(f.name);
+        for (const char* t : decoders)
+            Put(t, QLatin1String(f.name), bytes);
+        // The framer takes the link type first: data-box frames on types 0 and
+        // 4 (behind "VKT"), the rest on the upload and GPS types.
+        for (int type = 0; type < 5; ++type) {
+            QByteArray in(1, char(type));
+            if (type == 4)
+                in += "VKT";
+            Put("framer", QStringLiteral("%1_t%2").arg(QLatin1String(f.name)).arg(type), in + bytes);
+        }
+    }
+    const char* texts[] = {GoldenFrames::kGprsSok,   GoldenFrames::kGprsE12,       GoldenFrames::kGprsE66,
+                           GoldenFrames::kVezozOk,   GoldenFrames::kVezozDash,     GoldenFrames::kGprmc,
+                           GoldenFrames::kGprmcVoid, GoldenFrames::kGprmcSouthWest};
+    int k = 0;
+    for (const char* t : texts) {
+        Put("terminal", QStringLiteral("text%1").arg(k), QByteArray(t));
+        Put("gps", QStringLiteral("text%1").arg(k), QByteArray(t));
+        Put("framer", QStringLiteral("text%1_t1").arg(k), QByteArray(1, char(1)) + t);
+        Put("framer", QStringLiteral("text%1_t2").arg(k), QByteArray(1, char(2)) + t);
+        ++k;
+    }
+}
+
+void Files(const TestRoot& root)
+{
+    CZEVExp* exp = new CZEVExp(0);
+    pZEVExp[0] = exp;
+    exp->m_SetInit.m_strProject = QStringLiteral("P1");
+    exp->m_SetInit.m_strPile = QStringLiteral("T1");
+    exp->m_SetData.m_fMaxLoad = 1200;
+    if (exp->SaveINIFile() == 1)
+        Put("settings", QStringLiteral("written"),
+            ReadAll(gCtrlInfo.GetExePath() + QStringLiteral("/ZEVSetU0.ini")));
+    if (exp->SaveTSAdressINI() == 1)
+        Put("addressbook", QStringLiteral("written"),
+            ReadAll(gCtrlInfo.GetExePath() + QStringLiteral("/TSAdress.ini")));
+
+    bool on[16] = {true, true, true, true};
+    for (int r = 0; r < 6; ++r) {
+        Data_Struct d;
+        d.fKongZai = 240.0f * (1 + r / 3);
+        d.fHeZai = d.fKongZai;
+        d.strTime = QStringLiteral("2024-03-01 09:%1:00").arg(r * 5, 2, 10, QLatin1Char('0'));
+        for (int ch = 0; ch < 4; ++ch)
+            d.fWeiYi[ch] = 0.1f * r + 0.01f * ch;
+        exp->fnAddDataBoth(on, d, r % 2 == 0);
+    }
+    exp->fnAddLog(0, QStringLiteral("start"), 0, 0);
+    const QString testFile = root.AppDir() + QStringLiteral("/seed.zev");
+    if (exp->SaveFile(testFile) == 0)
+        Put("testfile", QStringLiteral("written"), ReadAll(testFile));
+    if (gCtrlInfo.SaveRecoverFile(0, false) == 1)
+        Put("recover", QStringLiteral("written"), ReadAll(gCtrlInfo.GetRecoverFilePath(0)));
+
+    const QString sen = root.AppDir() + QStringLiteral("/seed.sen");
+    if (CSensorFiles::SaveSensorFile(QStringLiteral("FREQ"), sen, {0, 2.5f, 5, 7.5f},
+                                     {1000, 1100, 1210, 1330}, true) == 1)
+        Put("sensorfile", QStringLiteral("written"), ReadAll(sen));
+    if (CSensorFiles::SaveSensorFile(QStringLiteral("FREQ"), sen, {0, 2.5f, 5}, {1000, 1100, 1210}, false) ==
+        1)
+        Put("sensorfile", QStringLiteral("reversed"), ReadAll(sen));
+    const QString qian = root.AppDir() + QStringLiteral("/seed.qian");
+    if (CSensorFiles::SaveQianFile(qian, 1.5f, 2.5f, 0.0315f, 4, 0.000123f, 0.0000456f, 3) == 1)
+        Put("qianfile", QStringLiteral("written"), ReadAll(qian));
+    QVector<BiaoDing_Struct> points;
+    for (int k = 0; k < 5; ++k) {
+        BiaoDing_Struct b;
+        b.nNo = k + 1;
+        b.fValue1 = 10.0f * k;
+        b.fValue2 = 10.1f * k;
+        b.fValue3 = 9.9f * k;
+        b.bValid = true;
+        points.append(b);
+    }
+    const QString bd = root.AppDir() + QStringLiteral("/seed.bd");
+    for (int kind = 0; kind < 3; ++kind) {
+        if (CSensorFiles::SaveBiaoDingFile(kind, QStringLiteral("GAUGE"), bd, 5, 3, points, 1.0f) == 1)
+            Put("biaodingfile", QStringLiteral("kind%1").arg(kind), ReadAll(bd));
+    }
+    if (gCtrlInfo.SaveSoftIni() == 1)
+        Put("softini", QStringLiteral("written"), ReadAll(gCtrlInfo.GetSoftIniPath()));
+    if (gCtrlInfo.SavePublicINIFile() == 1)
+        Put("publicini", QStringLiteral("written"), ReadAll(gCtrlInfo.GetWorkingPath()));
+    pZEVExp[0] = nullptr;
+    delete exp;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: zev_fuzz_seeds <corpus folder>\n");
+        return 2;
+    }
+    gOut = QString::fromLocal8Bit(argv[1]);
+    TestRoot root;
+    if (!root.IsValid())
+        return 1;
+    Frames();
+    Files(root);
+    return 0;
+}

@@ -1,0 +1,157 @@
+// libFuzzer entry points for every reader of outside input: the data-box,
+// radio, terminal and GPS decoders, the line framer, and the readers of the
+// settings, address-book, test, sensor, calibration, software and recovery
+// files. Built once per target with ZEV_FUZZ_<name> defined (tests/fuzz/CMakeLists.txt);
+// each gets the input in a buffer of exactly its size, so an over-read is
+// caught by AddressSanitizer.
+#include "_RF_NODE_STAT_S.h"
+#include "BiaoDing_Struct.h"
+#include "CDoc.h"
+#include "CGlobals.h"
+#include "CMyPack.h"
+#include "CSensorFiles.h"
+#include "CZEVExp.h"
+#include "QCom.h"
+#include "TestRoot.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QVector>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace {
+
+TestRoot* gRoot = nullptr;
+CZEVExp* gExp = nullptr;
+CMyPack gPack;
+
+void WriteFile(const QString& path, const uint8_t* data, size_t size)
+{
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(reinterpret_cast<const char*>(data), qint64(size));
+}
+
+QString Scratch(const char* name)
+{
+    return gRoot->AppDir() + QLatin1Char('/') + QLatin1String(name);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    gRoot = new TestRoot;
+    gExp = new CZEVExp(0);
+    pZEVExp[0] = gExp;
+    gCtrlInfo.m_nCurExp = 0;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const unsigned char* p = data;
+    const int n = int(size);
+    (void)p;
+    (void)n;
+#if defined(ZEV_FUZZ_full)
+    bool presence[16], oil[2], force[2];
+    int types[12], ad = 0;
+    float disp[16], raw[16], oilV[2], forceV[2], load = 0, pressure = 0;
+    gPack.UnpackMSG(p, n, presence, oil, force, types, disp, raw, oilV, forceV, load, pressure, ad,
+                    n % 2 == 0, false, &gCtrlInfo, gExp);
+#elif defined(ZEV_FUZZ_quick)
+    bool oil[2], force[2];
+    int ad = 0;
+    float oilV[2], forceV[2], load = 0, pressure = 0;
+    gPack.UnpackMSG(p, n, oil, force, oilV, forceV, load, pressure, ad, false, false, &gCtrlInfo, gExp);
+#elif defined(ZEV_FUZZ_presence)
+    bool presence[16], oil[2], force[2];
+    int types[12];
+    gPack.UnpackMSG(p, n, presence, oil, force, types, &gCtrlInfo);
+#elif defined(ZEV_FUZZ_ad)
+    int upper = 0, lower = 0;
+    gPack.UnpackMSG(p, n, upper, lower);
+#elif defined(ZEV_FUZZ_judge)
+    int addr = -1;
+    bool restarted = false;
+    gPack.judgeMsg(p, n, addr, gExp, &restarted);
+    gPack.judgeMsg(p, n, addr, nullptr);
+#elif defined(ZEV_FUZZ_radio)
+    _RF_NODE_STAT_S record{};
+    int id = 0, sub = 0;
+    gPack.UnPackConnect(p, n, record);
+    gPack.UnPackHostID(p, n, id);
+    gPack.UnPackHostWrite(p, n);
+    gPack.UnPackBoxID(p, n, id);
+    gPack.UnPackBoxAck(p, n, &sub);
+#elif defined(ZEV_FUZZ_terminal)
+    int verdict = 0;
+    gPack.UnPackBT(p, n, &gCtrlInfo);
+    gPack.UnPackRelayState(p, n, true, verdict);
+    gPack.UnPackRelayState(p, n, false, verdict);
+    gPack.UnpackGprs(p, n);
+    gPack.UnpackGprsVezozEv(p, n);
+    gPack.UnpackGprsP3(p, n);
+    gPack.UnpackGprsP7(p, n);
+#elif defined(ZEV_FUZZ_gps)
+    double a = 0, b = 0;
+    gPack.UnPackGps(p, n, a, b);
+    gPack.UnPackGpsNew(p, n, a, b);
+#elif defined(ZEV_FUZZ_framer)
+    // First byte: the link type; the rest is the byte stream of the line.
+    if (n < 1)
+        return 0;
+    static QCom com;
+    com.m_nLinkType = p[0] % 6;
+    com.Init(&com.m_pool, 0);
+    for (int i = 1; i < n; ++i)
+        com.PacketProcess(&com.m_pool, p[i]);
+#elif defined(ZEV_FUZZ_settings)
+    WriteFile(gCtrlInfo.GetExePath() + QStringLiteral("/ZEVSetU0.ini"), data, size);
+    gExp->OpenINIFile(0);
+#elif defined(ZEV_FUZZ_addressbook)
+    WriteFile(gCtrlInfo.GetExePath() + QStringLiteral("/TSAdress.ini"), data, size);
+    gExp->LoadTSAdressINI();
+#elif defined(ZEV_FUZZ_testfile)
+    const QString path = Scratch("fuzz.zev");
+    WriteFile(path, data, size);
+    std::unique_ptr<CZEVExp> exp(new CZEVExp(1));
+    exp->OpenFile(path, true);
+#elif defined(ZEV_FUZZ_sensorfile)
+    const QString path = Scratch("fuzz.sen");
+    WriteFile(path, data, size);
+    QVector<float> w, f;
+    float step = 0;
+    int dir = 0;
+    CSensorFiles::OpenSensorFile(path, w, f, step, dir);
+#elif defined(ZEV_FUZZ_qianfile)
+    const QString path = Scratch("fuzz.qian");
+    WriteFile(path, data, size);
+    float a, b, c, d, e;
+    int k;
+    CSensorFiles::OpenQianFile(path, a, b, c, k, d, e);
+#elif defined(ZEV_FUZZ_biaodingfile)
+    const QString path = Scratch("fuzz.bd");
+    WriteFile(path, data, size);
+    QVector<BiaoDing_Struct> points;
+    for (int kind = 0; kind < 3; ++kind)
+        CSensorFiles::OpenBiaoDingFile(kind, path, points);
+#elif defined(ZEV_FUZZ_softini)
+    WriteFile(gCtrlInfo.GetSoftIniPath(), data, size);
+    gCtrlInfo.OpenSoftIni();
+#elif defined(ZEV_FUZZ_publicini)
+    WriteFile(gCtrlInfo.GetWorkingPath(), data, size);
+    gCtrlInfo.OpenPublicINIFile();
+#elif defined(ZEV_FUZZ_recover)
+    WriteFile(gCtrlInfo.GetRecoverFilePath(0), data, size);
+    gCtrlInfo.OpenRecoverFile(0);
+#else
+#error "define one ZEV_FUZZ_<target>"
+#endif
+    return 0;
+}

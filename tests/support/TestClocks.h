@@ -1,0 +1,99 @@
+#pragma once
+
+// The test clocks besides the virtual clock (document/CVirtualClock.h) and the
+// manual clock (CClock.h): real time running faster for tests that talk to a
+// peer in real time (a TCP server, a pty), with or without the program's own
+// pauses. Every wait on a descriptor goes through WaitFd and is scaled the
+// same way, so a silent peer costs 1/scale of its window and an answering one
+// is seen the moment its bytes arrive.
+
+#include "CClock.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+// Real time times scale; waits on descriptors take 1/scale of their length.
+class CScaledClock : public CClock
+{
+public:
+    explicit CScaledClock(int scale, const QDateTime& start) : m_scale(scale > 0 ? scale : 1), m_start(start)
+    {
+        m_timer.start();
+    }
+
+    QDateTime Now() override { return m_start.addMSecs(Msecs()); }
+    qint64 Msecs() override { return m_timer.nsecsElapsed() * m_scale / 1000000 + m_skipped.load(); }
+    int WaitFd(int fd, short events, int ms, short* revents) override
+    {
+        const int real = ms <= 0 ? ms : std::max(1, ms / m_scale);
+        return CClock::WaitFd(fd, events, real, revents);
+    }
+    qint64 Slept() const { return m_slept.load(); }
+    int Scale() const { return m_scale; }
+
+protected:
+    const int m_scale;
+    const QDateTime m_start;
+    QElapsedTimer m_timer;
+    std::atomic<qint64> m_skipped{0};
+    std::atomic<qint64> m_slept{0};
+};
+
+// The program's pauses are skipped: Sleep returns at once and counts as time
+// that has passed. Keeps the one-second pauses of the TCP client and the GPS
+// loop, and the 15-second reply window (with a scale), out of the test time.
+class CSkipSleepClock : public CScaledClock
+{
+public:
+    explicit CSkipSleepClock(int scale = 1) : CScaledClock(scale, QDateTime::currentDateTime()) {}
+    void Sleep(int ms) override
+    {
+        if (ms > 0) {
+            m_skipped += ms;
+            m_slept += ms;
+        }
+    }
+};
+
+// Every pause of the program takes 1/scale of its length in real time, while a
+// peer thread on a pty still answers in real time (the port's wait after
+// sending, its receive window, its retry pause, the workers' 200 ms polls).
+// Shared by the field-network tests (node search, connect, ID setting).
+class CFastClock : public CScaledClock
+{
+public:
+    explicit CFastClock(int scale) : CScaledClock(scale, QDateTime(QDate(2024, 5, 6), QTime(9, 0, 0))) {}
+    void Sleep(int ms) override
+    {
+        if (ms <= 0)
+            return;
+        m_slept += ms;
+        std::this_thread::sleep_for(std::chrono::microseconds(qint64(ms) * 1000 / m_scale));
+    }
+};
+
+// Virtual time for a player's own thread: each sleep moves the clock and takes
+// a fiftieth of its length in real time, so an idle loop does not spin.
+class CYieldClock : public CManualClock
+{
+public:
+    void Sleep(int ms) override
+    {
+        CManualClock::Sleep(ms);
+        std::this_thread::sleep_for(std::chrono::microseconds(20 * ms));
+    }
+};
+
+// Installs a clock for the life of the object.
+class CClockScope
+{
+public:
+    explicit CClockScope(CClock* clock) { CClock::Set(clock); }
+    ~CClockScope() { CClock::Set(nullptr); }
+};
+using ClockInstall = CClockScope;
