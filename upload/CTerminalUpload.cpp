@@ -12,11 +12,6 @@
 
 namespace {
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("CTerminalUpload", text);
-}
-
 QString Red(const QString& text)
 {
     return QStringLiteral("<b><font color=red>") + text + QStringLiteral("</font></b>");
@@ -24,12 +19,14 @@ QString Red(const QString& text)
 
 QString UpdateMessage()
 {
-    return Tr("您已选择徐州数据传输协议，请将桩号更新为长度小于或等于4的全数字字符！");
+    return QCoreApplication::translate(
+        "CTerminalUpload", "您已选择徐州数据传输协议，请将桩号更新为长度小于或等于4的全数字字符！");
 }
 
 QString ChangeMessage()
 {
-    return Tr("您已选择徐州数据传输协议，请将桩号更改为长度小于或等于4的全数字字符！");
+    return QCoreApplication::translate(
+        "CTerminalUpload", "您已选择徐州数据传输协议，请将桩号更改为长度小于或等于4的全数字字符！");
 }
 
 bool IsDigit(QChar c)
@@ -115,11 +112,11 @@ int CTerminalUpload::StartUpload(CZEVExp& exp, const CGprsResume::Info& info,
     }
     if (platform == 9 && exp.m_nGprsRecord <= 0)
         exp.m_SetGPRS.m_nGprsWork = 2;
-    info(id, Tr("正在准备GPRS传输，请稍候……"), true);
+    info(id, QCoreApplication::translate("CTerminalUpload", "正在准备GPRS传输，请稍候……"), true);
 
     CGprsResume::ReleaseGpsPort();
     if (!CGprsResume::OpenTransport(exp)) {
-        info(id, Red(Tr("串口打开失败！")), false);
+        info(id, Red(QCoreApplication::translate("CTerminalUpload", "串口打开失败！")), false);
         return PortFailed;
     }
     if (!CGprsResume::AnHuiLinkTest(exp, info))
@@ -133,7 +130,7 @@ int CTerminalUpload::StartUpload(CZEVExp& exp, const CGprsResume::Info& info,
 
 QString CTerminalUpload::GpsRefusedText()
 {
-    return Tr("其他试验正在上传数据，不能进行GPS定位！");
+    return QCoreApplication::translate("CTerminalUpload", "其他试验正在上传数据，不能进行GPS定位！");
 }
 
 int CTerminalUpload::StartGps(CZEVExp& exp, const CGprsResume::Info& info)
@@ -146,7 +143,7 @@ int CTerminalUpload::StartGps(CZEVExp& exp, const CGprsResume::Info& info)
     // returned before the object is replaced.
     CGprsResume::ReleaseGpsPort();
     if (!OpenGpsCom()) {
-        info(exp.m_nID, Red(Tr("串口打开失败！")), false);
+        info(exp.m_nID, Red(QCoreApplication::translate("CTerminalUpload", "串口打开失败！")), false);
         return PortFailed;
     }
     const int word = exp.m_ThreadStates.GetState(CThreadStates::KIND_GPS);
