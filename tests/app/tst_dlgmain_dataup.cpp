@@ -13,13 +13,13 @@
 #include "CModalAnswerer.h"
 #include "CMyGPRS.h"
 #include "CPtyPeer.h"
-#include "QCom.h"
 #include "CScreenSize.h"
 #include "CSimPlatform.h"
 #include "CThreadStates.h"
 #include "CVirtualClock.h"
 #include "CZEVExp.h"
 #include "GPRSWorkThread.h"
+#include "QCom.h"
 #include "TestRoot.h"
 
 #include <QtTest>
