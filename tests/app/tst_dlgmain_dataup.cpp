@@ -25,6 +25,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 
 using Action = CSimPlatformCore::Action;
 
@@ -33,6 +34,13 @@ namespace {
 CModalAnswerer::AnswerFn Click(const char* button)
 {
     return [button](QDialog* d) { d->findChild<QPushButton*>(QLatin1String(button))->click(); };
+}
+
+// The upload button's slot; the button itself is enabled by the data-box
+// link, which this test does not make.
+void Press(CDlgMain& w)
+{
+    QVERIFY(QMetaObject::invokeMethod(&w, "on_btnDataUp_clicked"));
 }
 
 // Runs the window's events and the virtual clock until done.
@@ -90,8 +98,14 @@ void TestDlgMainDataUp::terminal_startPauseResumeEnd()
     myGprsCom->SetMyGPRSType(CMyGPRS::TypeSerial);
 
     {
+        std::unique_ptr<CDlgMain> window;
+        {
+            // The window asks for the data-box network at its start: declined.
+            CModalAnswerer start;
+            window = std::make_unique<CDlgMain>(0);
+        }
+        CDlgMain& w = *window;
         CModalAnswerer answers;
-        CDlgMain w(0);
         CZEVExp* exp = pZEVExp[0];
         QVERIFY(exp);
         exp->m_SetInit.m_strProject = QStringLiteral("Prj");
@@ -115,7 +129,7 @@ void TestDlgMainDataUp::terminal_startPauseResumeEnd()
         answers.Push(Click("btnGprs"));
         answers.Push(Click("btnOK"));
         answers.PushAccept();
-        w.ui->btnDataUp->click();
+        Press(w);
         QCOMPARE(answers.Unanswered(), 0);
         QCOMPARE(answers.Seen().at(2).strClass, QStringLiteral("CDlgMsgQuestion"));
         QVERIFY(answers.Seen().at(2).strText.contains(QStringLiteral("     设备编号：YQ2021\n")));
@@ -123,8 +137,9 @@ void TestDlgMainDataUp::terminal_startPauseResumeEnd()
         QCOMPARE(myGprsCom->MyQCom()->m_nBaud, 57600);
         QCOMPARE(gCtrlInfo.m_nSendMode, 1);
         QCOMPARE(exp->m_nGprsResume.load(), 2);
-        // The first log entry is the press itself, never uploaded.
-        QCOMPARE(exp->m_Data.m_vecLog.first().nType, 5);
+        // The press is logged, never uploaded.
+        QCOMPARE(exp->m_Data.m_vecLog.last().nType, 5);
+        QCOMPARE(exp->m_Data.m_vecLog.last().strText, QStringLiteral("上传"));
 
         // Paused by the failure: the project went twice unanswered.
         QVERIFY(RunUntil([&] { return exp->m_ThreadStates.GetState(CThreadStates::KIND_GPRS) == 323; },
@@ -139,14 +154,14 @@ void TestDlgMainDataUp::terminal_startPauseResumeEnd()
             QVERIFY(!d->findChild<QPushButton*>(QStringLiteral("btnFinishGprs"))->isEnabled());
             d->findChild<QPushButton*>(QStringLiteral("btnReGprs"))->click();
         });
-        w.ui->btnDataUp->click();
+        Press(w);
         QVERIFY(RunUntil([&] { return exp->m_nGprsRecord.load() >= 2; }, 600 * 1000));
         QCOMPARE(exp->m_ThreadStates.GetState(CThreadStates::KIND_GPRS), 322);
 
         // End from the menu, after its question.
         answers.Push(Click("btnFinishGprs"));
         answers.PushAccept();
-        w.ui->btnDataUp->click();
+        Press(w);
         QCOMPARE(answers.Seen().last().strText,
                  QStringLiteral("请确保试验完成,后续不会再上传此编号试验的数据!"));
         QVERIFY(RunUntil([&] { return !thread->isRunning(); }, 600 * 1000));
