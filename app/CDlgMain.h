@@ -162,6 +162,7 @@ public slots:
     void onDataUpBT();
     void onDataUpTC(int type);
     void onDataUpTC();
+    void onDataUpRQ(int type = 0);
     void on_btnSet_clicked();
     void on_btnTime_clicked();
     void on_tabWidget1_currentChanged(int index);

@@ -9,13 +9,21 @@
 #include "CDlgDataUpBT1.h"
 #include "CDoc.h"
 #include "CGlobals.h"
+#include "CZEVExp.h"
 #include "QAssitantThread.h"
 
 void CDlgMain::on_btnDataUp_clicked()
 {
-    // The other editions' upload menus belong to the remote upload.
-    if (gSoftwareType == 3)
+    if (gSoftwareType == 3) {
         onDataUpBT(0);
+        return;
+    }
+    // The press is logged; log kind 5 is never uploaded.
+    if (CZEVExp* exp = ShownExp())
+        exp->fnAddLog(5, tr("上传"), 0.0f, 1.0f);
+    // Upload methods 0 and 1 (Bluetooth and Wi-Fi) have a menu of their own.
+    if (gGPRSType != 0 && gGPRSType != 1)
+        onDataUpRQ(0);
 }
 
 void CDlgMain::onDataUpBT(int type)

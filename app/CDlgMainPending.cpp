@@ -20,5 +20,3 @@ void CDlgMain::on_btnTime_clicked() {}
 void CDlgMain::UpdateGPRS() {}
 void CDlgMain::UpdateMsgGPRS(int) {}
 void CDlgMain::onDataUpBT() {}
-void CDlgMain::onDataUpTC() {}
-void CDlgMain::onDataUpTC(int) {}

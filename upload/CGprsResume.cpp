@@ -99,49 +99,56 @@ bool CGprsResume::TakePortForGps()
     return true;
 }
 
+bool CGprsResume::OpenTransport(CZEVExp& exp)
+{
+    if (!myGprsCom)
+        return false;
+    myGprsCom->InitMyGPRS();
+    myGprsCom->SetType(1);
+    myGprsCom->SetGPRSType(exp.m_SetGPRS.m_nProtocol);
+    myGprsCom->SetSendType(gCtrlInfo.m_nSendMode);
+    myGprsCom->SetTime(3500, 1200, 0);
+    return myGprsCom->OpenPort("/dev/ttyS2", Baud(exp)) != 0;
+}
+
+bool CGprsResume::AnHuiLinkTest(CZEVExp& exp, const Info& info)
+{
+    if (exp.m_SetGPRS.m_nProtocol != 3)
+        return true;
+    unsigned char buf[GPRSWorkThread::BufferSize];
+    std::memset(buf, 0, sizeof(buf));
+    int length;
+    {
+        CGprsPack pack(exp);
+        length = pack.PackGPRSDataAnHuiTest(buf, sizeof(buf));
+    }
+    const int result = length > 0 ? gCtrlInfo.SendGPRSData(buf, length, exp.m_nID, true) : -1;
+    QString refusal;
+    if (result == -1)
+        refusal = QCoreApplication::translate("CGprsResume", "通信出错，请检测GPRS模块和服务器！");
+    else if (result == 2)
+        refusal = QCoreApplication::translate("CGprsResume", "服务器接收数据异常，稍候重新发送！");
+    else if (result == 3)
+        refusal = QCoreApplication::translate("CGprsResume", "指定的流水号和桩号在服务器中不存在！");
+    if (refusal.isEmpty())
+        return true;
+    info(exp.m_nID, Red(refusal), false);
+    return false;
+}
+
 int CGprsResume::AutoRecoverGPRS(CZEVExp& exp, const Info& info)
 {
     const int id = exp.m_nID;
     exp.m_nGprsResume = 2;
     info(id, QCoreApplication::translate("CGprsResume", "正在准备恢复GPRS传输，请稍候……"), true);
 
-    const int baud = Baud(exp);
     ReleaseGpsPort();
-    bool opened = false;
-    if (myGprsCom) {
-        myGprsCom->InitMyGPRS();
-        myGprsCom->SetType(1);
-        myGprsCom->SetGPRSType(exp.m_SetGPRS.m_nProtocol);
-        myGprsCom->SetSendType(gCtrlInfo.m_nSendMode);
-        myGprsCom->SetTime(3500, 1200, 0);
-        opened = myGprsCom->OpenPort("/dev/ttyS2", baud) != 0;
-    }
-    if (!opened) {
+    if (!OpenTransport(exp)) {
         info(id, Red(QCoreApplication::translate("CGprsResume", "恢复GPRS失败！串口无法打开！")), false);
         return PortFailed;
     }
-
-    if (exp.m_SetGPRS.m_nProtocol == 3) {
-        unsigned char buf[GPRSWorkThread::BufferSize];
-        std::memset(buf, 0, sizeof(buf));
-        int length;
-        {
-            CGprsPack pack(exp);
-            length = pack.PackGPRSDataAnHuiTest(buf, sizeof(buf));
-        }
-        const int result = length > 0 ? gCtrlInfo.SendGPRSData(buf, length, id, true) : -1;
-        QString refusal;
-        if (result == -1)
-            refusal = QCoreApplication::translate("CGprsResume", "通信出错，请检测GPRS模块和服务器！");
-        else if (result == 2)
-            refusal = QCoreApplication::translate("CGprsResume", "服务器接收数据异常，稍候重新发送！");
-        else if (result == 3)
-            refusal = QCoreApplication::translate("CGprsResume", "指定的流水号和桩号在服务器中不存在！");
-        if (!refusal.isEmpty()) {
-            info(id, Red(refusal), false);
-            return AnHuiRefused;
-        }
-    }
+    if (!AnHuiLinkTest(exp, info))
+        return AnHuiRefused;
 
     if (exp.m_ThreadStates.GetState(CThreadStates::KIND_GPRS) != 320 || !exp.m_pGPRSWorkThread)
         return NotStarted;

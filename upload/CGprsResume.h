@@ -55,6 +55,14 @@ public:
     // word is 320. Every status text goes through info.
     static int AutoRecoverGPRS(CZEVExp& exp, const Info& info);
 
+    // Sets the upload transport up for the test's platform (modem link
+    // type, platform, send mode, timings) and opens "/dev/ttyS2" at Baud().
+    static bool OpenTransport(CZEVExp& exp);
+    // The Anhui platform's link test before its upload starts: true when the
+    // platform is another or the server took it; a refusal is reported
+    // through info in red.
+    static bool AnHuiLinkTest(CZEVExp& exp, const Info& info);
+
     // Frees "/dev/ttyS2" of the GPS port for the upload transport. The GPS
     // thread is asked to finish and waited for before the port goes.
     static void ReleaseGpsPort();

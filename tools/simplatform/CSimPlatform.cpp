@@ -157,6 +157,14 @@ int CSimPlatformCore::Frame(const QByteArray& b) const
         const int end = rest.indexOf(kNanjingEnd, kNanjingStart.size());
         return end < 0 ? 0 : lead + end + kNanjingEnd.size();
     }
+    if (m_platform == 3 && lead == 0) {
+        // A bare Anhui body: kind word, then the length of the rest (BE).
+        if (rest.size() < 4)
+            return 0;
+        const int total =
+            4 + ((static_cast<unsigned char>(rest.at(2)) << 8) | static_cast<unsigned char>(rest.at(3)));
+        return rest.size() >= total ? total : 0;
+    }
     if (m_platform == 7) {
         const int end = rest.indexOf(kShanghaiEnd);
         if (end >= 0 && end % 2 == 0)

@@ -1,0 +1,106 @@
+#include "CDlgDataUp.h"
+
+#include "ui_CDlgDataUp.h"
+
+#include "CDlgMsgBox.h"
+#include "CDlgSetGPRS.h"
+#include "CDoc.h"
+#include "CGlobals.h"
+#include "CTerminalUpload.h"
+#include "CThreadStates.h"
+#include "CZEVExp.h"
+
+CDlgDataUp::CDlgDataUp(int test, int type, QWidget* parent)
+    : CModalDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                               Qt::MSWindowsFixedSizeDialogHint),
+      m_nAction(-1), m_nExp(test), ui(new Ui::CDlgDataUp)
+{
+    Q_UNUSED(type);
+    ui->setupUi(this);
+    setFont(gCtrlInfo.m_font1);
+    for (QPushButton* b : findChildren<QPushButton*>())
+        b->setFont(gCtrlInfo.m_font2);
+    CZEVExp* exp = test >= 0 && test < 3 ? pZEVExp[test] : nullptr;
+    const int upload = exp ? exp->m_ThreadStates.GetState(CThreadStates::KIND_GPRS) : 320;
+    const int gps = exp ? exp->m_ThreadStates.GetState(CThreadStates::KIND_GPS) : 336;
+    const CTerminalUpload::Keys keys = CTerminalUpload::MenuKeys(upload, gps);
+    ui->btnGps->setEnabled(keys.gps);
+    ui->btnGprs->setEnabled(keys.upload);
+    ui->btnReGprs->setEnabled(keys.resume);
+    ui->btnFinishGprs->setEnabled(keys.end);
+    if (keys.gpsEnds)
+        ui->btnGps->setText(tr("结束GPS"));
+    ui->btnCancel->setEnabled(true);
+}
+
+CDlgDataUp::~CDlgDataUp()
+{
+    delete ui;
+}
+
+void CDlgDataUp::SetPoint(QPoint p)
+{
+    const int w = width();
+    const int h = height();
+    setGeometry(QRect(QPoint(p.x(), p.y() - 2 * h), QPoint(p.x() + w - 1, p.y() - 1)));
+}
+
+void CDlgDataUp::Choose(int action)
+{
+    m_nAction = action;
+    accept();
+}
+
+void CDlgDataUp::on_btnGps_clicked()
+{
+    Choose(CTerminalUpload::ActionGps);
+}
+
+void CDlgDataUp::on_btnGprs_clicked()
+{
+    if (gCtrlInfo.GetYQBH().trimmed().isEmpty()) {
+        CDlgMsgBox(tr("仪器编号为空！请先在配置界面中配置本机的仪器编号！"), 0, 0).exec();
+        reject();
+        return;
+    }
+    m_nAction = CTerminalUpload::ActionUpload;
+    hide();
+    CDlgSetGPRS setup(nullptr);
+    if (setup.exec() != QDialog::Accepted) {
+        reject();
+        return;
+    }
+    CZEVExp* exp = m_nExp >= 0 && m_nExp < 3 ? pZEVExp[m_nExp] : nullptr;
+    if (exp) {
+        if (!exp->m_bGprsResumeUp)
+            exp->m_nGprsRecord = -1;
+        if (exp->m_SetGPRS.m_nProtocol == 8) {
+            QString pile;
+            {
+                QMutexLocker lock(&exp->m_DataMutex);
+                pile = exp->m_SetInit.m_strPile;
+            }
+            const QStringList notices = CTerminalUpload::XuZhouWarn(pile);
+            for (const QString& notice : notices)
+                CDlgMsgBox(notice, 0, 0).exec();
+            QMutexLocker lock(&exp->m_DataMutex);
+            exp->m_SetInit.m_strPile = pile;
+        }
+    }
+    accept();
+}
+
+void CDlgDataUp::on_btnReGprs_clicked()
+{
+    Choose(CTerminalUpload::ActionResume);
+}
+
+void CDlgDataUp::on_btnFinishGprs_clicked()
+{
+    Choose(CTerminalUpload::ActionEnd);
+}
+
+void CDlgDataUp::on_btnCancel_clicked()
+{
+    reject();
+}
