@@ -1,0 +1,44 @@
+#include "CUsbStick.h"
+
+#include "CCommandRunner.h"
+#include "CPaths.h"
+
+#include <QFileInfo>
+
+CUsbStick::CUsbStick() : m_device(CPaths::Fixed("/dev/sda1")), m_mountPoint(CPaths::Fixed("/mnt")) {}
+
+bool CUsbStick::IsPresent() const
+{
+    return QFileInfo::exists(m_device);
+}
+
+bool CUsbStick::Mount()
+{
+    m_bMounted = CCommandRunner::Get()->Exec("mount", {m_device, m_mountPoint}) == 0;
+    return m_bMounted;
+}
+
+bool CUsbStick::CopyInto(const QString& file, const QString& folder)
+{
+    return CCommandRunner::Get()->Exec("cp", {"-rfa", file, folder}) == 0;
+}
+
+bool CUsbStick::Sync()
+{
+    return CCommandRunner::Get()->Exec("sync") == 0;
+}
+
+bool CUsbStick::Unmount()
+{
+    const bool ok = CCommandRunner::Get()->Exec("umount", {m_mountPoint}) == 0;
+    if (ok)
+        m_bMounted = false;
+    return ok;
+}
+
+bool CUsbStick::Release()
+{
+    const bool synced = Sync();
+    const bool unmounted = Unmount();
+    return synced && unmounted;
+}
