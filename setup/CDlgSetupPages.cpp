@@ -7,6 +7,7 @@
 #include "CDlgSet.h"
 #include "CDlgSetData.h"
 #include "CDlgSetDisplay.h"
+#include "CDlgSetSensor.h"
 
 #include <QCoreApplication>
 
@@ -29,9 +30,17 @@ int CDlgSetupPages::LoadPlan(CDlgSet* owner, int slot, int wizard)
     return page.exec();
 }
 
-int CDlgSetupPages::Sensors(CDlgSet*, int, bool, int wizard)
+int CDlgSetupPages::Sensors(CDlgSet* owner, int slot, bool kinds, int wizard)
 {
-    return RunStandIn(QT_TRANSLATE_NOOP("CDlgSetupPages", "传感器设置"), wizard);
+    SSensorOwner records;
+    records.nExpType = owner->m_SetInit.m_nExpType;
+    records.pSetData = &owner->m_SetData;
+    records.pSetSensor = &owner->m_SetSensor;
+    CDlgSetSensor page(slot, kinds, wizard);
+    page.m_pOwner = &records;
+    page.m_SetSensor = owner->m_SetSensor;
+    page.Init();
+    return page.exec();
 }
 
 int CDlgSetupPages::Alarms(CDlgSet* owner, int slot)
