@@ -1,0 +1,112 @@
+// The new-test wizard end to end through the real pages and keypads:
+// information, standard, conversion, load plan, sensors and "开始实验", and
+// every "上一步" stepping back exactly one step.
+#include "SetupTestSupport.h"
+
+#include "CDlgSet.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+CModalAnswerer::AnswerFn Press(const char* button)
+{
+    return [button](QDialog* d) { d->findChild<QPushButton*>(QLatin1String(button))->click(); };
+}
+
+QStringList Titles(const CModalAnswerer& answers, int from)
+{
+    QStringList titles;
+    for (const CModalRecord& r : answers.Seen().mid(from))
+        titles << (r.strClass == QLatin1String("CDlgKeyNum") ? QStringLiteral("keypad") : r.strTitle);
+    return titles;
+}
+
+} // namespace
+
+class TestSetupWizard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void wizard_throughEveryPage_startsTestOnce();
+    void wizard_lastStepsBackOneStepEachTime();
+};
+
+void TestSetupWizard::wizard_throughEveryPage_startsTestOnce()
+{
+    SetupSlots fixture;
+    SENSORNUM = 4;
+    CZEVExp* test = fixture.Test(0);
+    CDlgSet dlg(0, 1);
+    dlg.m_SetSensor = test->m_SetSensor;
+    dlg.init();
+    dlg.show();
+    QSignalSpy started(&dlg, &CDlgSet::SetDlgData);
+
+    CModalAnswerer answers;
+    answers.PushText(QStringLiteral("WZ1"));
+    TouchEdit(&dlg, QStringLiteral("edInitPile"));
+    Click(&dlg, QStringLiteral("btnNext")); // information -> standard
+    QCOMPARE(dlg.m_nStep, 1);
+
+    answers.Push(Press("btnNext")); // conversion: its own Next
+    answers.Push(Press("btnNext")); // load plan: its own Next
+    answers.Push([&answers](QDialog* page) {
+        // Sensors: channel 4 left out, a correction typed on channel 1, then start.
+        page->findChild<QCheckBox*>(QStringLiteral("cBtnCheck4"))->click();
+        answers.PushNumber(QStringLiteral("0.75"));
+        TouchEdit(page, QStringLiteral("ed1"));
+        page->findChild<QPushButton*>(QStringLiteral("btnNext"))->click();
+    });
+    Click(&dlg, QStringLiteral("btnNext"));
+    QCOMPARE(answers.Unanswered(), 0);
+    QCOMPARE(Titles(answers, 1), (QStringList{"系数换算", "数据设置", "传感器设置", "keypad"}));
+    QCOMPARE(started.count(), 1);
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QCOMPARE(test->m_SetInit.m_strPile, QStringLiteral("WZ1"));
+    QVERIFY(test->m_SetSensor.m_bUsed[0]);
+    QVERIFY(!test->m_SetSensor.m_bUsed[3]);
+    QVERIFY(!test->m_SetSensor.m_bExist[3]);
+    QCOMPARE(test->m_SetSensor.m_fOffset[0], 0.75f);
+    QCOMPARE(test->m_SetSensor.m_vecWeiYi[0].size(), 21);
+}
+
+void TestSetupWizard::wizard_lastStepsBackOneStepEachTime()
+{
+    SetupSlots fixture;
+    SENSORNUM = 4;
+    CDlgSet dlg(0, 1);
+    dlg.show();
+    QSignalSpy started(&dlg, &CDlgSet::SetDlgData);
+    CModalAnswerer answers;
+    answers.PushText(QStringLiteral("WZ2"));
+    TouchEdit(&dlg, QStringLiteral("edInitPile"));
+    Click(&dlg, QStringLiteral("btnNext"));
+
+    answers.Push(Press("btnNext")); // conversion
+    answers.Push(Press("btnNext")); // load plan
+    answers.Push(Press("btnLast")); // sensors: back to the load plan
+    answers.Push(Press("btnNext")); // load plan again: forward
+    answers.Push(Press("btnLast")); // sensors again: back
+    answers.Push(Press("btnLast")); // load plan: back to the conversion
+    answers.Push(Press("btnLast")); // conversion: back to the standard page
+    Click(&dlg, QStringLiteral("btnNext"));
+    QCOMPARE(answers.Unanswered(), 0);
+    QCOMPARE(Titles(answers, 1), (QStringList{"系数换算", "数据设置", "传感器设置", "数据设置", "传感器设置",
+                                              "数据设置", "系数换算"}));
+    QCOMPARE(dlg.m_nStep, 1);
+    QVERIFY(dlg.isVisible());
+    QCOMPARE(started.count(), 0);
+
+    // The standard page's own back leads to the information page.
+    Click(&dlg, QStringLiteral("btnLast"));
+    QCOMPARE(dlg.m_nStep, 0);
+    QCOMPARE(fixture.Test(0)->m_SetInit.m_strPile, CSetInit().m_strPile);
+}
+
+QTEST_MAIN(TestSetupWizard)
+#include "tst_setupwizard.moc"
