@@ -886,10 +886,6 @@
 <context>
     <name>CDlgSetupPages</name>
     <message>
-        <source>传感器设置</source>
-        <translation>Sensors</translation>
-    </message>
-    <message>
         <source>报警设置</source>
         <translation>Alarms</translation>
     </message>
