@@ -214,28 +214,42 @@ void CDlgSensorFiles::ImportToChannel(const QString& path, const QString& name)
     Notice(tr("已成功导入数据到表%1!").arg(chooser.m_nChannel));
 }
 
-void CDlgSensorFiles::ExportOne(const QString& fileName, const QString& shown)
+int CDlgSensorFiles::CopyAsking(const QString& fileName, const QString& shown, const QString& folder)
 {
-    CUsbStick stick;
+    const QString target = folder + "/" + fileName;
+    if (QFile::exists(target)) {
+        if (!AskOverwrite(shown))
+            return COPY_DECLINED;
+        QFile::remove(target);
+    }
+    return CUsbStick::CopyInto(m_strDir + "/" + fileName, folder) ? COPY_DONE : COPY_FAILED;
+}
+
+bool CDlgSensorFiles::MountForExport(CUsbStick& stick)
+{
     if (!stick.IsPresent()) {
         Notice(tr("导出数据失败, 找不到设备!"));
-        return;
+        return false;
     }
     if (!stick.Mount()) {
         Notice(tr("导出数据失败, U盘无法挂载!"));
+        return false;
+    }
+    return true;
+}
+
+void CDlgSensorFiles::ExportOne(const QString& fileName, const QString& shown)
+{
+    CUsbStick stick;
+    if (!MountForExport(stick))
+        return;
+    const int copied = CopyAsking(fileName, shown, stick.MountPoint());
+    if (copied == COPY_DECLINED) {
+        stick.Unmount();
         return;
     }
-    const QString target = stick.MountPoint() + "/" + fileName;
-    if (QFile::exists(target)) {
-        if (!AskOverwrite(shown)) {
-            stick.Unmount();
-            return;
-        }
-        QFile::remove(target);
-    }
-    const bool copied = CUsbStick::CopyInto(m_strDir + "/" + fileName, stick.MountPoint());
     const bool released = stick.Release();
-    Notice(copied && released ? tr("导出完成!") : tr("导出失败!"));
+    Notice(copied == COPY_DONE && released ? tr("导出完成!") : tr("导出失败!"));
 }
 
 void CDlgSensorFiles::CopyToLocal(const QString& fileName, const QString& shown)
@@ -246,13 +260,9 @@ void CDlgSensorFiles::CopyToLocal(const QString& fileName, const QString& shown)
         return;
     }
     QDir().mkpath(LocalStore());
-    const QString target = LocalStore() + "/" + fileName;
-    if (QFile::exists(target)) {
-        if (!AskOverwrite(shown))
-            return;
-        QFile::remove(target);
-    }
-    Notice(CUsbStick::CopyInto(m_strDir + "/" + fileName, LocalStore()) ? tr("导入完成!") : tr("导入失败!"));
+    const int copied = CopyAsking(fileName, shown, LocalStore());
+    if (copied != COPY_DECLINED)
+        Notice(copied == COPY_DONE ? tr("导入完成!") : tr("导入失败!"));
 }
 
 void CDlgSensorFiles::DeleteOne(const QString& path)
@@ -271,36 +281,16 @@ void CDlgSensorFiles::on_BtnExportAll_clicked()
     bool ok = true;
     if (m_nMode == 1) {
         QDir().mkpath(LocalStore());
-        for (const QString& name : files) {
-            const QString target = LocalStore() + "/" + name;
-            if (QFile::exists(target)) {
-                if (!AskOverwrite(name.left(name.size() - 4)))
-                    continue;
-                QFile::remove(target);
-            }
-            ok = CUsbStick::CopyInto(m_strDir + "/" + name, LocalStore()) && ok;
-        }
+        for (const QString& name : files)
+            ok = CopyAsking(name, name.left(name.size() - 4), LocalStore()) != COPY_FAILED && ok;
         Notice(ok ? tr("导入完成!") : tr("导入失败!"));
         return;
     }
     CUsbStick stick;
-    if (!stick.IsPresent()) {
-        Notice(tr("导出数据失败, 找不到设备!"));
+    if (!MountForExport(stick))
         return;
-    }
-    if (!stick.Mount()) {
-        Notice(tr("导出数据失败, U盘无法挂载!"));
-        return;
-    }
-    for (const QString& name : files) {
-        const QString target = stick.MountPoint() + "/" + name;
-        if (QFile::exists(target)) {
-            if (!AskOverwrite(name.left(name.size() - 4)))
-                continue;
-            QFile::remove(target);
-        }
-        ok = CUsbStick::CopyInto(m_strDir + "/" + name, stick.MountPoint()) && ok;
-    }
+    for (const QString& name : files)
+        ok = CopyAsking(name, name.left(name.size() - 4), stick.MountPoint()) != COPY_FAILED && ok;
     ok = stick.Release() && ok;
     Notice(ok ? tr("导出完成!") : tr("导出失败!"));
 }

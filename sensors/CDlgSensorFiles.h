@@ -10,6 +10,7 @@ namespace Ui {
 class CDlgSensorFiles;
 }
 class QPushButton;
+class CUsbStick;
 
 // Browser over the files of one folder with one extension, 15 file buttons a
 // page. Mode 0 the local sensor store, 1 the mounted USB stick, 2 choosing a
@@ -61,6 +62,16 @@ private:
     void CopyToLocal(const QString& fileName, const QString& shown);
     void DeleteOne(const QString& path);
     bool AskOverwrite(const QString& shown);
+    enum
+    {
+        COPY_DECLINED = -1,
+        COPY_FAILED = 0,
+        COPY_DONE = 1
+    };
+    // Copies a listed file into folder, asking first when it is there already.
+    int CopyAsking(const QString& fileName, const QString& shown, const QString& folder);
+    // The stick present and mounted, or its failure notice shown.
+    bool MountForExport(CUsbStick& stick);
     void Notice(const QString& text);
     void keyPressEvent(QKeyEvent* event) override;
 
