@@ -46,8 +46,10 @@ void CDlgMain::SetStartProgram(const QString& path)
 
 void CDlgMain::on_btnFile_clicked()
 {
+    // In file viewing the shown test is a file being looked at: its set-up
+    // must not replace the slot's settings that the next acquisition reads.
     CZEVExp* shown = ShownExp();
-    if (shown)
+    if (shown && m_iMode != MODE_VIEWING)
         shown->SaveINIFile();
 
     CDlgMsgQuestion question(gCtrlInfo.m_iCurExp, tr("确定要返回到主界面吗？"), false);

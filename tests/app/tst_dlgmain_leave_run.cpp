@@ -172,7 +172,8 @@ void TestDlgMainLeaveRun::testInProgress_refuses()
     const int readings = m_harness->ReadingTimes(0).size();
     if (paused)
         m_pExp->m_pQueryThread->Continue();
-    QVERIFY(m_harness->RunUntil([&] { return m_harness->ReadingTimes(0).size() > readings + 1; }, 5 * 60 * 1000));
+    QVERIFY(
+        m_harness->RunUntil([&] { return m_harness->ReadingTimes(0).size() > readings + 1; }, 5 * 60 * 1000));
     QVERIFY(m_pExp->m_pQueryThread->isRunning());
 }
 

@@ -4,8 +4,10 @@
 
 #include "CCommandRunner.h"
 #include "CPasswordSetting.h"
+#include "CZEVExp.h"
 
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -31,6 +33,9 @@ private slots:
     void lock_passwords();
     void lock_thenUnlock_buttonsAndText();
     void lock_cancelled_changesNothing();
+
+    void fileViewing_quit_closesAtTheNextTick();
+    void fileViewing_ok_staysOpen();
 
 private:
     QPushButton* Button(const char* name) const
@@ -65,9 +70,8 @@ void TestDlgMainLock::clock_commands_data()
     QTest::newRow("morning, no leading zeros in the second form")
         << QDateTime(QDate(2024, 3, 4), QTime(9, 5, 7))
         << QStringList{"date -s 030409052024", "date -s 9:5:7", "hwclock --systohc"};
-    QTest::newRow("evening")
-        << QDateTime(QDate(2031, 12, 25), QTime(23, 59, 30))
-        << QStringList{"date -s 122523592031", "date -s 23:59:30", "hwclock --systohc"};
+    QTest::newRow("evening") << QDateTime(QDate(2031, 12, 25), QTime(23, 59, 30))
+                             << QStringList{"date -s 122523592031", "date -s 23:59:30", "hwclock --systohc"};
     QTest::newRow("midnight") << QDateTime(QDate(2100, 12, 31), QTime(0, 0, 0))
                               << QStringList{"date -s 123100002100", "date -s 0:0:0", "hwclock --systohc"};
 }
@@ -154,8 +158,10 @@ void TestDlgMainLock::lock_passwords_data()
     QTest::newRow("default") << QString() << "907318" << true;
     QTest::newRow("default with blanks") << QString() << " 907318 " << true;
     QTest::newRow("wrong") << QString() << "907319" << false;
-    QTest::newRow("changed, new one") << "123456" << "123456" << true;
-    QTest::newRow("changed, old one refused") << "123456" << "907318" << false;
+    QTest::newRow("changed, new one") << "123456"
+                                      << "123456" << true;
+    QTest::newRow("changed, old one refused") << "123456"
+                                              << "907318" << false;
     QTest::newRow("another name's password") << QString() << "580297" << false;
 }
 
@@ -230,6 +236,45 @@ void TestDlgMainLock::lock_cancelled_changesNothing()
     QCOMPARE(answers.Seen().size(), 3);
     QCOMPARE(Button("btnLock")->text(), QStringLiteral("锁\n定"));
     QVERIFY(Button("btnFile")->isEnabled());
+}
+
+void TestDlgMainLock::fileViewing_quit_closesAtTheNextTick()
+{
+    m_bench.window.reset();
+    {
+        CModalAnswerer answers;
+        answers.PushKeys({QStringLiteral("btnQuit")});
+        m_bench.window = std::make_unique<CDlgMain>(CDlgMain::MODE_VIEWING);
+        m_bench.window->m_pTimer->stop();
+        QCOMPARE(answers.Seen().size(), 1);
+        QCOMPARE(answers.Seen()[0].nResult, 0);
+    }
+    CDlgMain* w = m_bench.window.get();
+    QVERIFY(w->m_bQuit);
+    QVERIFY(!w->isVisible());
+    QCOMPARE(w->ShownExp()->m_ThreadStates.GetState(CThreadStates::KIND_SENSE), 352);
+    // No question: the next tick closes it.
+    CModalAnswerer answers;
+    QSignalSpy accepted(w, &QDialog::accepted);
+    w->UpdateTime();
+    QCOMPARE(accepted.count(), 1);
+    QVERIFY(answers.Seen().isEmpty());
+}
+
+void TestDlgMainLock::fileViewing_ok_staysOpen()
+{
+    m_bench.window.reset();
+    m_bench.Build(CDlgMain::MODE_VIEWING); // the bench closes the file manager with OK
+    CDlgMain* w = m_bench.window.get();
+    QVERIFY(!w->m_bQuit);
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->ShownExp()->m_ThreadStates.GetState(CThreadStates::KIND_SENSE), 352);
+    CModalAnswerer answers;
+    answers.PushAccept();
+    QCOMPARE(w->OnBtnFile(), 1);
+    answers.PushReject();
+    QCOMPARE(w->OnBtnFile(), 0);
+    QVERIFY(w->m_bQuit);
 }
 
 QTEST_MAIN(TestDlgMainLock)

@@ -42,10 +42,7 @@ private slots:
 private:
     CZEVExp* Add(int slot, const QString& pile);
     static void AddReading(CZEVExp* exp, float kongZai, float heZai, float youYa);
-    QLabel* Label(CDlgShowStates& p, const QString& name) const
-    {
-        return p.findChild<QLabel*>(name);
-    }
+    QLabel* Label(CDlgShowStates& p, const QString& name) const { return p.findChild<QLabel*>(name); }
 
     std::unique_ptr<TestRoot> m_root;
     bool m_saved[8] = {};
@@ -135,9 +132,14 @@ void TestDlgShowStates::values_data()
     QTest::addColumn<QString>("kongText");
     QTest::addColumn<QString>("heText");
     QTest::addColumn<QString>("youText");
-    QTest::newRow("kPa, area 0.5") << true << 0.5f << 400.f << 300.f << 12.5f << "800kPa" << "600kPa" << "12.50MPa";
-    QTest::newRow("kN rounds") << false << 0.5f << 400.f << 399.6f << 3.456f << "400kN" << "400kN" << "3.46MPa";
-    QTest::newRow("kPa, no area counts as 1") << true << 0.f << 400.f << 250.f << 0.f << "400kPa" << "250kPa"
+    QTest::newRow("kPa, area 0.5") << true << 0.5f << 400.f << 300.f << 12.5f << "800kPa"
+                                   << "600kPa"
+                                   << "12.50MPa";
+    QTest::newRow("kN rounds") << false << 0.5f << 400.f << 399.6f << 3.456f << "400kN"
+                               << "400kN"
+                               << "3.46MPa";
+    QTest::newRow("kPa, no area counts as 1") << true << 0.f << 400.f << 250.f << 0.f << "400kPa"
+                                              << "250kPa"
                                               << "0.00MPa";
 }
 
@@ -208,10 +210,11 @@ void TestDlgShowStates::newTest_refusals_data()
     QTest::addColumn<QString>("notice"); // empty: the question, and OK asks
     const QString loading = QStringLiteral("操作失败！有试验正在加/卸载中，暂时无法新建，请稍候再试！");
     const QString wired = QStringLiteral("已连接有线，不能新建试验！");
-    QTest::newRow("loading before wired (slot order)") << QList<int>{260, 290, 0, 0} << QList<int>{0, 0, 0, 1}
-                                                       << loading;
+    QTest::newRow("loading before wired (slot order)")
+        << QList<int>{260, 290, 0, 0} << QList<int>{0, 0, 0, 1} << loading;
     QTest::newRow("wired before loading") << QList<int>{0, 0, 0, 1} << QList<int>{261, 290, 0, 0} << wired;
-    QTest::newRow("paused does not refuse") << QList<int>{260, 291, 0, 0} << QList<int>{0, 0, 0, 0} << QString();
+    QTest::newRow("paused does not refuse")
+        << QList<int>{260, 291, 0, 0} << QList<int>{0, 0, 0, 0} << QString();
     QTest::newRow("pump stopped does not refuse")
         << QList<int>{261, 290, 1, 0} << QList<int>{0, 0, 0, 0} << QString();
     QTest::newRow("not started") << QList<int>{0, 290, 0, 0} << QList<int>{0, 0, 0, 0} << QString();
