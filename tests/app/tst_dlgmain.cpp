@@ -199,10 +199,10 @@ void TestDlgMain::visibility()
     // In file viewing the file manager has run, and its state change set
     // the button states, which show every view key there.
     QCOMPARE(w.ui->btnLog->isHidden(), mode != 1);
-    for (QWidget* hidden : {(QWidget*)w.ui->btnID, (QWidget*)w.ui->btnNextData,
-                            (QWidget*)w.ui->btnComQS, (QWidget*)w.ui->btnComSLGT, (QWidget*)w.ui->tbData,
-                            (QWidget*)w.ui->tbDataTotal, (QWidget*)w.ui->tbLog, (QWidget*)w.ui->lbBattery,
-                            (QWidget*)w.ui->lbNextTime, (QWidget*)w.ui->lbLastTime1})
+    for (QWidget* hidden : {(QWidget*)w.ui->btnID, (QWidget*)w.ui->btnNextData, (QWidget*)w.ui->btnComQS,
+                            (QWidget*)w.ui->btnComSLGT, (QWidget*)w.ui->tbData, (QWidget*)w.ui->tbDataTotal,
+                            (QWidget*)w.ui->tbLog, (QWidget*)w.ui->lbBattery, (QWidget*)w.ui->lbNextTime,
+                            (QWidget*)w.ui->lbLastTime1})
         QVERIFY2(hidden->isHidden(), qPrintable(hidden->objectName()));
     QCOMPARE(w.m_bSetupOffered, mode != 0);
     QVERIFY(!w.ui->lbWarn1->isEnabled());
