@@ -239,7 +239,12 @@ public:
     int RecoverFile(QString path);
     void AutoRecoverFile(int slot);
     // Leaving.
-    void OnBtnFile();
+    // File viewing: the file manager; 1 when it was closed with OK, 0 when it was quit.
+    int OnBtnFile();
+    // The separate start program the window hands over to ("/opt/DW"; empty restores it).
+    static void SetStartProgram(const QString& path);
+    // Clock: the commands that set the system and hardware clock to t (false: t not valid).
+    static bool SetClock(const QDateTime& t);
     // Catalogue and upload.
     void UpdateDoc();
     void AutoRecoverGPRS();

@@ -8,14 +8,6 @@
 #include "CDlgMain.h"
 #include "ui_CDlgMain.h"
 
-// ---- leaving the main window (the file manager in file viewing) ----
-void CDlgMain::on_btnFile_clicked() {}
-void CDlgMain::OnBtnFile() {}
-
-// ---- clock and screen lock ----
-void CDlgMain::on_btnLock_clicked() {}
-void CDlgMain::on_btnTime_clicked() {}
-
 // ---- remote upload (the upload menus open from on_btnDataUp_clicked) ----
 void CDlgMain::UpdateGPRS() {}
 void CDlgMain::UpdateMsgGPRS(int) {}

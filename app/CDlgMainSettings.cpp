@@ -11,6 +11,7 @@
 #include "CDlgMsgBox.h"
 #include "CDlgSense.h"
 #include "CDlgSet.h"
+#include "CDlgShowStates.h"
 #include "CDlgSYNC.h"
 #include "CDoc.h"
 #include "CGlobals.h"
@@ -402,12 +403,12 @@ void CDlgMain::UpdateSetDlgData()
         gCtrlInfo.SaveRecoverFile(s, false);
 }
 
-// The last wizard outlives its run so that its signal can still arrive; the
-// test-state panel is never built, so its pointer stays null.
+// The last wizard outlives its run so that its signal can still arrive;
+// nothing here builds the test-state panel, but one set from outside goes too.
 void CDlgMain::DeleteDialogs()
 {
-    Q_ASSERT(!m_pDlgShowStates);
     delete m_pDlgSet;
     m_pDlgSet = nullptr;
+    delete m_pDlgShowStates;
     m_pDlgShowStates = nullptr;
 }

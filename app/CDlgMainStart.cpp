@@ -8,6 +8,7 @@
 #include "CDlgMainFlags.h"
 #include "CDlgMsgBox.h"
 #include "CDlgMsgQuestion.h"
+#include "CDlgShowStates.h"
 #include "CDlgStartExpType.h"
 #include "CDlgYaLi.h"
 #include "CDlgYuYa.h"
@@ -407,12 +408,16 @@ void CDlgMain::UpdateShowExpStates(int id, QString value)
 
 void CDlgMain::UpDateDlgStates()
 {
-    // The test-state panel is never built here; the slot buttons always are.
+    // Nothing here builds the test-state panel; the slot buttons always are.
+    if (m_pDlgShowStates && m_pDlgShowStates->m_bShow)
+        m_pDlgShowStates->UpdateAllStates();
     UpdateDataExp();
 }
 
 void CDlgMain::UpDateDlgStatesAll()
 {
+    if (m_pDlgShowStates && m_pDlgShowStates->m_bShow)
+        m_pDlgShowStates->UpdateData();
     UpdateDataExp();
 }
 

@@ -10,6 +10,7 @@
 #include "CDlgKeyChar.h"
 #include "CDlgMainFlags.h"
 #include "CDlgMsgBox.h"
+#include "CDlgShowStates.h"
 #include "CDoc.h"
 #include "CGlobals.h"
 #include "CHardware.h"
@@ -38,9 +39,8 @@ void CDlgMain::UpdateTime()
         return;
     }
     ui->btnTime->setText(ZevNow().toString(QStringLiteral("yyyyMMdd\nhh:mm:ss")));
-    // The state panel is never built, so a restart request has nothing to
-    // restart.
-    if (m_bRestartShowStates && !m_pDlgShowStates)
+    // A restart request means nothing without a shown state panel.
+    if (m_bRestartShowStates && !(m_pDlgShowStates && m_pDlgShowStates->m_bShow))
         m_bRestartShowStates = false;
 
     if (m_iMode != MODE_VIEWING) {

@@ -59,6 +59,14 @@ struct CDlgMainBench
     void Build(int mode)
     {
         CModalAnswerer answers;
+        // File viewing opens the file manager at once: closed with OK, the
+        // window stays; every other dialog is cancelled.
+        answers.SetDefault([](QDialog* d) {
+            if (d->objectName() == QLatin1String("CDlgExportFile"))
+                d->accept();
+            else
+                d->reject();
+        });
         window = std::make_unique<CDlgMain>(mode);
         window->m_pTimer->stop();
     }

@@ -175,6 +175,13 @@ void TestDlgMain::visibility()
     gbJiLiang = !metrology;
 
     CModalAnswerer answers;
+    // File viewing's file manager is closed with OK (quitting it closes the window).
+    answers.SetDefault([](QDialog* d) {
+        if (d->objectName() == QLatin1String("CDlgExportFile"))
+            d->accept();
+        else
+            d->reject();
+    });
     CDlgMain w(mode);
     for (int n = 1; n <= 12; ++n)
         QCOMPARE(w.findChild<QLabel*>(QStringLiteral("lb%1").arg(n))->isHidden(), n > gauges);
@@ -189,10 +196,13 @@ void TestDlgMain::visibility()
     QCOMPARE(w.ui->tabWidget1->styleSheet().startsWith("QTabBar::tab{width:0px;"), mode == 1);
     QCOMPARE(w.ui->gbShowInfo->isHidden(), mode == 1);
     QCOMPARE(w.ui->gBFileInfo->isHidden(), mode != 1);
-    for (QWidget* hidden : {(QWidget*)w.ui->btnLog, (QWidget*)w.ui->btnID, (QWidget*)w.ui->btnNextData,
-                            (QWidget*)w.ui->btnComQS, (QWidget*)w.ui->btnComSLGT, (QWidget*)w.ui->tbData,
-                            (QWidget*)w.ui->tbDataTotal, (QWidget*)w.ui->tbLog, (QWidget*)w.ui->lbBattery,
-                            (QWidget*)w.ui->lbNextTime, (QWidget*)w.ui->lbLastTime1})
+    // In file viewing the file manager has run, and its state change set
+    // the button states, which show every view key there.
+    QCOMPARE(w.ui->btnLog->isHidden(), mode != 1);
+    for (QWidget* hidden : {(QWidget*)w.ui->btnID, (QWidget*)w.ui->btnNextData, (QWidget*)w.ui->btnComQS,
+                            (QWidget*)w.ui->btnComSLGT, (QWidget*)w.ui->tbData, (QWidget*)w.ui->tbDataTotal,
+                            (QWidget*)w.ui->tbLog, (QWidget*)w.ui->lbBattery, (QWidget*)w.ui->lbNextTime,
+                            (QWidget*)w.ui->lbLastTime1})
         QVERIFY2(hidden->isHidden(), qPrintable(hidden->objectName()));
     QCOMPARE(w.m_bSetupOffered, mode != 0);
     QVERIFY(!w.ui->lbWarn1->isEnabled());

@@ -1,0 +1,119 @@
+// The clock button (sets the system and hardware clock) and the screen lock.
+
+#include "CDlgMain.h"
+#include "ui_CDlgMain.h"
+
+#include "CClock.h"
+#include "CCommandRunner.h"
+#include "CDlgKeyChar.h"
+#include "CDlgMsgBox.h"
+#include "CDlgMsgQuestion.h"
+#include "CDoc.h"
+#include "CGlobals.h"
+#include "CHardware.h"
+#include "CPasswordSetting.h"
+#include "TimeDateDlg.h"
+
+#include <QCursor>
+
+namespace {
+
+// Slows down guessing at the lock: each wrong entry costs this long.
+const int kWrongPasswordPauseMs = 2000;
+
+// The screen-lock password, typed masked on the character keypad; false
+// when cancelled or wrong (after the pause).
+bool AskLockPassword(bool& cancelled)
+{
+    CDlgKeyChar pad(QString(), CDlgMain::tr("密码"), 15);
+    pad.SetPasswordMode(true);
+    cancelled = pad.exec() != 1;
+    if (cancelled)
+        return false;
+    if (CPasswordSetting(QLatin1String(CPasswordSetting::SCREEN_LOCK)).Matches(pad.m_strText))
+        return true;
+    ZevSleep(kWrongPasswordPauseMs);
+    return false;
+}
+
+} // namespace
+
+bool CDlgMain::SetClock(const QDateTime& t)
+{
+    // The dates the editor offers; anything else never reaches a command.
+    if (!t.isValid() || t.date() < QDate(2000, 1, 1) || t.date() > QDate(2100, 12, 31))
+        return false;
+    CCommandRunner* runner = CCommandRunner::Get();
+    runner->Run(QStringLiteral("date"), {QStringLiteral("-s"), t.toString(QStringLiteral("MMddhhmmyyyy"))});
+    // The first form sets no seconds.
+    runner->Run(QStringLiteral("date"), {QStringLiteral("-s"), QString::number(t.time().hour()) +
+                                                                   t.toString(QStringLiteral(":m:s"))});
+    runner->Run(QStringLiteral("hwclock"), {QStringLiteral("--systohc")});
+    return true;
+}
+
+void CDlgMain::on_btnTime_clicked()
+{
+    m_bBtnHeld = false;
+    m_iHeldTicks = 0;
+    if (!gbDebug && !gbAllowSet)
+        return;
+
+    {
+        TimeDateDlg editor(nullptr, 0);
+        if (editor.exec() == 1)
+            SetClock(editor.getDateTime());
+    }
+
+    const QString year = ZevNow().toString(QStringLiteral("yyyy"));
+    if (year == tr("2000") || year < tr("2013"))
+        ui->btnTime->setStyleSheet(tr("color:red"));
+    else
+        ui->btnTime->setStyleSheet(tr("color:black"));
+}
+
+void CDlgMain::on_btnLock_clicked()
+{
+    m_bBtnHeld = false;
+    m_iHeldTicks = 0;
+    bool cancelled = false;
+
+    if (gbLock) {
+        CDlgMsgQuestion question(gCtrlInfo.m_iCurExp, tr("确定要解锁屏幕吗？"), false);
+        if (question.exec() != 1)
+            return;
+        const bool right = AskLockPassword(cancelled);
+        if (cancelled)
+            return;
+        if (!right) {
+            CDlgMsgBox notice(tr("解锁失败，密码输入不正确！"), 0, 0);
+            notice.exec();
+            return;
+        }
+        gbLock = false;
+        ui->btnLock->setText(tr("锁\n定"));
+        // The backlight comes back through the tick when the pointer moves.
+        SetBtnStates();
+        return;
+    }
+
+    CDlgMsgQuestion question(gCtrlInfo.m_iCurExp, tr("确定要锁定屏幕吗？"), false);
+    if (question.exec() != 1)
+        return;
+    const bool right = AskLockPassword(cancelled);
+    if (cancelled)
+        return;
+    if (!right) {
+        CDlgMsgBox notice(tr("锁定失败，密码输入不正确！"), 0, 0);
+        notice.exec();
+        return;
+    }
+    gbLock = true;
+    ui->btnLock->setText(tr("解\n锁"));
+    SetBtnStates();
+    m_iIdleTicks = 0;
+    const QPoint at = QCursor::pos();
+    m_iCursorX = at.x();
+    m_iCursorY = at.y();
+    SetLock(true);
+}
