@@ -2,21 +2,28 @@
 
 #include "ui_CDlgSetSystem.h"
 
+#include "BluetoothConfigDlg.h"
 #include "CCommandRunner.h"
 #include "CDlgColorMsg.h"
+#include "CDlgInstType.h"
 #include "CDlgKeyChar.h"
 #include "CDlgKeyNum.h"
 #include "CDlgKeySel.h"
 #include "CDlgMsgBox.h"
+#include "CDlgMsgQuestion.h"
 #include "CDoc.h"
 #include "CGlobals.h"
 #include "CHardware.h"
+#include "CLinkGlobals.h"
 #include "CPasswordSetting.h"
 #include "CScreenSize.h"
 #include "CZEVExp.h"
+#include "SetIDWorkThread.h"
 #include "TimeDateDlg.h"
+#include "WarnThread.h"
 
 #include <QEvent>
+#include <QFile>
 #include <QKeyEvent>
 #include <QTimer>
 
@@ -98,6 +105,13 @@ CDlgSetSystem::CDlgSetSystem(QWidget* parent)
     m_pProcessTimer = new QTimer(this);
     connect(m_pProcessTimer, &QTimer::timeout, this, &CDlgSetSystem::UpdateTimeProcess);
 
+    m_pRequestLimit = new QTimer(this);
+    m_pRequestLimit->setSingleShot(true);
+    connect(m_pRequestLimit, &QTimer::timeout, this, &CDlgSetSystem::OnRequestExpired);
+    m_pIDThread = new SetIDWorkThread;
+    m_pIDThread->Start();
+    connect(m_pIDThread, &SetIDWorkThread::SetValue, this, &CDlgSetSystem::OnValue);
+
     ui->lbCurVer->setText(tr("当前软件版本：%1").arg(gCtrlInfo.m_strSoftVer));
     ui->gBoxBT->show();
     ui->groupBox_13->setVisible(gSoftwareType == 1);
@@ -128,6 +142,8 @@ CDlgSetSystem::~CDlgSetSystem()
 {
     delete m_pTimer;
     delete m_pProcessTimer;
+    // The worker's own destructor finishes and waits for a worker still running.
+    delete m_pIDThread;
     delete ui;
 }
 
@@ -173,13 +189,13 @@ QList<QStringList> CDlgSetSystem::ClockCommands(const QDateTime& t)
 
 bool CDlgSetSystem::AskServicePassword()
 {
-    CDlgKeyChar pad(QString(), tr("请输入密码"), 15);
+    CDlgKeyChar pad(QString(), tr("密码"), 15);
     pad.SetPasswordMode(true);
     if (pad.exec() != QDialog::Accepted)
         return false;
     if (CPasswordSetting(CPasswordSetting::SERVICE).Matches(pad.m_strText))
         return true;
-    CDlgMsgBox(tr("密码错误!"), 0, 0).exec();
+    CDlgMsgBox(tr("密码输入不正确！"), 0, 0).exec();
     return false;
 }
 
@@ -315,6 +331,251 @@ void CDlgSetSystem::OnListTouched(QComboBox* list)
 void CDlgSetSystem::UpdateTime()
 {
     ui->btnTime->setText(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    if (!m_bTimePress)
+        return;
+    if (++m_nTimeCount >= 3) {
+        m_bTimePress = false;
+        m_nTimeCount = 0;
+        AskServiceCode();
+    }
+}
+
+void CDlgSetSystem::AskServiceCode()
+{
+    CDlgKeyChar pad(QString(), tr("密码"), 15);
+    pad.SetPasswordMode(true);
+    if (pad.exec() != QDialog::Accepted)
+        return;
+    if (!gCtrlInfo.CheckPassword(pad.m_strText)) {
+        Notice(tr("密码输入不正确！"));
+        return;
+    }
+    CDlgInstType model(1);
+    model.exec();
+}
+
+void CDlgSetSystem::on_btnTime_pressed()
+{
+    m_nTimeCount = 0;
+    m_bTimePress = true;
+}
+
+void CDlgSetSystem::on_btnTime_released()
+{
+    m_nTimeCount = 0;
+    m_bTimePress = false;
+}
+
+void CDlgSetSystem::on_btnSet_clicked()
+{
+    // Hidden for good; kept for the form's connection only.
+}
+
+void CDlgSetSystem::on_btnBTSet_clicked()
+{
+    CDlgKeyChar pad(QString(), tr("密码"), 15);
+    pad.SetPasswordMode(true);
+    if (pad.exec() != QDialog::Accepted)
+        return;
+    if (!CPasswordSetting(CPasswordSetting::SERVICE).Matches(pad.m_strText)) {
+        Notice(tr("操作失败，密码输入不正确！"));
+        return;
+    }
+    BluetoothConfigDlg bluetooth;
+    bluetooth.exec();
+}
+
+bool CDlgSetSystem::IsBusy() const
+{
+    return !ui->btnGetData->isEnabled();
+}
+
+void CDlgSetSystem::SetProcess(bool busy)
+{
+    ui->btnOK->setFocus();
+    QPushButton* keys[6] = {ui->btnGetData,    ui->btnGetHost,  ui->btnUpdateData,
+                            ui->btnUpdateHost, ui->btnGetData2, ui->btnUpdateData2};
+    if (busy) {
+        ui->lbShow->show();
+        ui->pBar->show();
+        m_nProcess = 0;
+        ui->pBar->setValue(0);
+        m_pProcessTimer->start(200);
+        m_pRequestLimit->start(REQUEST_LIMIT_MS);
+        for (QPushButton* key : keys)
+            key->setEnabled(false);
+        ui->lbShow->setText(tr("操作正在进行时，请稍候……"));
+        return;
+    }
+    m_pProcessTimer->stop();
+    m_pRequestLimit->stop();
+    ui->pBar->setValue(kBarMax);
+    for (QPushButton* key : keys)
+        key->setEnabled(true);
+}
+
+void CDlgSetSystem::Read(int kind, QLabel* display)
+{
+    if (IsBusy())
+        return;
+    // A worker left finishing by an earlier expired request serves again.
+    if (!m_pIDThread->isRunning() || m_pIDThread->m_bFinish) {
+        m_pIDThread->wait(REQUEST_LIMIT_MS);
+        m_pIDThread->Start();
+    }
+    m_nPending = kind;
+    SetProcess(true);
+    m_pIDThread->GetID(kind);
+    display->clear();
+}
+
+void CDlgSetSystem::Write(int kind, QLineEdit* field, int min, int max)
+{
+    if (IsBusy())
+        return;
+    const bool child = kind == SetIDWorkThread::KIND_WRITE_SUBNODE;
+    const QString entry = field->text().trimmed();
+    if (entry.isEmpty()) {
+        Notice(child ? tr("请输入子节点号!") : tr("请输入一个ID值!"));
+        return;
+    }
+    bool ok = false;
+    const double number = entry.toDouble(&ok);
+    // Checked before the truncation, so that no huge or foreign text becomes
+    // an ID on the wire.
+    if (!ok || !(number > min - 1.0 && number < max + 1.0)) {
+        Notice(child ? tr("输入的值超过范围[1,255]!") : tr("输入的ID值超过范围[0,99999]!"));
+        return;
+    }
+    if (!m_pIDThread->isRunning() || m_pIDThread->m_bFinish) {
+        m_pIDThread->wait(REQUEST_LIMIT_MS);
+        m_pIDThread->Start();
+    }
+    m_nPending = kind;
+    m_strPendingText = QString::number(int(number));
+    SetProcess(true);
+    m_pIDThread->SetID(kind, int(number));
+}
+
+void CDlgSetSystem::on_btnGetHost_clicked()
+{
+    Read(SetIDWorkThread::KIND_READ_HOST, ui->lbCurHost);
+}
+
+void CDlgSetSystem::on_btnGetData_clicked()
+{
+    Read(SetIDWorkThread::KIND_READ_BOX, ui->lbCurData);
+}
+
+void CDlgSetSystem::on_btnGetData2_clicked()
+{
+    Read(SetIDWorkThread::KIND_READ_SUBNODE, ui->lbCurData2);
+}
+
+void CDlgSetSystem::on_btnUpdateHost_clicked()
+{
+    Write(SetIDWorkThread::KIND_WRITE_HOST, ui->edNewHost, 0, 99999);
+}
+
+void CDlgSetSystem::on_btnUpdateData_clicked()
+{
+    Write(SetIDWorkThread::KIND_WRITE_BOX, ui->edNewData, 0, 99999);
+}
+
+void CDlgSetSystem::on_btnUpdateData2_clicked()
+{
+    Write(SetIDWorkThread::KIND_WRITE_SUBNODE, ui->edNewData2, 1, 255);
+}
+
+void CDlgSetSystem::OnRequestExpired()
+{
+    if (!IsBusy())
+        return;
+    // The worker is told to finish; it is started afresh for the next request
+    // and waited for before the page closes.
+    m_pIDThread->Finish();
+    m_pIDThread->Continue();
+    OnValue(m_nPending, -1);
+}
+
+void CDlgSetSystem::OnValue(int kind, int value)
+{
+    // Only the answer to the request under way counts.
+    if (!IsBusy() || kind != m_nPending)
+        return;
+    m_nPending = -1;
+    SetProcess(false);
+    const bool ok = value >= 0;
+    const QString red = QStringLiteral("<b><font color=red>%1</font></b>");
+    const QString bold = QStringLiteral("<b>%1</b>");
+    const QString failedRead = red.arg(tr("获取失败"));
+    switch (kind) {
+    case SetIDWorkThread::KIND_READ_HOST:
+        ui->lbCurHost->setText(ok ? QString::number(value) : failedRead);
+        ui->lbShow->setText(ok ? bold.arg(tr("获取主机ID成功!")) : red.arg(tr("获取主机ID失败!")));
+        break;
+    case SetIDWorkThread::KIND_READ_BOX:
+        ui->lbCurData->setText(ok ? QString::number(value) : failedRead);
+        ui->lbShow->setText(ok ? bold.arg(tr("获取数控盒ID成功!"))
+                               : red.arg(tr("获取数控盒ID失败,请确保有线已连接!")));
+        break;
+    case SetIDWorkThread::KIND_READ_SUBNODE:
+        ui->lbCurData2->setText(ok ? QString::number(value) : failedRead);
+        ui->lbShow->setText(ok ? bold.arg(tr("获取数控盒子节点号成功!"))
+                               : red.arg(tr("获取子节点号失败,请确保有线已连接!")));
+        break;
+    case SetIDWorkThread::KIND_WRITE_HOST:
+        if (ok)
+            ui->lbCurHost->setText(m_strPendingText);
+        ui->lbShow->setText(ok ? bold.arg(tr("设置主机ID成功!")) : red.arg(tr("设置主机ID失败,请重试几次!")));
+        break;
+    case SetIDWorkThread::KIND_WRITE_BOX:
+        if (ok)
+            ui->lbCurData->setText(m_strPendingText);
+        ui->lbShow->setText(ok ? bold.arg(tr("设置数控盒ID成功!"))
+                               : red.arg(tr("设置数控盒ID失败,请确保有线已连接!")));
+        break;
+    case SetIDWorkThread::KIND_WRITE_SUBNODE:
+        if (ok)
+            ui->lbCurData2->setText(m_strPendingText);
+        ui->lbShow->setText(ok ? bold.arg(tr("设置子节点号成功!"))
+                               : red.arg(tr("设置子节点号失败,请确保有线已连接!")));
+        break;
+    default:
+        return;
+    }
+    if (!ok && m_pWarnThread)
+        m_pWarnThread->OnWarning(gCtrlInfo.m_nCurExp, 100, 3);
+}
+
+void CDlgSetSystem::on_btnSetDefault_clicked()
+{
+    CDlgMsgQuestion question(gCtrlInfo.m_nCurExp, tr("确定恢复出厂设置?"), false);
+    if (question.exec() != QDialog::Accepted)
+        return;
+    m_bSetDefault = true;
+    gCtrlInfo.SetDefault();
+    on_btnDefault_clicked();
+    gCtrlInfo.ClearAllIniFile();
+    gCtrlInfo.ClearAllRecoverFile();
+    const QString publicFile = gCtrlInfo.GetWorkingPath();
+    if (!QFile::exists(publicFile)) {
+        Notice(tr("已恢复出厂设置!"));
+        return;
+    }
+    if (!QFile::remove(publicFile)) {
+        Notice(tr("恢复出厂设置失败!"));
+        return;
+    }
+    Notice(tr("恢复出厂设置成功!"));
+}
+
+bool CDlgSetSystem::StopWorker()
+{
+    m_pIDThread->Finish();
+    m_pIDThread->Continue();
+    m_pIDThread->quit();
+    return m_pIDThread->wait(REQUEST_LIMIT_MS);
 }
 
 void CDlgSetSystem::UpdateTimeProcess()
@@ -390,7 +651,7 @@ void CDlgSetSystem::on_btnDefault_clicked()
 
 void CDlgSetSystem::on_btnOK_clicked()
 {
-    if (!ui->btnGetData->isEnabled()) {
+    if (IsBusy()) {
         Notice(tr("操作正在进行中，无法退出!"));
         return;
     }
@@ -418,6 +679,10 @@ void CDlgSetSystem::on_btnOK_clicked()
     const QString missing = gCtrlInfo.CheckSoftIni();
     if (!missing.isEmpty()) {
         Notice(missing);
+        return;
+    }
+    if (!StopWorker()) {
+        Notice(tr("操作正在进行中，无法退出!"));
         return;
     }
     SetInistType(1);
