@@ -16,12 +16,14 @@
 #include "CHardware.h"
 #include "CLinkGlobals.h"
 #include "CPasswordSetting.h"
+#include "CProgramUpdate.h"
 #include "CScreenSize.h"
 #include "CZEVExp.h"
 #include "SetIDWorkThread.h"
 #include "TimeDateDlg.h"
 #include "WarnThread.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
 #include <QKeyEvent>
@@ -691,4 +693,61 @@ void CDlgSetSystem::on_btnOK_clicked()
         return;
     }
     accept();
+}
+
+void CDlgSetSystem::on_btnUpdateProgram_clicked()
+{
+    CDlgMsgQuestion question(gCtrlInfo.m_nCurExp, tr("确定要更新程序吗? 如果确定，请确保插入了U盘! "), false);
+    if (question.exec() != QDialog::Accepted)
+        return;
+    CProgramUpdate update;
+    CProgramUpdate::Result result = update.Mount();
+    if (result == CProgramUpdate::NO_DEVICE) {
+        Notice(tr("更新程序失败, 找不到设备!"));
+        return;
+    }
+    if (result == CProgramUpdate::MOUNT_FAILED) {
+        Notice(tr("更新程序失败, 无法打开U盘!"));
+        return;
+    }
+    const QString name = CProgramUpdate::FileName();
+    if (update.Find() != CProgramUpdate::OK) {
+        Notice(tr("设备中找不到更新程序") + name + tr(",请确保设备根目录下存在名为") + name + tr("的文件!"));
+        return;
+    }
+    result = update.Check();
+    if (result != CProgramUpdate::OK) {
+        QString why;
+        switch (result) {
+        case CProgramUpdate::NO_KEY:
+            why = tr("仪器中没有验证密钥，不能接受更新程序!");
+            break;
+        case CProgramUpdate::NO_SIGNATURE:
+        case CProgramUpdate::BAD_SIGNATURE:
+            why = tr("更新程序的签名无效，程序未更新!");
+            break;
+        case CProgramUpdate::FOREIGN:
+            why = tr("更新程序不是本仪器的程序，程序未更新!");
+            break;
+        default:
+            why = tr("更新程序不是一个普通文件，程序未更新!");
+            break;
+        }
+        CCommandRunner::Get()->Exec(QStringLiteral("umount"), {CProgramUpdate::MountPoint()});
+        Notice(why);
+        return;
+    }
+    ui->btnUpdateProgram->setText(tr("更新中……"));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    if (update.Install() != CProgramUpdate::OK) {
+        ui->btnUpdateProgram->setText(tr("更新"));
+        Notice(tr("更新程序复制失败，原程序保持不变!"));
+        return;
+    }
+    ui->btnUpdateProgram->setText(tr("更新完成"));
+    Notice(tr("更新已完成，建议重新启动仪器！ 现在可以点击电源按钮重新启动仪器了！"));
+    hide();
+    update.StartNew();
+    QCoreApplication::exit(0);
 }

@@ -90,6 +90,7 @@ private slots:
     void on_btnTime_pressed();
     void on_btnTime_released();
     void on_btnSet_clicked();
+    void on_btnUpdateProgram_clicked();
 
 private:
     void Notice(const QString& text);
