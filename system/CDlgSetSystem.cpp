@@ -189,13 +189,22 @@ QList<QStringList> CDlgSetSystem::ClockCommands(const QDateTime& t)
             {QStringLiteral("hwclock"), QStringLiteral("--systohc")}};
 }
 
-bool CDlgSetSystem::AskServicePassword()
+bool CDlgSetSystem::TypePassword(QString& typed)
 {
     CDlgKeyChar pad(QString(), tr("密码"), 15);
     pad.SetPasswordMode(true);
     if (pad.exec() != QDialog::Accepted)
         return false;
-    if (CPasswordSetting(CPasswordSetting::SERVICE).Matches(pad.m_strText))
+    typed = pad.m_strText;
+    return true;
+}
+
+bool CDlgSetSystem::AskServicePassword()
+{
+    QString typed;
+    if (!TypePassword(typed))
+        return false;
+    if (CPasswordSetting(CPasswordSetting::SERVICE).Matches(typed))
         return true;
     CDlgMsgBox(tr("密码输入不正确！"), 0, 0).exec();
     return false;
@@ -344,11 +353,10 @@ void CDlgSetSystem::UpdateTime()
 
 void CDlgSetSystem::AskServiceCode()
 {
-    CDlgKeyChar pad(QString(), tr("密码"), 15);
-    pad.SetPasswordMode(true);
-    if (pad.exec() != QDialog::Accepted)
+    QString typed;
+    if (!TypePassword(typed))
         return;
-    if (!gCtrlInfo.CheckPassword(pad.m_strText)) {
+    if (!gCtrlInfo.CheckPassword(typed)) {
         Notice(tr("密码输入不正确！"));
         return;
     }
@@ -375,11 +383,10 @@ void CDlgSetSystem::on_btnSet_clicked()
 
 void CDlgSetSystem::on_btnBTSet_clicked()
 {
-    CDlgKeyChar pad(QString(), tr("密码"), 15);
-    pad.SetPasswordMode(true);
-    if (pad.exec() != QDialog::Accepted)
+    QString typed;
+    if (!TypePassword(typed))
         return;
-    if (!CPasswordSetting(CPasswordSetting::SERVICE).Matches(pad.m_strText)) {
+    if (!CPasswordSetting(CPasswordSetting::SERVICE).Matches(typed)) {
         Notice(tr("操作失败，密码输入不正确！"));
         return;
     }
@@ -420,11 +427,7 @@ void CDlgSetSystem::Read(int kind, QLabel* display)
 {
     if (IsBusy())
         return;
-    // A worker left finishing by an earlier expired request serves again.
-    if (!m_pIDThread->isRunning() || m_pIDThread->m_bFinish) {
-        m_pIDThread->wait(REQUEST_LIMIT_MS);
-        m_pIDThread->Start();
-    }
+    ServeAgain();
     m_nPending = kind;
     SetProcess(true);
     m_pIDThread->GetID(kind);
@@ -449,14 +452,20 @@ void CDlgSetSystem::Write(int kind, QLineEdit* field, int min, int max)
         Notice(child ? tr("输入的值超过范围[1,255]!") : tr("输入的ID值超过范围[0,99999]!"));
         return;
     }
-    if (!m_pIDThread->isRunning() || m_pIDThread->m_bFinish) {
-        m_pIDThread->wait(REQUEST_LIMIT_MS);
-        m_pIDThread->Start();
-    }
+    ServeAgain();
     m_nPending = kind;
     m_strPendingText = QString::number(int(number));
     SetProcess(true);
     m_pIDThread->SetID(kind, int(number));
+}
+
+void CDlgSetSystem::ServeAgain()
+{
+    // A worker left finishing by an earlier expired request serves again.
+    if (!m_pIDThread->isRunning() || m_pIDThread->m_bFinish) {
+        m_pIDThread->wait(REQUEST_LIMIT_MS);
+        m_pIDThread->Start();
+    }
 }
 
 void CDlgSetSystem::on_btnGetHost_clicked()

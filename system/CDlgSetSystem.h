@@ -101,6 +101,9 @@ private:
     void Read(int kind, QLabel* display);
     void Write(int kind, QLineEdit* field, int min, int max);
     bool StopWorker();
+    void ServeAgain();
+    // The masked keypad for a password or service code; false on Cancel.
+    static bool TypePassword(QString& typed);
     void AskServiceCode();
 
     QTimer* m_pTimer = nullptr;
