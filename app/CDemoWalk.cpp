@@ -79,7 +79,7 @@ QList<CDemoWalk::Step> CDemoWalk::BuildSteps()
                   [](CDemoWalk& w) { return w.Shot(w.m_pScreen, QStringLiteral("01-start-screen.png")); }};
     steps << Step{QStringLiteral("system settings"),
                   openFrom(QStringLiteral("btnSystem"), QStringLiteral("02-system-settings.png"),
-                           QStringLiteral("BtnOK"))};
+                           QStringLiteral("btnOK"))};
     steps << Step{QStringLiteral("calibration"),
                   openFrom(QStringLiteral("btnBiaoDing"), QStringLiteral("03-calibration.png"),
                            QStringLiteral("btnExit"))};

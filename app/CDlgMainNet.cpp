@@ -5,7 +5,7 @@
 #include "CDlgMain.h"
 #include "ui_CDlgMain.h"
 
-#include "CDlgAutoCheckStandIn.h"
+#include "CDlgAutoCheck.h"
 #include "CDlgConnect.h"
 #include "CDlgMsgBox.h"
 #include "CDlgMsgQuestion.h"
@@ -341,7 +341,7 @@ int CDlgMain::ConnectOK(int slot, bool recovering)
     if (m_bSetupOffered) {
         Notice(tr("组网成功!"));
     } else {
-        CDlgAutoCheckStandIn check;
+        CDlgAutoCheck check;
         check.exec();
         on_btnSense_clicked();
     }

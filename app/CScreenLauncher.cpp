@@ -4,7 +4,7 @@
 #include "CDlgBiaoDing.h"
 #include "CDlgConnect.h"
 #include "CDlgMain.h"
-#include "CDlgSetSystemStandIn.h"
+#include "CDlgSetSystem.h"
 
 namespace {
 CScreenLauncher::Counts g_counts;
@@ -23,9 +23,9 @@ int RunMainWindow(int mode)
 int RunSystemSettings(bool& restoredDefaults)
 {
     ++g_counts.nSystemSettings;
-    CDlgSetSystemStandIn dialog;
+    CDlgSetSystem dialog;
     const int result = dialog.exec();
-    restoredDefaults = dialog.m_bRestoredDefaults;
+    restoredDefaults = dialog.m_bSetDefault;
     return result;
 }
 

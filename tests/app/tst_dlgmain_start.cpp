@@ -326,7 +326,7 @@ void TestDlgMainStart::networking_wired_onSimulatedBox()
     answers.PushAccept(); // the self-check after the first networking
     gSoftwareType = 0;    // the one-test edition offers the wired link
     m_pWindow->on_btnConnet_clicked();
-    QVERIFY2(Classes(answers).mid(0, 2) == QStringList({"CDlgConnect", "CDlgAutoCheckStandIn"}),
+    QVERIFY2(Classes(answers).mid(0, 2) == QStringList({"CDlgConnect", "CDlgAutoCheck"}),
              qPrintable(Classes(answers).join(' ')));
     QVERIFY(exp->m_ExpParaTmp.m_bConnected);
     QCOMPARE(exp->m_ThreadStates.GetState(CThreadStates::KIND_LINK), 275);

@@ -295,10 +295,13 @@ void tst_StartScreen::systemSettings_savesTestFileOnlyWhenAccepted()
     QVERIFY(!QFile::exists(f.Beside(QStringLiteral("ZEVSetU0.ini"))));
     QFile::remove(f.Beside(QStringLiteral("ZEVSetU.ini")));
     QFile::remove(f.Beside(QStringLiteral("Software.ini")));
+    // The settings page has only its Return key; a page closed any other way
+    // (rejected) keeps the per-test file as it was.
     answers.Push([accept](QDialog* d) {
-        QTest::mouseClick(
-            d->findChild<QPushButton*>(accept ? QStringLiteral("BtnOK") : QStringLiteral("BtnCancel")),
-            Qt::LeftButton);
+        if (accept)
+            QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+        else
+            d->reject();
     });
     QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("btnSystem")), Qt::LeftButton);
     QCOMPARE(CScreenLauncher::Opened().nSystemSettings, 1);
