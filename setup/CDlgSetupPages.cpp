@@ -3,23 +3,11 @@
 #include "CDlgBeep.h"
 #include "CDlgConversion.h"
 #include "CDlgConversionYaLi.h"
-#include "CDlgPageStandIn.h"
+#include "CDlgInstType.h"
 #include "CDlgSet.h"
 #include "CDlgSetData.h"
 #include "CDlgSetDisplay.h"
 #include "CDlgSetSensor.h"
-
-#include <QCoreApplication>
-
-namespace {
-
-int RunStandIn(const char* title, int wizard)
-{
-    CDlgPageStandIn page(QCoreApplication::translate("CDlgSetupPages", title), wizard != 0);
-    return page.exec();
-}
-
-} // namespace
 
 int CDlgSetupPages::LoadPlan(CDlgSet* owner, int slot, int wizard)
 {
@@ -83,7 +71,8 @@ int CDlgSetupPages::ConversionYaLi(int slot, int wizard, CSetConversionYaLi& rec
     return result;
 }
 
-void CDlgSetupPages::InstType(int)
+void CDlgSetupPages::InstType(int mode)
 {
-    RunStandIn(QT_TRANSLATE_NOOP("CDlgSetupPages", "服务设置"), 0);
+    CDlgInstType dialog(mode);
+    dialog.exec();
 }

@@ -8,8 +8,6 @@ class CSetConversionYaLi;
 // the program build. Each opener builds the page on the stack, hands it the
 // owner's records as the page expects and returns its exec() result; an
 // accepted page has written into the owner's copies (or the given record).
-// Until a page exists its opener shows the stand-in page (CDlgPageStandIn),
-// which writes nothing.
 class CDlgSetupPages
 {
 public:

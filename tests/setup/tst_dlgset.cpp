@@ -454,7 +454,7 @@ void TestDlgSet::serviceCode()
     QCOMPARE(answers.Seen().at(1).strText, QStringLiteral("输入密码的值为："));
     if (opens) {
         QCOMPARE(classes.size(), 2);
-        QCOMPARE(answers.Seen().last().strTitle, QStringLiteral("服务设置"));
+        QCOMPARE(answers.Seen().last().strClass, QStringLiteral("CDlgInstType"));
     } else {
         QCOMPARE(SeenTexts(answers).last(), QStringLiteral("密码输入不正确！"));
     }

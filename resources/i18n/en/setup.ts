@@ -1,29 +1,6 @@
 <?xml version='1.0' encoding='utf-8'?>
 <TS version="2.1" language="en_GB" sourcelanguage="zh_CN">
 <context>
-    <name>CDlgPageStandIn</name>
-    <message>
-        <source>%1：此页面尚未提供，确认后设置保持不变。</source>
-        <translation>%1: this page is not available yet; confirming leaves the settings unchanged.</translation>
-    </message>
-    <message>
-        <source>下一步</source>
-        <translation>Next</translation>
-    </message>
-    <message>
-        <source>确定</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>上一步</source>
-        <translation>Back</translation>
-    </message>
-    <message>
-        <source>取消</source>
-        <translation>Cancel</translation>
-    </message>
-</context>
-<context>
     <name>CDlgPegSet</name>
     <message>
         <source>试桩参数:</source>
@@ -892,10 +869,6 @@
     <message>
         <source>显示设置</source>
         <translation>Display</translation>
-    </message>
-    <message>
-        <source>服务设置</source>
-        <translation>Service Settings</translation>
     </message>
 </context>
 </TS>
