@@ -211,7 +211,7 @@ void CDlgMain::UpdateSensorLost(int id, int paraA, int paraB)
     CZEVExp* exp = SignalExp(id);
     if (!exp || (paraA != -1 && (paraA < 1 || paraA > 16)))
         return;
-    const QString pile = exp->m_SetInit.m_strPile;
+    const QString pile = exp->PileNumber();
     if (paraA == -1) {
         if (exp->m_pQueryThread)
             exp->m_pQueryThread->Pause();
@@ -280,7 +280,7 @@ void CDlgMain::UpdateSensorAdjust(int id, int paraA)
             CDlgMainFlags::GaugeResetting(t) = false;
         return;
     }
-    const QString pile = exp->m_SetInit.m_strPile;
+    const QString pile = exp->PileNumber();
     CDlgMainFlags::GaugeResetWarning(t) = true;
     {
         CDlgMsgBox box(tr("桩%1:%2传感器已达量程,请进行调表!点击确定后进入调表状态!").arg(pile).arg(list), 0,
@@ -326,7 +326,7 @@ void CDlgMain::UpdateBattery(int id, int para)
         return;
     CExpParaTmp& t = exp->m_ExpParaTmp;
     t.m_nBattery[CMyPack::BAT_LEVEL] = para;
-    const QString pile = exp->m_SetInit.m_strPile;
+    const QString pile = exp->PileNumber();
     if (para == 1) {
         BeepingNotice(exp, tr("提示: 桩%1数据盒电量不足，为不影响试验，请及时充电！").arg(pile), id, 2);
     } else if (para == 0) {

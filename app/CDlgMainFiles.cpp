@@ -170,7 +170,7 @@ void CDlgMain::OpenFile(QString path)
         if (m_iMode != MODE_VIEWING)
             return;
         ui->lbInfo1->setText(tr("工程名称:%1").arg(exp->m_SetInit.m_strProject));
-        ui->lbInfo2->setText(tr("桩号:%1").arg(exp->m_SetInit.m_strPile));
+        ui->lbInfo2->setText(tr("桩号:%1").arg(exp->PileNumber()));
         ui->lbInfo3->setText(tr("测试日期:%1").arg(exp->m_SetInit.m_strDate));
         ui->lbInfo4->hide();
         ui->lbInfo5->hide();

@@ -230,7 +230,7 @@ void CDlgMain::UpdateDataExp()
     for (int i = 0; i < 3; ++i) {
         CZEVExp* exp = Exp(i);
         if (exp)
-            buttons[i]->setText(tr(" 桩号：") + exp->m_SetInit.m_strPile +
+            buttons[i]->setText(tr(" 桩号：") + exp->PileNumber() +
                                 tr("\n 节点：%1").arg(int(exp->m_byAddr)));
     }
 }

@@ -96,7 +96,7 @@ void CDlgShowStates::Init(bool full)
             continue;
         }
         m_pGb[k]->show();
-        m_pLbPile[k]->setText(exp->m_SetInit.m_strPile);
+        m_pLbPile[k]->setText(exp->PileNumber());
         m_pLbID[k]->setText(QStringLiteral("%1").arg(unsigned(exp->m_byAddr)));
         m_pLbExp[k]->setText(exp->m_strExpState);
         m_pLbGPRS[k]->setText(exp->m_strGPRSState);

@@ -71,6 +71,12 @@ CZEVExp::~CZEVExp()
         gUploadHooks.detach(this);
 }
 
+QString CZEVExp::PileNumber()
+{
+    QMutexLocker lock(&m_DataMutex);
+    return m_SetInit.m_strPile;
+}
+
 void CZEVExp::SetDefault()
 {
     {

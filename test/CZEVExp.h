@@ -70,6 +70,10 @@ public:
     // sound values.
     void SetDefault();
 
+    // The pile number, copied under m_DataMutex: the upload thread renames the
+    // pile when a platform refuses the number, while the screens show it.
+    QString PileNumber();
+
     // Gauge groups, see CData::ExtractData.
     int JudgeSensorUp(int& groupOne, int& groupZero);
     int JudgeSensorUp();
