@@ -239,7 +239,7 @@ void TestAssistantPhone::wholeTest_liveRowWithheld_endAfterTestEnds()
     AddLog(1);
     m_exp->m_ThreadStates.SetState(0, 262, false);
     QTRY_VERIFY(m_thread->isFinished());
-    QCOMPARE(m_warnings, QList<int>{1});
+    QTRY_COMPARE(m_warnings, QList<int>{1});
     QCOMPARE(m_thread->State(), int(QAssitantThread::STATE_STOPPED));
 
     QList<int> records;

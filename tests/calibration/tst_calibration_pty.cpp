@@ -116,15 +116,17 @@ bool tst_CalibrationPty::Network(CDlgBD& bd, CModalAnswerer& answers)
 bool tst_CalibrationPty::TakePoint(CDlgBD& bd, const std::function<void()>& move)
 {
     move();
-    // A reading taken after the bench moved.
-    const QString before = CCalibrationFixture::TextOf(&bd, "lbValue");
+    // A reading taken after the bench moved: the first refresh may come from
+    // an exchange that was already on the line before the move, the second
+    // cannot.
     QLabel* value = bd.findChild<QLabel*>(QStringLiteral("lbValue"));
-    value->clear();
-    if (!QTest::qWaitFor([value] { return !value->text().isEmpty(); }, 10000))
-        return false;
+    for (int refresh = 0; refresh < 2; ++refresh) {
+        value->clear();
+        if (!QTest::qWaitFor([value] { return !value->text().isEmpty(); }, 10000))
+            return false;
+    }
     const int n = bd.m_vecBD.size();
     CCalibrationFixture::Click(&bd, "btnRead");
-    Q_UNUSED(before);
     return QTest::qWaitFor([&bd, n] { return !bd.m_bRead && bd.m_vecBD.size() >= n; }, 10000);
 }
 
