@@ -14,6 +14,17 @@ CVirtualClock::CVirtualClock(const QDateTime& start)
     m_watcher = std::thread([this] { Watch(); });
 }
 
+namespace {
+
+struct CInside
+{
+    explicit CInside(std::atomic<int>& n) : m_n(n) { ++m_n; }
+    ~CInside() { --m_n; }
+    std::atomic<int>& m_n;
+};
+
+} // namespace
+
 CVirtualClock::~CVirtualClock()
 {
     {
@@ -22,10 +33,16 @@ CVirtualClock::~CVirtualClock()
         for (auto& r : m_recs) {
             QObject::disconnect(r.second->started);
             QObject::disconnect(r.second->finished);
+            // Sleepers and waiters still here go on at once, on their own.
+            if (r.second->state == Asleep)
+                r.second->state = Woken;
+            r.second->cond.notify_all();
         }
     }
     m_watchCond.notify_all();
     m_watcher.join();
+    while (m_inside.load() != 0)
+        std::this_thread::yield();
 }
 
 void CVirtualClock::Watch()
@@ -106,9 +123,10 @@ void CVirtualClock::SetWatchUs(int us)
 
 void CVirtualClock::Lock(QMutex* mutex)
 {
+    CInside inside(m_inside);
     std::unique_lock<std::mutex> g(m_lock);
     Rec* r = Find(QThread::currentThread());
-    if (!r || r->state != Busy) {
+    if (!r || r->state != Busy || m_stop) {
         // Not served: the clock does not wait for this thread anyway.
         g.unlock();
         mutex->lock();
@@ -118,10 +136,16 @@ void CVirtualClock::Lock(QMutex* mutex)
     // Unlocked after its unlock, which needs the clock's lock, so it finds
     // this thread waiting.
     while (!mutex->tryLock()) {
+        if (m_stop) {
+            r->state = Busy;
+            g.unlock();
+            mutex->lock();
+            return;
+        }
         r->state = Blocked;
         r->waitingFor = mutex;
         TryAdvance();
-        while (r->state == Blocked)
+        while (r->state == Blocked && !m_stop)
             r->cond.wait(g);
     }
     if (r->temporary)
@@ -130,6 +154,7 @@ void CVirtualClock::Lock(QMutex* mutex)
 
 void CVirtualClock::Unlocked(QMutex* mutex)
 {
+    CInside inside(m_inside);
     std::lock_guard<std::mutex> g(m_lock);
     for (auto& x : m_recs) {
         Rec* r = x.second.get();
@@ -245,6 +270,7 @@ void CVirtualClock::Remove(QThread* thread)
 
 void CVirtualClock::Unregister(QThread* thread)
 {
+    CInside inside(m_inside);
     std::lock_guard<std::mutex> g(m_lock);
     Rec* r = Find(thread);
     if (!r)
@@ -267,8 +293,11 @@ void CVirtualClock::Sleep(int ms)
 {
     if (ms <= 0)
         return;
+    CInside inside(m_inside);
     QThread* self = QThread::currentThread();
     std::unique_lock<std::mutex> g(m_lock);
+    if (m_stop)
+        return;
     Rec* r = Find(self);
     if (!r) {
         auto rec = std::make_unique<Rec>();
@@ -284,7 +313,7 @@ void CVirtualClock::Sleep(int ms)
     r->seq = ++m_seq;
     r->blockedSince = -1;
     TryAdvance();
-    while (r->state != Woken)
+    while (r->state != Woken && !m_stop)
         r->cond.wait(g);
     r->state = Busy;
     r->blockedSince = -1;
@@ -309,6 +338,8 @@ bool CVirtualClock::AnyBusy() const
 
 void CVirtualClock::TryAdvance()
 {
+    if (m_stop)
+        return;
     Rec* next = nullptr;
     bool busy = false;
     for (auto& x : m_recs) {

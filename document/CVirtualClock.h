@@ -6,6 +6,7 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <map>
@@ -143,6 +144,9 @@ private:
     int m_graceUs;
     int m_watchUs;
     bool m_stop;
+    // Threads inside Sleep, Lock or Unregister: the destructor waits for them
+    // to leave, since a sleeper woken late would otherwise touch a freed record.
+    std::atomic<int> m_inside{0};
     std::condition_variable m_watchCond;
     std::thread m_watcher;
     QDateTime m_start;

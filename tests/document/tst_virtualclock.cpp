@@ -50,6 +50,7 @@ private slots:
     void hourOfVirtualTime_takesSecondsOfRealTime();
     void now_followsVirtualTime();
     void wake_bringsASleeperForward();
+    void destroyed_releasesItsSleepers();
 };
 
 void TestVirtualClock::sleepers_wakeInDeadlineOrder()
@@ -302,4 +303,31 @@ void TestVirtualClock::wake_bringsASleeperForward()
 }
 
 QTEST_GUILESS_MAIN(TestVirtualClock)
+void TestVirtualClock::destroyed_releasesItsSleepers()
+{
+    // A thread nobody served (a warning player, say) sleeps on the clock while
+    // the test's main thread keeps time still; the test ends and drops the
+    // clock. The sleeper must leave the dead clock, not wait on it forever or
+    // free its record a second time.
+    auto clock = std::make_unique<CVirtualClock>();
+    clock->RegisterCurrent();
+    CVirtualClock* c = clock.get();
+    std::atomic<bool> asleep(false);
+    std::unique_ptr<QThread> sleeper(QThread::create([&] {
+        asleep = true;
+        c->Sleep(60000);
+    }));
+    sleeper->start();
+    // Spinning, not waiting: a main thread blocked in the kernel would let
+    // time move on and wake the sleeper.
+    QElapsedTimer t;
+    t.start();
+    while (!asleep.load() && t.elapsed() < 5000)
+        ;
+    SpinRealMs(20); // into the clock's wait
+    QVERIFY(!sleeper->isFinished());
+    clock.reset();
+    QVERIFY(sleeper->wait(5000));
+}
+
 #include "tst_virtualclock.moc"
