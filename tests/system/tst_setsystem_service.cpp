@@ -7,6 +7,7 @@
 #include "CModalAnswerer.h"
 #include "CPasswordSetting.h"
 #include "CScreenSize.h"
+#include "CServiceCode.h"
 #include "SetIDWorkThread.h"
 #include "tst_dlgnet_fixture.h"
 #include "ui_CDlgInstType.h"
@@ -14,6 +15,7 @@
 #include "WarnThread.h"
 
 #include <QFile>
+#include <QSettings>
 #include <QtTest>
 
 class TestSetSystemService : public QObject
@@ -253,15 +255,21 @@ private slots:
         QCOMPARE(answers.Seen().at(1).strText, QStringLiteral("密码输入不正确！"));
         QVERIFY(!dialog.m_bTimePress);
 
-        const QString code = gCtrlInfo.GetPasswordSet1();
-        if (code.isEmpty())
-            return; // no service key on this machine: no code ever opens it
-        answers.PushText(code);
-        answers.PushReject(); // the model dialog's Cancel
-        dialog.ui->btnTime->pressed();
-        for (int tick = 0; tick < 3; ++tick)
-            dialog.UpdateTime();
-        QCOMPARE(answers.Seen().last().strClass, QStringLiteral("CDlgInstType"));
+        // With the instrument's service key set, either current code opens the model dialog.
+        {
+            QSettings key(CServiceCode::KeyFilePath(), QSettings::IniFormat);
+            key.setValue(QStringLiteral("Service/Key"), QStringLiteral("service key of the test"));
+        }
+        for (const QString& code : {gCtrlInfo.GetPasswordSet1(), gCtrlInfo.GetPasswordSet2()}) {
+            QVERIFY(!code.isEmpty());
+            answers.PushText(QLatin1Char(' ') + code + QLatin1Char(' '));
+            answers.PushReject(); // the model dialog's Cancel
+            dialog.ui->btnTime->pressed();
+            for (int tick = 0; tick < 3; ++tick)
+                dialog.UpdateTime();
+            QCOMPARE(answers.Seen().last().strClass, QStringLiteral("CDlgInstType"));
+        }
+        QVERIFY(QFile::remove(CServiceCode::KeyFilePath()));
     }
 
     void instType_data()
