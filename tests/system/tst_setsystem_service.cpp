@@ -60,6 +60,18 @@ private slots:
                                   << "lbCurData"
                                   << "1111"
                                   << "<b>获取数控盒ID成功!</b>";
+        QTest::newRow("read child") << "btnGetData2"
+                                    << ""
+                                    << ""
+                                    << "lbCurData2"
+                                    << "1"
+                                    << "<b>获取数控盒子节点号成功!</b>";
+        QTest::newRow("write box") << "btnUpdateData"
+                                   << "edNewData"
+                                   << "21"
+                                   << "lbCurData"
+                                   << "21"
+                                   << "<b>设置数控盒ID成功!</b>";
         QTest::newRow("write host") << "btnUpdateHost"
                                     << "edNewHost"
                                     << "12"
@@ -95,6 +107,13 @@ private slots:
         QCOMPARE(dialog.findChild<QLabel*>(label)->text(), shown);
         QCOMPARE(dialog.ui->lbShow->text(), result);
         QCOMPARE(dialog.ui->pBar->value(), 5);
+        // A write reached the simulated module or box.
+        if (key == QLatin1String("btnUpdateHost"))
+            QCOMPARE(int(m_net->m_net.HostID()), typed.toInt());
+        if (key == QLatin1String("btnUpdateData"))
+            QCOMPARE(int(m_net->m_net.BoxID()), typed.toInt());
+        if (key == QLatin1String("btnUpdateData2"))
+            QCOMPARE(m_net->m_net.SubNode(), typed.toInt());
     }
 
     void ids_refusedEntriesSendNothing_data()
