@@ -238,11 +238,20 @@ private slots:
                                           << "BluetoothConfigDlg";
         QTest::newRow("wrong") << "3075"
                                << "CDlgMsgBox";
+        QTest::newRow("changed") << "changed 5521"
+                                 << "BluetoothConfigDlg";
+        QTest::newRow("changed, factory refused") << "changed 3074"
+                                                  << "CDlgMsgBox";
     }
     void bluetoothGate()
     {
         QFETCH(QString, typed);
         QFETCH(QString, opened);
+        CPasswordSetting service(CPasswordSetting::SERVICE);
+        if (typed.startsWith(QLatin1String("changed "))) {
+            QVERIFY(service.Change(QStringLiteral("5521")));
+            typed = typed.mid(8);
+        }
         CDlgSetSystem dialog;
         CModalAnswerer answers;
         answers.PushText(typed);
@@ -252,6 +261,7 @@ private slots:
         QCOMPARE(answers.Seen().at(1).strClass, opened);
         if (opened == QLatin1String("CDlgMsgBox"))
             QCOMPARE(answers.Seen().at(1).strText, QStringLiteral("操作失败，密码输入不正确！"));
+        QVERIFY(service.Reset());
     }
 
     void clockHold()
