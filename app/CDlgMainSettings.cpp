@@ -6,6 +6,7 @@
 #include "CDlgMain.h"
 #include "ui_CDlgMain.h"
 
+#include "CClock.h"
 #include "CDlgConnect.h"
 #include "CDlgMainFlags.h"
 #include "CDlgMsgBox.h"
@@ -151,6 +152,9 @@ void WriteCustomStandard(CSetData& data, int type)
 
 void CopyInto(CDlgSet& dlg, const CZEVExp* exp)
 {
+    // The sensing thread writes the channel flags of the sensor record and
+    // the test parameters under the bus lock: the set-up takes its copy under it.
+    CZevMutexLocker bus(&gCtrlInfo.m_mutexCom);
     dlg.m_SetBasic = exp->m_SetBasic;
     dlg.m_SetInit = exp->m_SetInit;
     dlg.m_SetData = exp->m_SetData;
@@ -161,9 +165,11 @@ void CopyInto(CDlgSet& dlg, const CZEVExp* exp)
 }
 
 // Under the data lock, which the readers of the records on the window's side
-// (status panel, tables) hold too.
+// (status panel, tables) hold too, and the bus lock of the sensing thread.
 void CopyBack(CZEVExp* exp, const CDlgSet& dlg)
 {
+    // Bus lock first, as the exchanges take them, then the data lock.
+    CZevMutexLocker bus(&gCtrlInfo.m_mutexCom);
     QMutexLocker data(&exp->m_DataMutex);
     exp->m_SetBasic = dlg.m_SetBasic;
     exp->m_SetInit = dlg.m_SetInit;

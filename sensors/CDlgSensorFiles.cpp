@@ -245,7 +245,8 @@ void CDlgSensorFiles::ExportOne(const QString& fileName, const QString& shown)
         return;
     const int copied = CopyAsking(fileName, shown, stick.MountPoint());
     if (copied == COPY_DECLINED) {
-        stick.Unmount();
+        if (!stick.Unmount())
+            Notice(tr("U盘未能安全移除!"));
         return;
     }
     const bool released = stick.Release();

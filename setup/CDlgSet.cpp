@@ -786,6 +786,9 @@ void CDlgSet::on_btnOK_clicked()
     }
     if (m_nStep != 0 && test) {
         {
+            // The sensing thread writes the sensor record's channel flags and
+            // the test parameters under the bus lock; bus first, then data.
+            CZevMutexLocker bus(&gCtrlInfo.m_mutexCom);
             QMutexLocker lock(&test->m_DataMutex);
             test->m_SetBasic = m_SetBasic;
             test->m_SetInit = m_SetInit;

@@ -720,8 +720,10 @@ void CDlgSetSystem::on_btnUpdateProgram_clicked()
         return;
     }
     const QString name = CProgramUpdate::FileName();
+    const QString stuck = QStringLiteral("\n") + tr("U盘未能卸载!");
     if (update.Find() != CProgramUpdate::OK) {
-        Notice(tr("设备中找不到更新程序") + name + tr(",请确保设备根目录下存在名为") + name + tr("的文件!"));
+        Notice(tr("设备中找不到更新程序") + name + tr(",请确保设备根目录下存在名为") + name + tr("的文件!") +
+               (update.Unmounted() ? QString() : stuck));
         return;
     }
     result = update.Check();
@@ -742,14 +744,21 @@ void CDlgSetSystem::on_btnUpdateProgram_clicked()
             why = tr("更新程序不是一个普通文件，程序未更新!");
             break;
         }
-        CCommandRunner::Get()->Exec(QStringLiteral("umount"), {CProgramUpdate::MountPoint()});
-        Notice(why);
+        Notice(update.Unmount() ? why : why + stuck);
         return;
     }
     ui->btnUpdateProgram->setText(tr("更新中……"));
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-    if (update.Install() != CProgramUpdate::OK) {
+    result = update.Install();
+    if (result == CProgramUpdate::SYNC_FAILED) {
+        // The new program is in place but may not survive a power cut: no
+        // success notice and no start; the update can be run again.
+        ui->btnUpdateProgram->setText(tr("更新"));
+        Notice(tr("更新程序未能写入磁盘，请重新更新程序!"));
+        return;
+    }
+    if (result != CProgramUpdate::OK) {
         ui->btnUpdateProgram->setText(tr("更新"));
         Notice(tr("更新程序复制失败，原程序保持不变!"));
         return;

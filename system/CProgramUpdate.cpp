@@ -82,6 +82,7 @@ CProgramUpdate::Result CProgramUpdate::Find(const QString& folder)
 {
     const QString root = folder.isEmpty() ? MountPoint() : folder;
     m_bChecked = false;
+    m_bUnmounted = true;
     for (const QString& name : {FileName(), QStringLiteral("ZEV")}) {
         const QString path = root + QLatin1Char('/') + name;
         // A dangling link still counts as present here, so that Check refuses it.
@@ -91,9 +92,14 @@ CProgramUpdate::Result CProgramUpdate::Find(const QString& folder)
             return OK;
         }
     }
-    CCommandRunner::Get()->Exec(QStringLiteral("umount"), {root});
+    m_bUnmounted = CCommandRunner::Get()->Exec(QStringLiteral("umount"), {root}) == 0;
     m_strPath.clear();
     return NOT_FOUND;
+}
+
+bool CProgramUpdate::Unmount()
+{
+    return CCommandRunner::Get()->Exec(QStringLiteral("umount"), {MountPoint()}) == 0;
 }
 
 bool CProgramUpdate::IsNativeExecutable(const QByteArray& head)
@@ -166,7 +172,9 @@ CProgramUpdate::Result CProgramUpdate::Install()
         QFile::remove(fresh);
         return COPY_FAILED;
     }
-    CCommandRunner::Get()->Exec(QStringLiteral("sync"));
+    // The program itself was flushed above; sync makes the rename last too.
+    if (CCommandRunner::Get()->Exec(QStringLiteral("sync")) != 0)
+        return SYNC_FAILED;
     return OK;
 }
 

@@ -32,7 +32,8 @@ public:
         NO_KEY,        // no public key beside the program
         NO_SIGNATURE,  // no signature file beside the update file
         BAD_SIGNATURE, // the signature does not match the file
-        COPY_FAILED    // the new program could not be written; the old one stays
+        COPY_FAILED,   // the new program could not be written; the old one stays
+        SYNC_FAILED    // renamed into place, but the flush to the disk failed
     };
     enum
     {
@@ -50,8 +51,12 @@ public:
     // Mounts the stick through the command runner.
     Result Mount();
     // Chooses the file in the mount point (or the folder given); unmounts the
-    // stick when there is none.
+    // stick when there is none (see Unmounted).
     Result Find(const QString& folder = QString());
+    // Unmounts the stick; false when umount failed.
+    bool Unmount();
+    // False after a Find that found nothing and could not unmount the stick.
+    bool Unmounted() const { return m_bUnmounted; }
     // Reads the chosen file once and checks it; what is checked is what is installed.
     Result Check();
     Result Install();
@@ -71,4 +76,5 @@ private:
     QString m_strPath;
     QByteArray m_program;
     bool m_bChecked = false;
+    bool m_bUnmounted = true;
 };

@@ -149,6 +149,9 @@ bool CPasswordSetting::Change(const QString& password)
     if (text.isEmpty() || m_strName.isEmpty() || m_strName.contains(QLatin1Char(' ')) ||
         m_strName.contains(QLatin1Char('\n')))
         return false;
+    // The screen-lock password is six characters, like its factory value.
+    if (m_strName == QLatin1String(SCREEN_LOCK) && text.size() != SCREEN_LOCK_LENGTH)
+        return false;
     SEntry e;
     e.bValid = true;
     e.nIterations = ITERATIONS;

@@ -36,8 +36,9 @@ public:
     QString Name() const { return m_strName; }
     // The typed text, trimmed, is the password.
     bool Matches(const QString& typed) const;
-    // Stores the new password (trimmed; not empty); false when it is empty or
-    // the file could not be written (the old password then stays).
+    // Stores the new password (trimmed; not empty; a screen-lock password of
+    // SCREEN_LOCK_LENGTH characters); false when it breaks that rule or the
+    // file could not be written (the old password then stays).
     bool Change(const QString& password);
     // Back to the factory value; false when the file could not be written.
     bool Reset();
@@ -56,7 +57,8 @@ public:
     {
         ITERATIONS = 10000,
         SALT_BYTES = 16,
-        DIGEST_BYTES = 32
+        DIGEST_BYTES = 32,
+        SCREEN_LOCK_LENGTH = 6
     };
 
 private:

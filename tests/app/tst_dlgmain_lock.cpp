@@ -33,6 +33,7 @@ private slots:
     void lock_passwords();
     void lock_thenUnlock_buttonsAndText();
     void lock_cancelled_changesNothing();
+    void lock_passwordKeepsSixCharacters();
 
     void fileViewing_quit_closesAtTheNextTick();
     void fileViewing_ok_staysOpen();
@@ -191,6 +192,25 @@ void TestDlgMainLock::lock_passwords()
         // A wrong entry costs a pause before the next try.
         QVERIFY(m_bench.clock->Slept() >= slept + 2000);
     }
+}
+
+void TestDlgMainLock::lock_passwordKeepsSixCharacters()
+{
+    CPasswordSetting lockPassword(QLatin1String(CPasswordSetting::SCREEN_LOCK));
+    QVERIFY(!lockPassword.Change(QStringLiteral("12345")));
+    QVERIFY(!lockPassword.Change(QStringLiteral("1234567")));
+    QVERIFY(lockPassword.IsFactory());
+    // A refused change leaves the factory value in force at the lock.
+    CModalAnswerer answers;
+    answers.PushAccept();
+    answers.PushText(QStringLiteral("12345"));
+    answers.PushAccept();
+    m_bench.window->on_btnLock_clicked();
+    QVERIFY(!gbLock);
+    answers.PushAccept();
+    answers.PushText(QStringLiteral("907318"));
+    m_bench.window->on_btnLock_clicked();
+    QVERIFY(gbLock);
 }
 
 void TestDlgMainLock::lock_thenUnlock_buttonsAndText()

@@ -32,12 +32,15 @@ class CopyingRunner : public CRecordingRunner
 public:
     bool failMount = false;
     bool failCopy = false;
+    bool failUnmount = false;
     Result Run(const QString& program, const QStringList& args, int timeoutMs = 30000) override
     {
         CRecordingRunner::Run(program, args, timeoutMs);
         Result r;
         r.exitCode = 0;
         if (program == "mount" && failMount)
+            r.exitCode = 32;
+        if (program == "umount" && failUnmount)
             r.exitCode = 32;
         if (program == "cp") {
             if (failCopy || args.size() != 3)
@@ -396,6 +399,18 @@ void TestSensorDialogs::browser_export_noDeviceFailuresAndOverwrite()
         b.PressFile(0);
         QCOMPARE(SeenTexts(answers).last(), QString("E1 传感器文件已存在，确定要重新导出吗？"));
         QCOMPARE(scope.runner.Programs(), (QStringList{"mount", "umount"}));
+    }
+    {
+        // Declined with a stick that will not unmount: said so.
+        scope.runner.Clear();
+        scope.runner.failUnmount = true;
+        CModalAnswerer answers;
+        answers.Push(Sheet("BtnExport"));
+        answers.PushReject();
+        answers.PushAccept();
+        b.PressFile(0);
+        QCOMPARE(SeenTexts(answers).last(), QString("U盘未能安全移除!"));
+        scope.runner.failUnmount = false;
     }
     {
         // Export all with the one file confirmed.

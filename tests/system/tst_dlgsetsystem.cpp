@@ -6,6 +6,7 @@
 #include "CPasswordSetting.h"
 #include "CRecordingFpga.h"
 #include "CScreenSize.h"
+#include "CZEVExp.h"
 #include "TestRoot.h"
 #include "ui_CDlgSetSystem.h"
 
@@ -132,6 +133,56 @@ private slots:
         QTest::mouseClick(dialog.ui->btnOK, Qt::LeftButton);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(gGPRSType, 1);
+    }
+
+    // The shown test's display record: shown on the page, Default and a picked
+    // colour and font stored on Return, and shown again by the next page.
+    void displaySettingsRoundTrip()
+    {
+        CZEVExp* saved = pZEVExp[0];
+        pZEVExp[0] = new CZEVExp(0);
+        gCtrlInfo.m_nCurExp = 0;
+        CSetDisplay& d = pZEVExp[0]->m_SetDisplay;
+        d.m_clrTitleBg = QColor(1, 2, 3);
+        d.m_clrXieText = QColor(9, 8, 7);
+        d.m_nTitleFont = 9;
+        d.m_nJiaFont = 16;
+        d.m_nXieFont = 10;
+        {
+            CDlgSetSystem dialog;
+            QCOMPARE(dialog.ui->lbColorTitleBG->palette().color(QPalette::Window), QColor(1, 2, 3));
+            QCOMPARE(dialog.ui->lbColorXieText->palette().color(QPalette::Window), QColor(9, 8, 7));
+            QCOMPARE(dialog.ui->cBoxTitleFont->currentText(), QStringLiteral("9"));
+            QCOMPARE(dialog.ui->cBoxFont->currentText(), QStringLiteral("16"));
+            QTest::mouseClick(dialog.ui->btnDefault, Qt::LeftButton);
+            CModalAnswerer answers;
+            answers.PushColor(3);
+            QTest::mousePress(dialog.ui->lbColorGraphLine, Qt::LeftButton);
+            answers.PushPick(QStringLiteral("12")); // a font list asks no password
+            dialog.OnListTouched(dialog.ui->cBoxFont);
+            QCOMPARE(answers.Seen().size(), 2);
+            QTest::mouseClick(dialog.ui->btnOK, Qt::LeftButton);
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        }
+        CSetDisplay defaults;
+        QVERIFY(d.m_clrGraphLine.isValid());
+        QVERIFY(d.m_clrGraphLine != defaults.m_clrGraphLine);
+        QCOMPARE(d.m_clrTitleBg, QColor(255, 255, 255));
+        QCOMPARE(d.m_clrTitleText, QColor(0, 0, 0));
+        QCOMPARE(d.m_clrGraphText, QColor(0, 0, 255));
+        QCOMPARE(d.m_clrJiaBg2, QColor(240, 240, 255));
+        QCOMPARE(d.m_clrXieBg2, QColor(240, 240, 255));
+        QCOMPARE(d.m_clrXieText, QColor(255, 0, 0));
+        QCOMPARE(d.m_nTitleFont, 14);
+        QCOMPARE(d.m_nJiaFont, 12);
+        QCOMPARE(d.m_nXieFont, 12);
+        {
+            CDlgSetSystem again;
+            QCOMPARE(again.ui->lbColorGraphLine->palette().color(QPalette::Window), d.m_clrGraphLine);
+            QCOMPARE(again.ui->cBoxFont->currentText(), QStringLiteral("12"));
+        }
+        delete pZEVExp[0];
+        pZEVExp[0] = saved;
     }
 
     void okBlockedWhileBusy()

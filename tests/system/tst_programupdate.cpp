@@ -194,6 +194,56 @@ private slots:
         QVERIFY(!m_runner.CallLines().join('\n').contains("-qws"));
     }
 
+    // A failing sync or umount is reported, never followed by a success notice or a start.
+    void failedSyncOrUnmountReported_data()
+    {
+        QTest::addColumn<QString>("failing");
+        QTest::addColumn<bool>("signedFile");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("sync after the rename") << "sync" << true << "更新程序未能写入磁盘，请重新更新程序!";
+        QTest::newRow("umount after a refusal")
+            << "umount" << false << "更新程序的签名无效，程序未更新!\nU盘未能卸载!";
+        QTest::newRow("umount with no file")
+            << "umount" << false
+            << "设备中找不到更新程序ZU5V,请确保设备根目录下存在名为ZU5V的文件!"
+               "\nU盘未能卸载!";
+    }
+    void failedSyncOrUnmountReported()
+    {
+        QFETCH(QString, failing);
+        QFETCH(bool, signedFile);
+        QFETCH(QString, notice);
+        if (signedFile)
+            PutOnStick(QStringLiteral("ZU5V"), m_native, CProgramUpdate::Sign(m_native, m_private));
+        else if (!QString(QTest::currentDataTag()).contains("no file"))
+            PutOnStick(QStringLiteral("ZU5V"), m_native, QByteArray());
+        CCommandRunner::Result failed;
+        failed.exitCode = 1;
+        m_runner.SetResult(failing, failed);
+        // The runner outlives this case: the command succeeds again afterwards, pass or fail.
+        struct Restore
+        {
+            CRecordingRunner& runner;
+            QString program;
+            ~Restore()
+            {
+                CCommandRunner::Result ok;
+                ok.exitCode = 0;
+                runner.SetResult(program, ok);
+            }
+        } restore{m_runner, failing};
+        CDlgSetSystem dialog;
+        CModalAnswerer answers;
+        answers.PushAccept();
+        answers.PushAccept();
+        dialog.findChild<QPushButton*>(QStringLiteral("btnUpdateProgram"))->click();
+        QCOMPARE(answers.Seen().size(), 2);
+        QCOMPARE(answers.Seen().at(1).strText, notice);
+        QVERIFY(!m_runner.CallLines().join('\n').contains("-qws"));
+        QCOMPARE(dialog.findChild<QPushButton*>(QStringLiteral("btnUpdateProgram"))->text(),
+                 QStringLiteral("更新"));
+    }
+
     void missingDeviceOrFile()
     {
         CModalAnswerer answers;

@@ -7,6 +7,7 @@
 #include "CModalAnswerer.h"
 #include "CPasswordSetting.h"
 #include "CScreenSize.h"
+#include "CServiceCode.h"
 #include "SetIDWorkThread.h"
 #include "tst_dlgnet_fixture.h"
 #include "ui_CDlgInstType.h"
@@ -14,6 +15,7 @@
 #include "WarnThread.h"
 
 #include <QFile>
+#include <QSettings>
 #include <QtTest>
 
 class TestSetSystemService : public QObject
@@ -58,6 +60,18 @@ private slots:
                                   << "lbCurData"
                                   << "1111"
                                   << "<b>获取数控盒ID成功!</b>";
+        QTest::newRow("read child") << "btnGetData2"
+                                    << ""
+                                    << ""
+                                    << "lbCurData2"
+                                    << "1"
+                                    << "<b>获取数控盒子节点号成功!</b>";
+        QTest::newRow("write box") << "btnUpdateData"
+                                   << "edNewData"
+                                   << "21"
+                                   << "lbCurData"
+                                   << "21"
+                                   << "<b>设置数控盒ID成功!</b>";
         QTest::newRow("write host") << "btnUpdateHost"
                                     << "edNewHost"
                                     << "12"
@@ -93,6 +107,13 @@ private slots:
         QCOMPARE(dialog.findChild<QLabel*>(label)->text(), shown);
         QCOMPARE(dialog.ui->lbShow->text(), result);
         QCOMPARE(dialog.ui->pBar->value(), 5);
+        // A write reached the simulated module or box.
+        if (key == QLatin1String("btnUpdateHost"))
+            QCOMPARE(int(m_net->m_net.HostID()), typed.toInt());
+        if (key == QLatin1String("btnUpdateData"))
+            QCOMPARE(int(m_net->m_net.BoxID()), typed.toInt());
+        if (key == QLatin1String("btnUpdateData2"))
+            QCOMPARE(m_net->m_net.SubNode(), typed.toInt());
     }
 
     void ids_refusedEntriesSendNothing_data()
@@ -217,11 +238,20 @@ private slots:
                                           << "BluetoothConfigDlg";
         QTest::newRow("wrong") << "3075"
                                << "CDlgMsgBox";
+        QTest::newRow("changed") << "changed 5521"
+                                 << "BluetoothConfigDlg";
+        QTest::newRow("changed, factory refused") << "changed 3074"
+                                                  << "CDlgMsgBox";
     }
     void bluetoothGate()
     {
         QFETCH(QString, typed);
         QFETCH(QString, opened);
+        CPasswordSetting service(CPasswordSetting::SERVICE);
+        if (typed.startsWith(QLatin1String("changed "))) {
+            QVERIFY(service.Change(QStringLiteral("5521")));
+            typed = typed.mid(8);
+        }
         CDlgSetSystem dialog;
         CModalAnswerer answers;
         answers.PushText(typed);
@@ -231,6 +261,7 @@ private slots:
         QCOMPARE(answers.Seen().at(1).strClass, opened);
         if (opened == QLatin1String("CDlgMsgBox"))
             QCOMPARE(answers.Seen().at(1).strText, QStringLiteral("操作失败，密码输入不正确！"));
+        QVERIFY(service.Reset());
     }
 
     void clockHold()
@@ -253,15 +284,21 @@ private slots:
         QCOMPARE(answers.Seen().at(1).strText, QStringLiteral("密码输入不正确！"));
         QVERIFY(!dialog.m_bTimePress);
 
-        const QString code = gCtrlInfo.GetPasswordSet1();
-        if (code.isEmpty())
-            return; // no service key on this machine: no code ever opens it
-        answers.PushText(code);
-        answers.PushReject(); // the model dialog's Cancel
-        dialog.ui->btnTime->pressed();
-        for (int tick = 0; tick < 3; ++tick)
-            dialog.UpdateTime();
-        QCOMPARE(answers.Seen().last().strClass, QStringLiteral("CDlgInstType"));
+        // With the instrument's service key set, either current code opens the model dialog.
+        {
+            QSettings key(CServiceCode::KeyFilePath(), QSettings::IniFormat);
+            key.setValue(QStringLiteral("Service/Key"), QStringLiteral("service key of the test"));
+        }
+        for (const QString& code : {gCtrlInfo.GetPasswordSet1(), gCtrlInfo.GetPasswordSet2()}) {
+            QVERIFY(!code.isEmpty());
+            answers.PushText(QLatin1Char(' ') + code + QLatin1Char(' '));
+            answers.PushReject(); // the model dialog's Cancel
+            dialog.ui->btnTime->pressed();
+            for (int tick = 0; tick < 3; ++tick)
+                dialog.UpdateTime();
+            QCOMPARE(answers.Seen().last().strClass, QStringLiteral("CDlgInstType"));
+        }
+        QVERIFY(QFile::remove(CServiceCode::KeyFilePath()));
     }
 
     void instType_data()

@@ -130,7 +130,7 @@ void TestPasswordSetting::change_otherNamesKeepTheirLines()
 void TestPasswordSetting::reset_backToFactory()
 {
     CPasswordSetting psd(CPasswordSetting::SCREEN_LOCK);
-    QVERIFY(psd.Change(QStringLiteral("x1")));
+    QVERIFY(psd.Change(QStringLiteral("x1x1x1")));
     QVERIFY(CPasswordSetting(CPasswordSetting::SERVICE).Change(QStringLiteral("y2")));
     QVERIFY(psd.Reset());
     QVERIFY(psd.IsFactory());

@@ -391,6 +391,10 @@ Page</translation>
         <source>删除失败!</source>
         <translation>Some files could not be deleted!</translation>
     </message>
+    <message>
+        <source>U盘未能安全移除!</source>
+        <translation>The U disk could not be released safely!</translation>
+    </message>
 </context>
 <context>
     <name>CDlgSensorOpt</name>

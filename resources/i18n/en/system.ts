@@ -638,6 +638,14 @@ date</translation>
         <translation>Copying the update failed; the old program is kept!</translation>
     </message>
     <message>
+        <source>U盘未能卸载!</source>
+        <translation>The USB stick could not be unmounted!</translation>
+    </message>
+    <message>
+        <source>更新程序未能写入磁盘，请重新更新程序!</source>
+        <translation>The update could not be flushed to the disk; please run the update again!</translation>
+    </message>
+    <message>
         <source>更新完成</source>
         <translation>Update completed</translation>
     </message>
