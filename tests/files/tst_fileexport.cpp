@@ -47,6 +47,7 @@ void PushRun(CModalAnswerer& answers, Bar* bar = nullptr)
         auto* progress = qobject_cast<CDlgProgress*>(d);
         QVERIFY(progress);
         progress->OnTimer();
+        progress->grab().save(TestArtifactPath("fileexport_progress.png"));
         if (bar) {
             bar->max = progress->findChild<QProgressBar*>("pBarProgress")->maximum();
             bar->value = progress->findChild<QProgressBar*>("pBarProgress")->value();
