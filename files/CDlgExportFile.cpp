@@ -337,7 +337,9 @@ void CDlgExportFile::on_BtnDelAll_clicked()
         return;
     if (m_pDlgMain) {
         const QString opened = m_pDlgMain->LastOpenedPath();
-        if (!opened.isEmpty() && opened.contains(target))
+        // Only a file below the folder that goes, not one of a folder
+        // whose name merely begins the same.
+        if (!opened.isEmpty() && opened.startsWith(target + QLatin1Char('/')))
             m_pDlgMain->CloseAllFile();
     }
     const bool removed = deleteDirectory(QFileInfo(target));

@@ -314,6 +314,30 @@ private slots:
             QVERIFY(!fx->Programs().contains("umount"));
     }
 
+    void stickNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("blank inside") << "C D" << true;
+        QTest::newRow("brackets") << "[VKT-BREVANTO]" << true;
+        QTest::newRow("chinese") << "桥梁一标" << true;
+        QTest::newRow("colon") << "a:b" << false;
+        QTest::newRow("question mark") << "a?" << false;
+        QTest::newRow("backslash") << "a\\b" << false;
+        QTest::newRow("separator") << "a/b" << false;
+        QTest::newRow("parent") << ".." << false;
+        QTest::newRow("trailing dot") << "a." << false;
+        QTest::newRow("trailing blank") << "a " << false;
+        QTest::newRow("control character") << QString("a") + QChar(1) << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void stickNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, fits);
+        QCOMPARE(CUsbExport::FitsStick(name), fits);
+    }
+
     void noStick_noCommand()
     {
         QFile::remove(CPaths::Fixed("/dev/sda1"));

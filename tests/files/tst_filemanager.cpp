@@ -232,6 +232,12 @@ private slots:
         opt.init();
         QVERIFY(opt.findChild<QLabel*>("lbFileSize")->isHidden());
         QVERIFY(!opt.findChild<QLabel*>("lbFileName")->isHidden());
+        // Escape is Return: accepted with nothing chosen.
+        opt.m_nResult = 2;
+        QSignalSpy accepted(&opt, &QDialog::accepted);
+        QTest::keyClick(&opt, Qt::Key_Escape);
+        QCOMPARE(accepted.count(), 1);
+        QCOMPARE(opt.m_nResult, -1);
     }
 
     void delete_password_data()
@@ -298,11 +304,12 @@ private slots:
     {
         QFETCH(int, level);
         FilesFixture::PutPile("P", "Pile1.org");
-        FilesFixture::PutPile("Q", "Pile1.org");
+        FilesFixture::PutPile("PX", "Pile1.org");
         FilesFixture::Put(FilesFixture::DataDir() + "/" + gCtrlInfo.m_strDebugFolder + "/log.org", "log");
         CDlgExportFile manager(0);
         Viewer viewer;
-        viewer.last = FilesFixture::DataDir() + "/Q/Pile1.org";
+        // Shown in the main window: a file of "PX", whose name begins like "P".
+        viewer.last = FilesFixture::DataDir() + "/PX/Pile1.org";
         manager.m_pDlgMain = &viewer;
         CModalAnswerer answers;
         if (level == 1)
@@ -321,7 +328,7 @@ private slots:
             QCOMPARE(viewer.closed, 1);
         } else {
             QVERIFY(!QFileInfo::exists(FilesFixture::DataDir() + "/P"));
-            QCOMPARE(Shown(manager), QStringList({"Q"}));
+            QCOMPARE(Shown(manager), QStringList({"PX"}));
             QCOMPARE(viewer.closed, 0);
         }
     }
