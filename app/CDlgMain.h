@@ -61,6 +61,8 @@ public:
     // Does nothing: the file manager calls it when it opens or deletes files.
     void CloseAllFile();
     void OpenFile(QString path);
+    // The file OpenFile last loaded for viewing; empty until one was.
+    QString m_strLastOpened;
 
     // The shown test, or null when its slot is empty.
     CZEVExp* ShownExp() const;

@@ -6,11 +6,12 @@
 #include "CDlgMain.h"
 #include "ui_CDlgMain.h"
 
-#include "CDlgExportFileStandIn.h"
+#include "CDlgExportFile.h"
 #include "CDlgMainFlags.h"
 #include "CDlgMsgBox.h"
 #include "CDoc.h"
 #include "CGlobals.h"
+#include "CMainFileViewer.h"
 #include "CZEVExp.h"
 
 #include <QMutexLocker>
@@ -101,12 +102,13 @@ void CDlgMain::on_btnResuseExp_clicked()
     if (!exp)
         return;
     exp->fnAddLog(0, tr("手动恢复试验!"), 0, 1);
-    CDlgExportFileStandIn files(1, this);
-    files.m_pOwner = this;
-    files.m_nPick = 1;
-    if (files.exec() != 1 || files.m_strPath.isEmpty())
+    CMainFileViewer viewer(this);
+    CDlgExportFile files(1);
+    files.m_bSelectOnly = true;
+    files.m_pDlgMain = &viewer;
+    if (files.exec() != 1 || files.m_strSelectFile.isEmpty())
         return;
-    RecoverFile(files.m_strPath);
+    RecoverFile(files.m_strSelectFile);
     ui->tbTableData->PageMoveToBottom();
     ui->tbTableDataTotal->PageMoveToBottom();
     ui->tbTableLog->PageMoveToBottom();
@@ -129,6 +131,8 @@ void CDlgMain::AutoRecoverFile(int slot)
 void CDlgMain::OpenFile(QString path)
 {
     CZEVExp* exp = ShownExp();
+    if (!path.isEmpty())
+        m_strLastOpened = path;
     if (exp && !path.isEmpty()) {
         CThreadStates& states = exp->m_ThreadStates;
         states.SetState(CThreadStates::KIND_SENSE, 355, true);

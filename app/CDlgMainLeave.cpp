@@ -4,7 +4,7 @@
 #include "CDlgMain.h"
 #include "ui_CDlgMain.h"
 
-#include "CDlgExportFileStandIn.h"
+#include "CDlgExportFile.h"
 #include "CDlgMsgBox.h"
 #include "CDlgMsgQuestion.h"
 #include "CDlgSYNC.h"
@@ -12,6 +12,7 @@
 #include "CGlobals.h"
 #include "CInputServices.h"
 #include "CLinkGlobals.h"
+#include "CMainFileViewer.h"
 #include "CZEVExp.h"
 #include "GPRSWorkThread.h"
 #include "QAssitantThread.h"
@@ -128,8 +129,9 @@ int CDlgMain::OnBtnFile()
     if (!m_dlgProcess.m_bActive)
         m_dlgProcess.show();
 
-    CDlgExportFileStandIn manager(0, this);
-    manager.m_pOwner = this;
+    CMainFileViewer viewer(this);
+    CDlgExportFile manager(0);
+    manager.m_pDlgMain = &viewer;
     const int result = manager.exec();
     // A file opened from the manager may have replaced the shown test.
     shown = ShownExp();

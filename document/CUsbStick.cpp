@@ -18,6 +18,14 @@ bool CUsbStick::Mount()
     return m_bMounted;
 }
 
+bool CUsbStick::MountVerified()
+{
+    if (!Mount())
+        return false;
+    m_bMounted = CCommandRunner::Get()->Exec("mountpoint", {"-q", m_mountPoint}) == 0;
+    return m_bMounted;
+}
+
 bool CUsbStick::CopyInto(const QString& file, const QString& folder)
 {
     return CCommandRunner::Get()->Exec("cp", {"-rfa", file, folder}) == 0;

@@ -23,6 +23,11 @@ public:
 
     bool IsPresent() const;
     bool Mount();
+    // Mount, then make sure the stick really is mounted on the mount point
+    // ("mountpoint -q"): a mount that reports success but left the folder a
+    // plain folder of the instrument is a failure, so that nothing meant for
+    // the stick is ever written into the instrument's own folder.
+    bool MountVerified();
     // Copies one file into a folder keeping its times and mode ("cp -rfa").
     static bool CopyInto(const QString& file, const QString& folder);
     static bool Sync();

@@ -324,23 +324,4 @@ if it is not complete and will be recovered later, press &quot;Cancel&quot;.</tr
         <translation>Test wizard</translation>
     </message>
 </context>
-<context>
-    <name>CDlgExportFileStandIn</name>
-    <message>
-        <source>文件管理</source>
-        <translation>File manager</translation>
-    </message>
-    <message>
-        <source>文件管理尚未完成，仅列出试验文件。</source>
-        <translation>The file manager is not finished; only the test files are listed.</translation>
-    </message>
-    <message>
-        <source>打开</source>
-        <translation>Open</translation>
-    </message>
-    <message>
-        <source>退出</source>
-        <translation>Quit</translation>
-    </message>
-</context>
 </TS>
