@@ -18,6 +18,7 @@
 #include "CDlgMain.h"
 #include "ui_CDlgMain.h"
 
+#include "CAppStart.h"
 #include "CAtomicWrite.h"
 #include "CDoc.h"
 #include "CGlobals.h"
@@ -195,6 +196,7 @@ BENCHMARK(BM_GuiSecond_AllPainted)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    CAppStart::LimitHeap();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     gCtrlInfo.SetFont();
