@@ -11,6 +11,8 @@
 
 #include <cstdio>
 
+#include <malloc.h>
+
 namespace CAppStart {
 
 void PrepareToolkit()
@@ -75,6 +77,15 @@ bool LoadCatalogue()
     QCoreApplication::removeTranslator(gTor);
     QCoreApplication::installTranslator(gTor);
     return ok;
+}
+
+void LimitHeap()
+{
+    // A test's store and its copies are vectors of a megabyte or more.
+    // glibc raises its mmap threshold past every such block that is freed,
+    // so that later ones come from the threads' heaps and stay resident
+    // after they are freed; a fixed threshold gives them back.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 }
 
 } // namespace CAppStart

@@ -7,6 +7,10 @@
 // object, one function each so that tests can run them alone.
 namespace CAppStart {
 
+// First of all, before any thread: large blocks are given back to the system
+// when freed (the instrument's host has little memory).
+void LimitHeap();
+
 // Before the application object: "./plugins" on the library path and GB2312
 // as the locale's codec (Qt 5 reads every tr() source text as UTF-8, so there
 // is no codec for translations or C strings to set).

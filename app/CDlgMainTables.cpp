@@ -16,6 +16,7 @@
 #include "CZEVExp.h"
 
 #include <QCursor>
+#include <QHash>
 #include <QMutexLocker>
 #include <QtMath>
 
@@ -176,6 +177,89 @@ int ReadingOfRow(const QVector<Data_Struct>& raw, int row, bool hideZero)
             return i;
     }
     return row - 1;
+}
+
+// A 64-bit digest of what a table row is made from.
+class CRowDigest
+{
+public:
+    explicit CRowDigest(quint64 seed = 0) : m_a(uint(seed)), m_b(uint(seed >> 32) ^ 0x9e3779b9u) {}
+    void Bytes(const void* p, size_t n)
+    {
+        m_a = qHashBits(p, n, m_a);
+        m_b = qHashBits(p, n, m_b * 31u + 7u);
+    }
+    template <class T> void Add(const T& value) { Bytes(&value, sizeof value); }
+    void Add(const QString& text)
+    {
+        Add(text.size());
+        Bytes(text.constData(), size_t(text.size()) * sizeof(QChar));
+    }
+    void Add(const Xtable_Struct& x)
+    {
+        Add(x.fBenCi);
+        Add(x.fLeiJi);
+        Add(x.fBenJi);
+    }
+    quint64 Value() const { return (quint64(m_a) << 32) | m_b; }
+
+private:
+    uint m_a;
+    uint m_b;
+};
+
+// What the detail table was last given per row: the digest of the row's
+// sources and a shared copy of the texts written. The table is rewritten
+// after every reading, and formatting every cell of 10 000 rows costs more
+// than a frame; a row whose sources and table texts are as they were left
+// is skipped.
+struct CWrittenRow
+{
+    quint64 key = 0;
+    QVector<QString> texts;
+};
+
+QHash<const CMyTable*, QVector<CWrittenRow>>& WrittenRows()
+{
+    static QHash<const CMyTable*, QVector<CWrittenRow>> rows;
+    return rows;
+}
+
+// The table's record, made on first use and gone with the table.
+QVector<CWrittenRow>& WrittenRows(CMyTable* table)
+{
+    QHash<const CMyTable*, QVector<CWrittenRow>>& all = WrittenRows();
+    auto it = all.find(table);
+    if (it == all.end()) {
+        QObject::connect(table, &QObject::destroyed, [table] { WrittenRows().remove(table); });
+        it = all.insert(table, QVector<CWrittenRow>());
+    }
+    return it.value();
+}
+
+// The table's row still shows what key made of it.
+bool RowUnchanged(CMyTable* table, int row, quint64 key, int bg, int pen)
+{
+    const QVector<CWrittenRow>& rows = WrittenRows(table);
+    if (row < 1 || row > rows.size() || row > table->m_vecRow.size())
+        return false;
+    const CWrittenRow& written = rows[row - 1];
+    const ROWTEXT& shown = table->m_vecRow[row - 1];
+    // Equal shared texts compare at once; texts written since by anyone
+    // else are compared cell by cell.
+    return written.key == key && shown.nBgColor == bg && shown.nTextColor == pen &&
+           shown.vecText == written.texts;
+}
+
+void RememberRow(CMyTable* table, int row, quint64 key)
+{
+    if (row < 1 || row > table->m_vecRow.size())
+        return;
+    QVector<CWrittenRow>& rows = WrittenRows(table);
+    if (rows.size() < row)
+        rows.resize(row);
+    rows[row - 1].key = key;
+    rows[row - 1].texts = table->m_vecRow[row - 1].vecText;
 }
 
 } // namespace
@@ -555,6 +639,17 @@ void CDlgMain::UpdateDataToView(int id, bool force)
             bool hide = false;
             bool keep = false;
             QVector<QString> text(fields);
+            CRowDigest setup;
+            setup.Add(exp);
+            for (int v : {n, fields, dec, kind, int(twoGroup), int(cyclic), int(withTop), int(jiangXi),
+                          int(hideZero), int(exp->m_SetData.m_bKPa), int(data.x3.isEmpty())})
+                setup.Add(v);
+            setup.Add(exp->m_SetInit.m_fArea);
+            setup.Bytes(order, sizeof(int) * size_t(fields));
+            for (int c = 0; c < n; ++c) {
+                setup.Add(sensor.m_bUsed[c]);
+                setup.Add(sensor.m_nYongTu[c]);
+            }
             for (int i = 0, r = 2; r <= count + 1 && r <= data.x1.size() + 1; ++i, ++r) {
                 const Data_Struct& reading = data.raw[i];
                 // The newest reading that has not yet become a record of its own.
@@ -629,6 +724,25 @@ void CDlgMain::UpdateDataToView(int id, bool force)
                 const int row = qMax(1, r - 1 - h);
                 const int bg = loading ? (shade ? 0 : 1) : (shade ? 2 : 3);
                 const int pen = loading ? 0 : 1;
+                const bool stored = twoGroup && last && exp->m_bRecover && exp->m_bUseStore;
+                CRowDigest digest(setup.Value());
+                digest.Add(cyclic ? cycleBase : level);
+                for (int v : {cycle, int(loading), m, int(stored)})
+                    digest.Add(v);
+                digest.Add(reading.strTime);
+                digest.Add(reading.fHeZai);
+                digest.Add(reading.fYouYa);
+                digest.Bytes(reading.fWeiYi, sizeof(float) * size_t(n));
+                for (const QVector<Xtable_Struct>* x : {&data.x1, &data.x2, &data.x3}) {
+                    digest.Add(i < x->size());
+                    if (i < x->size())
+                        digest.Add(x->at(i));
+                }
+                if (stored)
+                    digest.Bytes(exp->m_fStoreValue, sizeof(float) * size_t(n));
+                const quint64 key = digest.Value();
+                if (RowUnchanged(detail, row, key, bg, pen))
+                    continue;
 
                 for (QString& s : text)
                     s.clear();
@@ -676,7 +790,6 @@ void CDlgMain::UpdateDataToView(int id, bool force)
                     detail->SetTextData(row, order[k], text[k], bg, pen);
                 }
                 if (twoGroup) {
-                    const bool stored = last && exp->m_bRecover && exp->m_bUseStore;
                     auto gauge = [&](int c) {
                         if (!sensor.m_bUsed[c] || !order[6 + c])
                             return;
@@ -691,6 +804,7 @@ void CDlgMain::UpdateDataToView(int id, bool force)
                                 gauge(c);
                     }
                 }
+                RememberRow(detail, row, key);
             }
         }
         PageAlong(detail, count - h, m_iDetailBlank, closed, false, false);

@@ -4,6 +4,8 @@
 #include "CDlgBiaoDing.h"
 #include "CDlgConnect.h"
 #include "CDlgMain.h"
+#include "CDlgSense.h"
+#include "CDlgSensorFiles.h"
 #include "CDlgSetSystem.h"
 
 namespace {
@@ -29,13 +31,38 @@ int RunSystemSettings(bool& restoredDefaults)
     return result;
 }
 
-int RunCalibration()
+void InstallCalibrationScreens()
 {
-    ++g_counts.nCalibration;
     CDlgBD::SetLinkChooser([] {
         CDlgConnect mode;
         return mode.exec() == QDialog::Accepted ? mode.m_nConnectMode : 0;
     });
+    CDlgBD::SetSenseSheet(
+        [](bool frequency, const QVector<bool>& present, const QVector<float>& values, SenseThread* thread) {
+            CDlgSense sheet(frequency);
+            for (int i = 0; i < CDlgSense::CHANNELS; ++i) {
+                sheet.m_bExist[i] = i < present.size() && present[i];
+                sheet.m_fValue[i] = i < values.size() ? values[i] : 0.0f;
+            }
+            sheet.Init();
+            sheet.Attach(thread);
+            thread->UpDate();
+            return sheet.exec();
+        });
+    CDlgBD::SetFileBrowser(
+        [](const QString& dir, const QString& title, const QString& ext, int& action, QString& path) {
+            CDlgSensorFiles browser(2, dir, title, ext);
+            const int result = browser.exec();
+            action = browser.m_nAction;
+            path = browser.m_strPath;
+            return result;
+        });
+}
+
+int RunCalibration()
+{
+    ++g_counts.nCalibration;
+    InstallCalibrationScreens();
     CDlgBiaoDing dialog;
     return dialog.exec();
 }

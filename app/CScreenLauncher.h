@@ -13,8 +13,12 @@ int RunMainWindow(int mode);
 // defaults were restored (the per-test settings files are then gone).
 int RunSystemSettings(bool& restoredDefaults);
 
-// The calibration menu.
+// The calibration menu, with the screens of higher folders that its
+// calibration screen opens installed first.
 int RunCalibration();
+// Installs those screens (networking mode, detection sheet, sensor-file
+// browser) into the calibration screen.
+void InstallCalibrationScreens();
 
 // How many times each was opened, and the last main-window mode (-1 none):
 // what a test of the start screen looks at.

@@ -14,6 +14,7 @@
 
 int main(int argc, char** argv)
 {
+    CAppStart::LimitHeap();
     CAppStart::PrepareToolkit();
     QApplication app(argc, argv);
     CAppStart::ApplyEnvironment();

@@ -10,8 +10,6 @@
 #include "CDlgMsgBox.h"
 #include "CDlgMsgQuestion.h"
 #include "CDlgProcess.h"
-#include "CDlgSenseStandIn.h"
-#include "CDlgSensorFilesStandIn.h"
 #include "CDlgSetBD.h"
 #include "CDoc.h"
 #include "CGlobals.h"
@@ -76,6 +74,18 @@ CDlgBD::LinkChooser& Chooser()
 {
     static CDlgBD::LinkChooser chooser;
     return chooser;
+}
+
+CDlgBD::SenseSheet& Sheet()
+{
+    static CDlgBD::SenseSheet sheet;
+    return sheet;
+}
+
+CDlgBD::FileBrowser& Browser()
+{
+    static CDlgBD::FileBrowser browser;
+    return browser;
 }
 
 } // namespace
@@ -248,6 +258,16 @@ CDlgBD::~CDlgBD()
 void CDlgBD::SetLinkChooser(LinkChooser chooser)
 {
     Chooser() = std::move(chooser);
+}
+
+void CDlgBD::SetSenseSheet(SenseSheet sheet)
+{
+    Sheet() = std::move(sheet);
+}
+
+void CDlgBD::SetFileBrowser(FileBrowser browser)
+{
+    Browser() = std::move(browser);
 }
 
 QString CDlgBD::ModalText() const
@@ -563,16 +583,14 @@ void CDlgBD::UndateSense(bool value, QVector<bool> tempportstat, QVector<float> 
         return;
     }
     const bool frequency = m_nKind == KIND_FREQUENCY;
-    CDlgSenseStandIn sheet(frequency);
     const SenseThread::SLive live = m_pSense->GetLive();
+    QVector<bool> present(16, false);
+    QVector<float> values(16, 0.0f);
     for (int i = 0; i < 16; ++i) {
-        sheet.m_bExist[i] = i < tempportstat.size() ? tempportstat[i] : false;
-        sheet.m_fValue[i] = frequency ? live.fRaw[i] : (i < tempweiyi.size() ? tempweiyi[i] : 0.0f);
+        present[i] = i < tempportstat.size() && tempportstat[i];
+        values[i] = frequency ? live.fRaw[i] : (i < tempweiyi.size() ? tempweiyi[i] : 0.0f);
     }
-    sheet.Init();
-    connect(m_pSense, &SenseThread::UpdateValue, &sheet, &CDlgSenseStandIn::UndateSense);
-    m_pSense->UpDate();
-    const int again = sheet.exec();
+    const int again = Sheet() ? Sheet()(frequency, present, values, m_pSense) : int(QDialog::Rejected);
     m_pSense->Finish();
     if (again == QDialog::Accepted) {
         on_btnSense_clicked();
@@ -810,14 +828,15 @@ void CDlgBD::SaveFile()
 void CDlgBD::on_btnOpen_clicked()
 {
     const bool sensorFile = m_nKind == KIND_FREQUENCY;
-    CDlgSensorFilesStandIn browser(2, sensorFile ? SensorFolder() : BiaoDingFolder(),
-                                   tr("文件列表(本机上所有传感器文件)"), Extension(m_nKind));
-    if (browser.exec() != QDialog::Accepted)
+    int action = 0;
+    QString path;
+    if (!Browser() ||
+        Browser()(sensorFile ? SensorFolder() : BiaoDingFolder(), tr("文件列表(本机上所有传感器文件)"),
+                  Extension(m_nKind), action, path) != QDialog::Accepted)
         return;
     if (!sensorFile) {
         QVector<BiaoDing_Struct> points;
-        if (!QFileInfo(browser.m_strPath).isFile() ||
-            !gCtrlInfo.OpenBiaoDingFile(0, browser.m_strPath, points)) {
+        if (!QFileInfo(path).isFile() || !gCtrlInfo.OpenBiaoDingFile(0, path, points)) {
             Notice(tr("此文件保存格式不对或者已被损坏！可以尝试升级软件!"));
             return;
         }
@@ -830,11 +849,11 @@ void CDlgBD::on_btnOpen_clicked()
     QVector<float> disp, freq;
     float step = 2.5f;
     int direction = 1;
-    if (gCtrlInfo.OpenSensorFile(browser.m_strPath, disp, freq, step, direction) != 1) {
+    if (gCtrlInfo.OpenSensorFile(path, disp, freq, step, direction) != 1) {
         Notice(tr("此文件保存格式不对或者已被损坏！可以尝试升级软件!"));
         return;
     }
-    if (browser.m_nAction == 1) {
+    if (action == 1) {
         m_fPer = step;
         gCtrlInfo.m_nBDKind = direction;
         m_vecBD = RecordsFromSensorFile(disp, freq, direction);
@@ -843,7 +862,7 @@ void CDlgBD::on_btnOpen_clicked()
         UpdateBtnState();
         return;
     }
-    ImportSensorFile(browser.m_strPath, disp, freq, step);
+    ImportSensorFile(path, disp, freq, step);
 }
 
 void CDlgBD::ImportSensorFile(const QString& path, const QVector<float>& disp, const QVector<float>& freq,

@@ -53,6 +53,21 @@ public:
         LINK_CHOICE_WIRED = 2
     };
 
+    // Sensor management's detection sheet, which also sits above this screen:
+    // shows the pass's presence flags and values (frequencies when frequency
+    // is true), attaches itself to the sensing thread, switches it to repeated
+    // passes and runs modally; returns the sheet's exec() result (Accepted:
+    // detect again). Without one a detection shows nothing and is done.
+    using SenseSheet = std::function<int(bool frequency, const QVector<bool>& present,
+                                         const QVector<float>& values, SenseThread* thread)>;
+    static void SetSenseSheet(SenseSheet sheet);
+    // Sensor management's file browser over the files of extension ext in
+    // dir: Accepted with action 1 (open) or 2 (import into the channel) and
+    // the chosen file's full path. Without one Open does nothing.
+    using FileBrowser = std::function<int(const QString& dir, const QString& title, const QString& ext,
+                                          int& action, QString& path)>;
+    static void SetFileBrowser(FileBrowser browser);
+
     QString ModalText() const override;
 
     void Init();

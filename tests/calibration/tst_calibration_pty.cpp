@@ -11,6 +11,7 @@
 #include "ConnectThread.h"
 #include "CPtyPeer.h"
 #include "CRecordingFpga.h"
+#include "CScreenLauncher.h"
 #include "CSensorFiles.h"
 #include "CSimDevice.h"
 #include "CSimRadioNet.h"
@@ -69,15 +70,14 @@ void tst_CalibrationPty::init()
     m_peer = new CPtyPeer;
     QVERIFY(m_peer->IsValid());
     QVERIFY(m_peer->LinkAs(QStringLiteral("/dev/ttyS1")));
-    CDlgBD::SetLinkChooser([] {
-        CDlgConnect mode;
-        return mode.exec() == QDialog::Accepted ? mode.m_nConnectMode : 0;
-    });
+    CScreenLauncher::InstallCalibrationScreens();
 }
 
 void tst_CalibrationPty::cleanup()
 {
     CDlgBD::SetLinkChooser(nullptr);
+    CDlgBD::SetSenseSheet(nullptr);
+    CDlgBD::SetFileBrowser(nullptr);
     delete m_peer;
     m_peer = nullptr;
     if (myDataCom) {
@@ -281,11 +281,11 @@ void tst_CalibrationPty::detection_sheetThenReadingsAgain()
     answers.Push([&](QDialog* d) {
         paused = bd.m_pBDThread->m_bPause;
         sheet = d->metaObject()->className();
-        CCalibrationFixture::Click(d, "btnReturn");
+        CCalibrationFixture::Click(d, "btnOK");
     });
     m_fx->Click(&bd, "btnSense");
     QVERIFY(QTest::qWaitFor([&] { return !sheet.isEmpty(); }, 10000));
-    QCOMPARE(sheet, QStringLiteral("CDlgSenseStandIn"));
+    QCOMPARE(sheet, QStringLiteral("CDlgSense"));
     QVERIFY(paused);
     QCOMPARE(pZEVExp[0]->m_ThreadStates.GetState(CThreadStates::KIND_SENSE), 352);
     QVERIFY(m_fx->Enabled(&bd, "btnSense"));

@@ -7,7 +7,8 @@
 #include "BiaoDingWorkThread.h"
 #include "CDlgBD.h"
 #include "CDlgBiaoDing.h"
-#include "CDlgSensorFilesStandIn.h"
+#include "CDlgSensorFiles.h"
+#include "CScreenLauncher.h"
 #include "CSensorFiles.h"
 #include "tst_calibration_fixture.h"
 
@@ -19,15 +20,18 @@
 
 namespace {
 
-// A sensor-file browser answer: choose the file and press the action's key.
-CModalAnswerer::AnswerFn Browse(const QString& file, const char* key)
+// The sensor-file browser: press the file's button, then the action's key
+// ("BtnOpen" open, "BtnExport" import into the channel) on its file sheet.
+void Browse(CModalAnswerer& answers, const QString& file, const char* key)
 {
-    return [file, key](QDialog* d) {
-        auto* browser = qobject_cast<CDlgSensorFilesStandIn*>(d);
+    answers.Push([file](QDialog* d) {
+        auto* browser = qobject_cast<CDlgSensorFiles*>(d);
         QVERIFY(browser);
-        QVERIFY2(browser->Choose(file), qPrintable(file));
-        CCalibrationFixture::Click(d, key);
-    };
+        const int position = browser->Files().indexOf(file);
+        QVERIFY2(position >= 0 && position < 15, qPrintable(file));
+        browser->PressFile(position);
+    });
+    answers.PushKeys({QString::fromLatin1(key)});
 }
 
 // As after a successful networking.
@@ -45,7 +49,7 @@ void ImportIntoChannel0(CDlgBD& bd, CModalAnswerer& answers)
     QVERIFY(CSensorFiles::SaveSensorFile("S", folder + "/S.sen", {0, 2.5f, 5}, {1000, 1100, 1200}, true) ==
             1);
     gCtrlInfo.m_nBDChannel = 0;
-    answers.Push(Browse("S.sen", "btnImport"));
+    Browse(answers, "S.sen", "BtnExport");
     answers.PushAccept();
     CCalibrationFixture::Click(&bd, "btnOpen");
     QCOMPARE(bd.m_strFile[0], folder + "/S.sen");
@@ -102,10 +106,14 @@ void tst_DlgBD::init()
     m_clock = new CClockScope(m_fast);
     m_fx = new CCalibrationFixture;
     QVERIFY(m_fx->IsValid());
+    CScreenLauncher::InstallCalibrationScreens();
 }
 
 void tst_DlgBD::cleanup()
 {
+    CDlgBD::SetLinkChooser(nullptr);
+    CDlgBD::SetSenseSheet(nullptr);
+    CDlgBD::SetFileBrowser(nullptr);
     delete m_fx;
     m_fx = nullptr;
     delete m_clock;
@@ -394,7 +402,7 @@ void tst_DlgBD::open_calibrationFile_showsInStateThree_closeEmpties()
     QVERIFY(CSensorFiles::SaveBiaoDingFile(0, "G", m_fx->BiaoDing("G.rs"), 3, 2, points, 2.5f) == 1);
     CModalAnswerer answers;
     CDlgBD bd(0);
-    answers.Push(Browse("G.rs", "btnOpen"));
+    Browse(answers, "G.rs", "BtnOpen");
     m_fx->Click(&bd, "btnOpen");
     QCOMPARE(bd.m_nState, 3);
     QCOMPARE(m_fx->Table(&bd), (QStringList{"1|0.00|0.01", "2|2.50|2.51", "3|5.00|5.01"}));
@@ -413,7 +421,7 @@ void tst_DlgBD::open_calibrationFile_showsInStateThree_closeEmpties()
     QVERIFY(bad.open(QIODevice::WriteOnly));
     bad.write("junk\n");
     bad.close();
-    answers.Push(Browse("B.rs", "btnOpen"));
+    Browse(answers, "B.rs", "BtnOpen");
     answers.PushAccept();
     m_fx->Click(&bd, "btnOpen");
     QCOMPARE(bd.m_nState, 0);
@@ -429,7 +437,7 @@ void tst_DlgBD::open_sensorFileDirection0_reverseOrder()
                                          false) == 1);
     CModalAnswerer answers;
     CDlgBD bd(1);
-    answers.Push(Browse("C.sen", "btnOpen"));
+    Browse(answers, "C.sen", "BtnOpen");
     m_fx->Click(&bd, "btnOpen");
     QCOMPARE(bd.m_nState, 3);
     QCOMPARE(gCtrlInfo.m_nBDKind, 0);
@@ -458,7 +466,7 @@ void tst_DlgBD::import_steps()
     CModalAnswerer answers;
     CDlgBD bd(1);
     gCtrlInfo.m_nBDChannel = channel;
-    answers.Push(Browse("S.sen", "btnImport"));
+    Browse(answers, "S.sen", "BtnExport");
     answers.PushAccept();
     m_fx->Click(&bd, "btnOpen");
     QCOMPARE(m_fx->Texts(answers).last(), notice);
@@ -493,7 +501,7 @@ void tst_DlgBD::import_thenSaveReplaces_channelTables()
     answers.PushAccept(); // replace the channel's sensor file
     answers.PushAccept(); // saved
     m_fx->Click(&bd, "btnSave");
-    QCOMPARE(m_fx->Texts(answers).mid(2), (QStringList{"要替换当前传感器参数吗?", "保存数据成功!"}));
+    QCOMPARE(m_fx->Texts(answers).mid(3), (QStringList{"要替换当前传感器参数吗?", "保存数据成功!"}));
     QVector<float> d, f;
     float step = 0;
     int dir = 0;

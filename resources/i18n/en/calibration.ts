@@ -670,44 +670,6 @@
     </message>
 </context>
 <context>
-    <name>CDlgSenseStandIn</name>
-    <message>
-        <source>侦测结果</source>
-        <translation>Detection result</translation>
-    </message>
-    <message>
-        <source>重新侦测</source>
-        <translation>Detect again</translation>
-    </message>
-    <message>
-        <source>返回</source>
-        <translation>Return</translation>
-    </message>
-    <message>
-        <source>%1＃: %2 %3</source>
-        <translation>#%1: %2 %3</translation>
-    </message>
-    <message>
-        <source>%1＃: 未连接</source>
-        <translation>#%1: not connected</translation>
-    </message>
-</context>
-<context>
-    <name>CDlgSensorFilesStandIn</name>
-    <message>
-        <source>打开</source>
-        <translation>Open</translation>
-    </message>
-    <message>
-        <source>导入到通道</source>
-        <translation>Import into channel</translation>
-    </message>
-    <message>
-        <source>取消</source>
-        <translation>Cancel</translation>
-    </message>
-</context>
-<context>
     <name>CDlgSetBD</name>
     <message>
         <source>设置</source>
