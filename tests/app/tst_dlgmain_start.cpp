@@ -355,6 +355,7 @@ void TestDlgMainStart::networking_adLimits_data()
     QTest::addColumn<bool>("refused");
     QTest::newRow("20000 passes") << 20000 << false;
     QTest::newRow("20001 refused") << 20001 << true;
+    QTest::newRow("0 refused") << 0 << true;
 }
 
 void TestDlgMainStart::networking_adLimits()
