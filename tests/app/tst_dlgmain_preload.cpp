@@ -343,15 +343,23 @@ void TestDlgMainPreload::preload_escapeWhileLoading_stopsPumpAndEndsThread()
 void TestDlgMainPreload::recovery_afterKill_data()
 {
     QTest::addColumn<bool>("readable");
-    QTest::newRow("readable file resumes") << true;
-    QTest::newRow("unreadable file: failure path, file kept") << false;
+    QTest::addColumn<bool>("wiredAnswers");
+    QTest::newRow("readable file resumes") << true << true;
+    QTest::newRow("no wired answer: radio once more, resumes") << true << false;
+    QTest::newRow("unreadable file: failure path, file kept") << false << true;
 }
 
 void TestDlgMainPreload::recovery_afterKill()
 {
     QFETCH(bool, readable);
+    QFETCH(bool, wiredAnswers);
     gSoftwareType = 0;
     Build(false);
+    // The first box added is the one on the wire.
+    if (!wiredAnswers) {
+        m_harness->Field().AddBox(9, ZevMsecs());
+        m_harness->Field().Edit(9, [](CSimBox& box) { box.m_bSilent = true; });
+    }
     m_harness->Field().AddBox(3, ZevMsecs());
 
     // What a program killed in the middle of a test leaves: the test file
@@ -407,6 +415,12 @@ void TestDlgMainPreload::recovery_afterKill()
     QVERIFY(!seen.join(' ').contains(QStringLiteral("CDlgConnect")));
     QVERIFY(exp->m_ExpParaTmp.m_bConnected);
     QVERIFY(!gCtrlInfo.m_bAutoRecover);
+    QCOMPARE(int(exp->m_byAddr), 3);
+    // The radio link is tried only after the wired one went unanswered.
+    bool radio = false;
+    for (const QByteArray& r : m_harness->Field().Requests())
+        radio = radio || (r.size() >= 3 && (unsigned char)r[0] == 0x10 && (unsigned char)r[1] == 0x43);
+    QCOMPARE(radio, !wiredAnswers);
     if (readable) {
         QCOMPARE(exp->m_SetInit.m_strPile, QStringLiteral("K9"));
         QVERIFY(exp->m_bRecover);
