@@ -30,6 +30,13 @@ const int kRadioBaud = 9600;
 // The speed the data-box line was last opened at by a networking; 0 closed.
 int gLineBaud = 0;
 
+// Per slot: reports of the connect thread not yet delivered, and how many of
+// them belong to attempts the wait dialog gave up on. A retry sets the link
+// word back to "connecting", so a late report of the abandoned attempt would
+// otherwise pass for the retry's outcome.
+int gReportsDue[3] = {0, 0, 0};
+int gReportsStale[3] = {0, 0, 0};
+
 bool OtherTestNetworked(int slot)
 {
     for (int s = 0; s < 3; ++s)
@@ -189,20 +196,32 @@ int CDlgMain::Connect(int slot, bool wired, bool silent)
     if (m_pConnectThread->isRunning())
         m_pConnectThread->wait();
     m_pConnectThread->m_nID = slot;
+    if (slot >= 0 && slot < 3)
+        ++gReportsDue[slot];
     m_pConnectThread->start();
 
     m_dlgProcess.SetText(wired ? tr("正在有线组网中，请稍候……") : tr("正在无线组网中，请稍候……"), false);
     if (!m_dlgProcess.m_bActive) {
         const int waited = m_dlgProcess.exec();
         if (waited != QDialog::Accepted && Exp(slot) == exp &&
-            exp->m_ThreadStates.GetState(CThreadStates::KIND_LINK) == 274)
+            exp->m_ThreadStates.GetState(CThreadStates::KIND_LINK) == 274) {
+            if (slot >= 0 && slot < 3)
+                gReportsStale[slot] = gReportsDue[slot];
             UndateConnect(slot, false);
+        }
     }
     return 1;
 }
 
 void CDlgMain::UndateConnect(int id, bool value)
 {
+    if (sender() == m_pConnectThread && id >= 0 && id < 3) {
+        gReportsDue[id] = qMax(0, gReportsDue[id] - 1);
+        if (gReportsStale[id] > 0) {
+            --gReportsStale[id];
+            return;
+        }
+    }
     CZEVExp* exp = SignalExp(id);
     // Only the attempt under way has an outcome: a report that comes after
     // the wait gave up (the link word has moved on) changes nothing.

@@ -355,6 +355,7 @@ void TestDlgMainStart::networking_adLimits_data()
     QTest::addColumn<bool>("refused");
     QTest::newRow("20000 passes") << 20000 << false;
     QTest::newRow("20001 refused") << 20001 << true;
+    QTest::newRow("0 refused") << 0 << true;
 }
 
 void TestDlgMainStart::networking_adLimits()
@@ -418,34 +419,44 @@ void TestDlgMainStart::networking_otherSpeedRefusedWhileAnotherTestIsOnTheLine()
 
 void TestDlgMainStart::start_refusals_data()
 {
-    QTest::addColumn<int>("fault"); // 0 pile, 1 sensor file, 2 clock cancelled, 3 no channel
+    // Faults, as bits: 1 empty pile, 2 a frequency sensor without its file,
+    // 4 a clock before 2013 (the question cancelled), 8 no channel. With
+    // several, the first check in order refuses alone.
+    QTest::addColumn<int>("faults");
     QTest::addColumn<QString>("text");
-    QTest::newRow("empty pile") << 0 << "桩号为空!请点击“设置”按钮设置试验相关参数后再开始试验！";
-    QTest::newRow("sensor 3 without file") << 1 << "未设置3#传感器的参数,请先设置!";
-    QTest::newRow("clock 2012 cancelled") << 2 << "检测到本机上的系统时间不对,确定要开始试验吗？";
-    QTest::newRow("no channel") << 3 << "未连接传感器，试验无法开始，请至少连接一个传感器！";
+    const QString pile = QStringLiteral("桩号为空!请点击“设置”按钮设置试验相关参数后再开始试验！");
+    const QString sensor = QStringLiteral("未设置3#传感器的参数,请先设置!");
+    const QString clock = QStringLiteral("检测到本机上的系统时间不对,确定要开始试验吗？");
+    const QString channel = QStringLiteral("未连接传感器，试验无法开始，请至少连接一个传感器！");
+    QTest::newRow("empty pile") << 1 << pile;
+    QTest::newRow("sensor 3 without file") << 2 << sensor;
+    QTest::newRow("clock 2012 cancelled") << 4 << clock;
+    QTest::newRow("no channel") << 8 << channel;
+    QTest::newRow("all four: the pile first") << 15 << pile;
+    QTest::newRow("sensor, clock, channel: the sensor first") << 14 << sensor;
+    QTest::newRow("clock and channel: the clock first") << 12 << clock;
 }
 
 void TestDlgMainStart::start_refusals()
 {
-    QFETCH(int, fault);
+    QFETCH(int, faults);
     QFETCH(QString, text);
     Build();
     CZEVExp* exp = pZEVExp[0];
     Networked(exp);
-    exp->m_SetInit.m_strPile = fault == 0 ? QString() : QStringLiteral("S1");
-    if (fault == 1) {
+    exp->m_SetInit.m_strPile = (faults & 1) ? QString() : QStringLiteral("S1");
+    if (faults & 2) {
         for (int k = 0; k < 3; ++k)
             exp->m_ExpParaTmp.m_nFanXiang[k] = 1;
         exp->m_SetSensor.m_strSensorName[0] = QStringLiteral("a.txt");
         exp->m_SetSensor.m_strSensorName[1] = QStringLiteral("b.txt");
         exp->m_SetSensor.m_strSensorName[2] = QStringLiteral("   ");
     }
-    if (fault == 3)
+    if (faults & 8)
         for (bool& b : exp->m_ExpPara.m_bSwitch)
             b = false;
     std::unique_ptr<CManualClock> clock;
-    if (fault == 2) {
+    if (faults & 4) {
         clock = std::make_unique<CManualClock>(QDateTime(QDate(2012, 6, 1), QTime(9, 0)));
         CClock::Set(clock.get());
     }
