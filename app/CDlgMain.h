@@ -162,6 +162,7 @@ public slots:
     void on_btnDataUp_clicked();
     void onDataUpBT(int type);
     void onDataUpBT();
+    void onDataUpAssistant(int type);
     void onDataUpTC(int type);
     void onDataUpTC();
     void onDataUpRQ(int type = 0);

@@ -22,11 +22,13 @@ void CDlgMain::on_btnDataUp_clicked()
     if (CZEVExp* exp = ShownExp())
         exp->fnAddLog(5, tr("上传"), 0.0f, 1.0f);
     // Upload methods 0 and 1 (Bluetooth and Wi-Fi) have a menu of their own.
-    if (gGPRSType != 0 && gGPRSType != 1)
+    if (gGPRSType == 0 || gGPRSType == 1)
+        onDataUpBT(0);
+    else
         onDataUpRQ(0);
 }
 
-void CDlgMain::onDataUpBT(int type)
+void CDlgMain::onDataUpAssistant(int type)
 {
     CDlgDataUpBT1 menu(gCtrlInfo.m_nCurExp, type);
     menu.SetPoint(ui->btnDataUp->mapToGlobal(QPoint(0, 0)));

@@ -11,4 +11,3 @@
 // ---- remote upload (the upload menus open from on_btnDataUp_clicked) ----
 void CDlgMain::UpdateGPRS() {}
 void CDlgMain::UpdateMsgGPRS(int) {}
-void CDlgMain::onDataUpBT() {}

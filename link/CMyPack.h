@@ -243,7 +243,8 @@ public:
                    const QString& text4, unsigned char command, int action, int value) const;
     int PackBTExpInfo(unsigned char* buf, unsigned char command, const QString& text) const;
     // Terminal status reply (order 4) into the document: 1 taken or not a
-    // status reply, 0 a status reply shorter than 21 bytes.
+    // status reply, 0 a status reply shorter than 21 bytes or without the
+    // prefix, the long head and a declared length covering the states.
     int UnPackBT(const unsigned char* reply, int len, CDoc* doc) const;
     // Relay status frame "VKT" 10 00 status detail: 1 recognised (at least 8
     // bytes with 10 00 at offsets 3-4) with the verdict, 0 not such a frame.

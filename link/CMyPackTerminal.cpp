@@ -155,6 +155,13 @@ int CMyPack::UnPackBT(const unsigned char* reply, int len, CDoc* doc) const
         return 1;
     if (len < LEN_BTSTATE || !doc)
         return 0;
+    // The states are taken only from a whole status frame: the prefix, the
+    // long head 68 L L 68 and a declared length that covers the states and
+    // lies within what arrived.
+    const int declared = reply[4];
+    if (std::memcmp(reply, "VKT", 3) != 0 || reply[3] != 0x68 || reply[6] != 0x68 || reply[5] != reply[4] ||
+        declared < LEN_BTSTATE - 7 || 7 + declared > len)
+        return 0;
     doc->m_nPairState = reply[9];
     doc->m_nLinkState = reply[10];
     doc->m_nGpsState = reply[11];

@@ -428,10 +428,10 @@ void TestInspectionDlg::simPlatform_orderFrames()
     CSimPlatformCore core(0);
     core.SetInspection(S("{\"n\":\"桩\"}"));
     const QByteArray order9("VKT\x10\x09\x00\x00\x09\x16", 9);
-    const QByteArray order4("VKT\x10\x04\x00\x00\x04\x16", 9);
+    const QByteArray order5("VKT\x10\x05\x00\x00\x05\x16", 9);
     // Frames are cut by their fixed length, one after the other.
     QCOMPARE(core.Frame(order9.left(5)), 0);
-    QCOMPARE(core.Frame(order9 + order4), 9);
+    QCOMPARE(core.Frame(order9 + order5), 9);
     // A frame with a wrong sum is noise: one byte is dropped.
     QCOMPARE(core.Frame(QByteArray("VKT\x10\x09\x00\x00\x08\x16", 9)), -1);
 
@@ -439,9 +439,9 @@ void TestInspectionDlg::simPlatform_orderFrames()
     const QByteArray text = QByteArray("{\"n\":\"") + QByteArray("\xE6\xA1\xA9") + QByteArray("\"}");
     QCOMPARE(text.size(), 11);
     QCOMPARE(core.Answer(order9), QByteArray("VKT\x68\x0D\x00\x68\x09\x00", 9) + text);
-    QCOMPARE(core.Answer(order4), QByteArray("VKT\x10\x00\x01\x00\x01\x16", 9));
+    QCOMPARE(core.Answer(order5), QByteArray("VKT\x10\x00\x01\x00\x01\x16", 9));
     QCOMPARE(core.Kinds(), QStringList({"inspection", "order"}));
-    QCOMPARE(core.Packets().at(1).order, 4);
+    QCOMPARE(core.Packets().at(1).order, 5);
 
     core.Script("inspection", {{CSimPlatformCore::Error, 0}, {CSimPlatformCore::Silent, 0}});
     const QByteArray broken = core.Answer(order9);

@@ -95,6 +95,38 @@ bool IsOrderFrame(const QByteArray& b)
            static_cast<unsigned char>(b.at(8)) == 0x16;
 }
 
+// The relay's long frame: "VKT" 68 L L 68, L bytes from the command on, the
+// sum of bytes 4 to 6 + L, 16.
+const int kLongServer = 82;
+const int kLongInfo = 81;
+const int kStatusOrder = 4;
+
+bool IsLongHead(const QByteArray& b)
+{
+    return b.size() >= 7 && b.startsWith("VKT") && static_cast<unsigned char>(b.at(3)) == 0x68 &&
+           static_cast<unsigned char>(b.at(6)) == 0x68;
+}
+
+int LongLength(const QByteArray& b)
+{
+    return 7 + static_cast<unsigned char>(b.at(4)) + 2;
+}
+
+QString Field(const QByteArray& b, int at, int width)
+{
+    const QByteArray raw = b.mid(at, width);
+    const int end = raw.indexOf('\0');
+    return QTextCodec::codecForName("GB2312")->toUnicode(end < 0 ? raw : raw.left(end));
+}
+
+void PutLittleFloat(QByteArray& b, float f)
+{
+    quint32 v;
+    std::memcpy(&v, &f, sizeof(v));
+    for (int i = 0; i < 4; ++i)
+        b.append(char((v >> (8 * i)) & 0xFF));
+}
+
 } // namespace
 
 CSimPlatformCore::CSimPlatformCore(int platform, Style style) : m_platform(platform), m_style(style) {}
@@ -129,6 +161,18 @@ void CSimPlatformCore::SetInspection(const QString& json)
     m_inspection = json;
 }
 
+void CSimPlatformCore::SetPeerState(const PeerState& state)
+{
+    QMutexLocker lock(&m_mutex);
+    m_peer = state;
+}
+
+void CSimPlatformCore::SetObserver(const std::function<void(const Packet&)>& observer)
+{
+    QMutexLocker lock(&m_mutex);
+    m_observer = observer;
+}
+
 int CSimPlatformCore::Frame(const QByteArray& b) const
 {
     if (b.isEmpty())
@@ -145,6 +189,8 @@ int CSimPlatformCore::Frame(const QByteArray& b) const
             return 0;
         return IsOrderFrame(rest) ? lead + kOrderFrame : -1;
     }
+    if (rest.size() >= 7 && IsLongHead(rest))
+        return rest.size() >= LongLength(rest) ? lead + LongLength(rest) : 0;
     if (rest.startsWith("VKT") || (rest.size() < 3 && QByteArray("VKT").startsWith(rest))) {
         if (rest.size() < 7)
             return 0;
@@ -189,10 +235,19 @@ CSimPlatformCore::Packet CSimPlatformCore::Inspect(const QByteArray& bytes) cons
             p.problem = QStringLiteral("not an order frame");
         } else {
             p.order = static_cast<unsigned char>(b.at(4));
-            p.kind = p.order == kInspectionOrder ? QStringLiteral("inspection") : QStringLiteral("order");
+            p.kind = p.order == kInspectionOrder ? QStringLiteral("inspection")
+                     : p.order == kStatusOrder   ? QStringLiteral("status")
+                                                 : QStringLiteral("order");
         }
         if (lead)
             p.problem = QStringLiteral("the lead 2C 00 00 00 before an order frame");
+        p.ok = p.problem.isEmpty();
+        return p;
+    }
+    if (IsLongHead(b)) {
+        InspectLong(p, b);
+        if (lead)
+            p.problem = QStringLiteral("the lead 2C 00 00 00 before a relay frame");
         p.ok = p.problem.isEmpty();
         return p;
     }
@@ -268,6 +323,29 @@ CSimPlatformCore::Packet CSimPlatformCore::Inspect(const QByteArray& bytes) cons
         p.problem = QStringLiteral("a Shanghai end without its lead");
     p.ok = p.problem.isEmpty();
     return p;
+}
+
+void CSimPlatformCore::InspectLong(Packet& p, const QByteArray& b) const
+{
+    p.platform = m_platform;
+    const int total = LongLength(b);
+    const int command = static_cast<unsigned char>(b.at(7));
+    if (b.size() != total) {
+        p.problem = QStringLiteral("long frame of %1 bytes declares %2").arg(b.size()).arg(total);
+    } else if (static_cast<unsigned char>(b.at(total - 1)) != 0x16) {
+        p.problem = QStringLiteral("no 0x16 at the end");
+    } else if (static_cast<unsigned char>(b.at(total - 2)) != Sum(b.mid(4), total - 6)) {
+        p.problem = QStringLiteral("bad sum");
+    } else if (command == kLongServer && total == 62) {
+        p.kind = QStringLiteral("server");
+        p.fields << Field(b, 9, 40) << Field(b, 49, 10);
+    } else if (command == kLongInfo && total == 115) {
+        p.kind = QStringLiteral("info");
+        p.mode = static_cast<unsigned char>(b.at(111));
+        p.fields << Field(b, 29, 20) << Field(b, 49, 20) << Field(b, 69, 20) << Field(b, 89, 20);
+    } else {
+        p.problem = QStringLiteral("long frame command %1 of %2 bytes").arg(command).arg(total);
+    }
 }
 
 void CSimPlatformCore::InspectRegional(Packet& p, const QByteArray& body) const
@@ -350,6 +428,20 @@ QByteArray CSimPlatformCore::InspectionReply(const QByteArray& text)
     return r;
 }
 
+QByteArray CSimPlatformCore::StatusReply(const PeerState& state)
+{
+    QByteArray r("VKT");
+    r.append(char(0x68)).append(char(0x0E)).append(char(0x0E)).append(char(0x68));
+    r.append(char(kStatusOrder)).append(char(0x00));
+    r.append(char(state.link)).append(char(state.network)).append(char(state.gps));
+    PutLittleFloat(r, state.longitude);
+    PutLittleFloat(r, state.latitude);
+    r.append(char(state.card));
+    r.append(char(Sum(r.mid(4), r.size() - 4)));
+    r.append(char(0x16));
+    return r;
+}
+
 QByteArray CSimPlatformCore::Reply(const Packet& p, const Action& a) const
 {
     if (a.type == Silent || a.type == Drop)
@@ -362,6 +454,14 @@ QByteArray CSimPlatformCore::Reply(const Packet& p, const Action& a) const
         // The order cut short: a text that is no JSON.
         return InspectionReply(m_inspection.toUtf8().left(m_inspection.toUtf8().size() / 2) + "{\"number\":");
     }
+    const bool peerOrder = p.kind == QLatin1String("server") || p.kind == QLatin1String("info") ||
+                           p.kind == QLatin1String("status");
+    if (peerOrder && a.type != Accept)
+        return RelayStatus(a.code, 0);
+    if (p.kind == QLatin1String("status"))
+        return StatusReply(m_peer);
+    if (peerOrder)
+        return RelayStatus(1, 0);
     if (p.kind == QLatin1String("order"))
         return a.type == Accept ? RelayStatus(1, 0) : RelayStatus(2, a.code);
     if (m_style == RelayStyle) {
@@ -404,6 +504,8 @@ QByteArray CSimPlatformCore::Answer(const QByteArray& packet, bool* drop)
     if (!p.ok && a.type == Accept)
         a = Action{Error, 99};
     p.answered = a.type;
+    if (m_observer)
+        m_observer(p);
     // A dropped connection loses the packet on its way: it never arrived.
     if (a.type != Drop)
         m_packets.append(p);

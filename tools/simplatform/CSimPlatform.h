@@ -7,6 +7,7 @@
 #include <QVector>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 // A monitoring platform and the hand-held relay in front of it, for tests and
@@ -25,6 +26,12 @@
 // asks for the current inspection order, answered "VKT" 68 L 68 09 00 and the
 // order's JSON in UTF-8 (L is the text's length plus 2); other orders get the
 // relay's status frame.
+// As the hand-held transfer program it also takes the relay's long frames
+// ("VKT" 68 L L 68 command 00 data sum 16): the server frame (command 82,
+// "server"), the information frame (command 81, "info"), and answers the
+// status order (order 4, "status") with its status reply (link, network, GPS
+// fix, position, card); an error code answers these with the relay status
+// frame of that status (0 a faulty frame, 5, 7, 8 the peer's refusals).
 // Faults are scripted per packet kind (or for any packet): silence, an error
 // code (for an inspection request: a text that is not JSON), garbage, a dropped
 // connection, the pile number refused.
@@ -60,7 +67,8 @@ public:
     {
         QByteArray bytes;
         // "project", "project2", "update", "record", "log", "end", "test",
-        // "inspection" (order 9), "order" (another order frame), "?"
+        // "inspection" (order 9), "status" (order 4), "order" (another order
+        // frame), "server", "info", "?"
         QString kind;
         bool ok = false; // every check passed
         QString problem; // the first check that failed
@@ -73,6 +81,20 @@ public:
         QString pile; // pile number field of the maker's header
         ActionType answered = Accept;
         int order = -1; // the order code of an order frame
+        // The texts of a long relay frame: the server frame's address and
+        // port, the information frame's device, serial, project and pile.
+        QStringList fields;
+    };
+
+    // What the status reply reports.
+    struct PeerState
+    {
+        int link = 1;
+        int network = 1;
+        int gps = 0;
+        int card = 1;
+        float longitude = 0;
+        float latitude = 0;
     };
 
     explicit CSimPlatformCore(int platform = 0, Style style = RelayStyle);
@@ -85,6 +107,10 @@ public:
     void SetDefault(const Action& action);
     // The inspection order that answers order 9 (JSON text).
     void SetInspection(const QString& json);
+    void SetPeerState(const PeerState& state);
+    // Runs for every packet as it is answered (in the serving thread, with
+    // the core locked: it must not call the core).
+    void SetObserver(const std::function<void(const Packet&)>& observer);
 
     // Length of a whole packet at the start of buffered, 0 when more bytes
     // are needed, -n to drop n bytes of noise. Bare bodies without a shape
@@ -104,10 +130,13 @@ public:
     static QByteArray ServerReply(const QByteArray& code);
     // The answer to order 9 carrying text (UTF-8).
     static QByteArray InspectionReply(const QByteArray& text);
+    // The status reply to order 4.
+    static QByteArray StatusReply(const PeerState& state);
 
 private:
     Packet Inspect(const QByteArray& bytes) const;
     void InspectRegional(Packet& p, const QByteArray& body) const;
+    void InspectLong(Packet& p, const QByteArray& b) const;
     QByteArray Reply(const Packet& p, const Action& a) const;
 
     mutable QMutex m_mutex;
@@ -117,6 +146,8 @@ private:
     Action m_default;
     QVector<Packet> m_packets;
     QString m_inspection;
+    PeerState m_peer;
+    std::function<void(const Packet&)> m_observer;
 };
 
 // The platform (or relay) on a TCP port of 127.0.0.1. One thread serves one
