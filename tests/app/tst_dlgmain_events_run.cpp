@@ -41,6 +41,7 @@ private slots:
     void rangeEnd_boxSilent_connectionError();
     void pressureOverLimit_data();
     void pressureOverLimit();
+    void lowBattery_beepsWhileShown();
     void endWhileUploading_data();
     void endWhileUploading();
     void settings_whileRunning_landAndLoopGoesOn();
@@ -237,6 +238,28 @@ void TestDlgMainEventsRun::pressureOverLimit()
     const QStringList log = LogTexts(exp);
     QVERIFY(log.contains(QStringLiteral("暂停试验")));
     QCOMPARE(log.contains(QStringLiteral("继续试验")), yes);
+}
+
+void TestDlgMainEventsRun::lowBattery_beepsWhileShown()
+{
+    CZEVExp* exp = Build();
+    QVERIFY(exp);
+    CExpParaTmp& t = exp->m_ExpParaTmp;
+    bool beepWhileShown = false;
+    CModalAnswerer answers;
+    answers.Push([&](QDialog* d) {
+        beepWhileShown = CDlgMainFlags::SensorBeep(t);
+        d->accept();
+    });
+    m_pWindow->UpdateBattery(0, 1);
+    QCOMPARE(Texts(answers),
+             QStringList{QStringLiteral("提示: 桩R1数据盒电量不足，为不影响试验，请及时充电！")});
+    QVERIFY(beepWhileShown);
+    QVERIFY(!CDlgMainFlags::SensorBeep(t));
+    QCOMPARE(t.m_nBattery[0], 1);
+    // Low is no reason to stop the box.
+    QVERIFY(!CDlgMainFlags::StopRequest(t));
+    QCOMPARE(m_harness->Commands(0, 4), 0);
 }
 
 void TestDlgMainEventsRun::endWhileUploading_data()
