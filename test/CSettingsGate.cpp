@@ -24,16 +24,19 @@ void CSettingsGate::Give()
 void CSettingsGate::Enter()
 {
     Take();
+    m_bLoopHolds = true;
 }
 
 void CSettingsGate::Leave()
 {
+    m_bLoopHolds = false;
     Give();
 }
 
 void CSettingsGate::Boundary()
 {
-    if (m_nWanted.load() == 0)
+    // A loop that never entered (a stand-in run()) has nothing to hand over.
+    if (!m_bLoopHolds || m_nWanted.load() == 0)
         return;
     Give();
     // The writer polls; the gate stays free until it has it or gave up.

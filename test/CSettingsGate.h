@@ -37,4 +37,5 @@ private:
 
     QMutex m_mutex;
     std::atomic<int> m_nWanted{0};
+    bool m_bLoopHolds = false; // the loop's thread only
 };
