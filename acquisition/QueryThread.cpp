@@ -59,6 +59,7 @@ bool QueryThread::getThreadStart() const
 void QueryThread::run()
 {
     m_bRunning = true;
+    m_settingsGate.Enter();
     // The main window's automatic recovery pauses only tests whose acquisition
     // is active; mark it for the whole run.
     m_bStart = true;
@@ -98,6 +99,7 @@ void QueryThread::run()
         }
     }
 
+    m_settingsGate.Leave();
     m_bStart = false;
     m_bRunning = false;
 }
@@ -109,6 +111,7 @@ bool QueryThread::ReadBase()
     while (FullReading(false, false, false, false) == -1) {
         if (m_bFinish)
             return false;
+        m_settingsGate.Boundary();
         ZevSleep(1000);
         if (m_bFinish)
             return false;

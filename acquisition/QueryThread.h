@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CAcqLoop.h"
+#include "CSettingsGate.h"
 #include "Data_Struct.h"
 
 #include <QDateTime> // loading
@@ -104,6 +105,9 @@ public:
     std::atomic<bool> m_bPause;
     std::atomic<bool> m_bFinish;
     std::atomic<bool> m_bStart;
+    // Held by run() except between two cycles; the window writes the test's
+    // settings records only through it.
+    CSettingsGate m_settingsGate;
 
 signals:
     void UpdateDataToView(int id, bool b);
@@ -137,12 +141,14 @@ protected:
     void ShowState(int code);
     // Sleeps CDoc::GetIDRunNum() x perTest ms (the bus share of all tests).
     void SleepPace(int perTest = 200);
-    // 1000 ms while the user is active (gbUserContorl), else 500 ms.
+    // 1000 ms while the user is active (gbUserContorl), else 500 ms; first
+    // lets a waiting settings writer in (the boundary between two cycles).
     void SleepUser();
-    // Re-sends the control box's initial settings when the bus layer asked
-    // for it; the mark is cleared only when that succeeds.
+    // Lets a waiting settings writer in (the head of a cycle), then re-sends
+    // the control box's initial settings when the bus layer asked for it;
+    // the mark is cleared only when that succeeds.
     void ReInitBox();
-    // Status 6, SendStop, 200 ms.
+    // Settings boundary, status 6, SendStop, 200 ms.
     void PauseStep();
     // Full reading into the buffers (m_bExist, m_fValue, m_fRaw, m_fLoad,
     // m_fYouYa, m_nYouYa). With handle, restores the stored base readings when

@@ -28,11 +28,14 @@ void QueryThread::SleepPace(int perTest)
 
 void QueryThread::SleepUser()
 {
+    // Every path's cycle takes this sleep once: the place between two cycles.
+    m_settingsGate.Boundary();
     ZevSleep(gbUserContorl ? 1000 : 500);
 }
 
 void QueryThread::PauseStep()
 {
+    m_settingsGate.Boundary();
     ShowState(STATE_PAUSED);
     SendStop();
     ZevSleep(200);

@@ -57,6 +57,8 @@ int QueryThread::QuickReading()
 
 void QueryThread::ReInitBox()
 {
+    // The head of every path's cycle: a waiting settings writer comes in here.
+    m_settingsGate.Boundary();
     CExpParaTmp& tmp = m_pExp->m_ExpParaTmp;
     if (tmp.m_bStartInit.exchange(false) && m_pExp->SendInit() < 0)
         tmp.m_bStartInit = true;

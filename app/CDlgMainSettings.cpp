@@ -18,7 +18,9 @@
 #include "CGlobals.h"
 #include "CLinkGlobals.h"
 #include "CMyGPRS.h"
+#include "CSettingsGate.h"
 #include "CZEVExp.h"
+#include "QueryThread.h"
 #include "SenseThread.h"
 
 #include <QMutexLocker>
@@ -165,12 +167,17 @@ void CopyInto(CDlgSet& dlg, const CZEVExp* exp)
 }
 
 // Under the data lock, which the readers of the records on the window's side
-// (status panel, tables) hold too, and the bus lock of the sensing thread.
+// (status panel, tables) hold too, and the bus lock of the sensing thread,
+// with the loop's settings gate held (SettingsHold). The base readings and the
+// channel switches are the running test's own, moved on by the loop, the bus
+// layer and gauge resetting while the dialog was open; the dialog's older
+// copies of them are not taken.
 void CopyBack(CZEVExp* exp, const CDlgSet& dlg)
 {
     // Bus lock first, as the exchanges take them, then the data lock.
     CZevMutexLocker bus(&gCtrlInfo.m_mutexCom);
     QMutexLocker data(&exp->m_DataMutex);
+    const CExpPara running = exp->m_ExpPara;
     exp->m_SetBasic = dlg.m_SetBasic;
     exp->m_SetInit = dlg.m_SetInit;
     exp->m_SetData = dlg.m_SetData;
@@ -178,6 +185,47 @@ void CopyBack(CZEVExp* exp, const CDlgSet& dlg)
     exp->m_SetBeep = dlg.m_SetBeep;
     exp->m_ExpPara = dlg.m_ExpPara;
     exp->m_bSimulate = dlg.m_bSimulate;
+    for (int k = 0; k < CExpPara::CHANNELS; ++k) {
+        exp->m_ExpPara.m_fBase[k] = running.m_fBase[k];
+        exp->m_ExpPara.m_fRef[k] = running.m_fRef[k];
+        exp->m_ExpPara.m_bSwitch[k] = running.m_bSwitch[k];
+        exp->m_ExpPara.m_bSwitch2[k] = running.m_bSwitch2[k];
+    }
+}
+
+// The running loop lets a writer of the test's settings in only between two
+// of its cycles; a loop that does not come to one in this time (a box that
+// stays silent in a wait) leaves the settings as they are.
+const int kSettingsWaitMs = 10000;
+
+class SettingsHold
+{
+public:
+    explicit SettingsHold(CZEVExp* exp)
+        : m_gate(exp->m_pQueryThread ? &exp->m_pQueryThread->m_settingsGate : nullptr)
+    {
+        m_held = !m_gate || m_gate->Write(kSettingsWaitMs);
+    }
+    ~SettingsHold() { Release(); }
+    bool Held() const { return m_held; }
+    void Release()
+    {
+        if (m_gate && m_held)
+            m_gate->Done();
+        m_held = false;
+    }
+    SettingsHold(const SettingsHold&) = delete;
+    SettingsHold& operator=(const SettingsHold&) = delete;
+
+private:
+    CSettingsGate* m_gate;
+    bool m_held;
+};
+
+void BusyNotice()
+{
+    CDlgMsgBox box(CDlgMain::tr("试验正在采集中，本次设置未能写入，请稍后再试！"), 0, 0);
+    box.exec();
 }
 
 void RefreshPrintFlags()
@@ -211,6 +259,12 @@ void CDlgMain::on_btnSet_clicked()
     UpDateDlgStates();
     UpdateTab6();
 
+    SettingsHold hold(exp);
+    if (!hold.Held()) {
+        BusyNotice();
+        RefreshPrintFlags();
+        return;
+    }
     const int testWord = exp->m_ThreadStates.GetState(CThreadStates::KIND_EXP);
     int readings;
     {
@@ -228,6 +282,7 @@ void CDlgMain::on_btnSet_clicked()
         exp->m_ExpParaTmp.m_bMaxLimitChanged = true;
         changed = true;
     }
+    bool switchFailed = false;
     if (dlg.m_SetData.m_nYaLiType != exp->m_SetData.m_nYaLiType) {
         changed = true;
         if (log)
@@ -242,11 +297,7 @@ void CDlgMain::on_btnSet_clicked()
         exp->m_SetData.m_nYaLiType = oldType;
         if (ack == -1) {
             dlg.m_SetData.m_nYaLiType = oldType;
-            CDlgMsgBox box(tr("通讯出错，本次油压传感器和压力传感器间的切换失败！请检测无线后再重新切换！"),
-                           0, 0);
-            box.exec();
-            if (SignalExp(s) != exp)
-                return;
+            switchFailed = true;
         }
     }
 
@@ -259,6 +310,15 @@ void CDlgMain::on_btnSet_clicked()
             for (Data_Struct& d : exp->m_Data.m_vecData)
                 d.fYouYa = exp->GetYouYa(d.fHeZai);
         exp->m_Data.ExtractData(exp);
+    }
+    // The loop goes on with the new settings before any box opens here.
+    hold.Release();
+    if (switchFailed) {
+        CDlgMsgBox box(tr("通讯出错，本次油压传感器和压力传感器间的切换失败！请检测无线后再重新切换！"), 0,
+                       0);
+        box.exec();
+        if (SignalExp(s) != exp)
+            return;
     }
     UpdateShowType(gCtrlInfo.m_nShowType);
     if (testWord == kTestViewed) {
@@ -395,7 +455,14 @@ void CDlgMain::UpdateSetDlgData()
     m_pDlgSet->m_SetData.m_fYaPing = 0;
     if (m_pDlgSet->m_SetData.m_bCustomGuiFan)
         WriteCustomStandard(m_pDlgSet->m_SetData, m_pDlgSet->m_SetInit.m_nExpType);
-    CopyBack(exp, *m_pDlgSet);
+    {
+        SettingsHold hold(exp);
+        if (!hold.Held()) {
+            BusyNotice();
+            return;
+        }
+        CopyBack(exp, *m_pDlgSet);
+    }
     UpdateShowType(gCtrlInfo.m_nShowType);
     gCtrlInfo.SetCurBasicInfo(s);
     on_btnStart_clicked();

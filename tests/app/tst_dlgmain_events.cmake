@@ -11,3 +11,7 @@ if(TARGET zev_app_ui)
   zev_add_test(test_dlgmain_settings SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_dlgmain_settings.cpp
     LIBS zev_app_ui zev_testsupport LABEL gui)
 endif()
+if(TARGET zev_app_ui AND TARGET zev_acqharness)
+  zev_add_test(test_dlgmain_events_run SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_dlgmain_events_run.cpp
+    LIBS zev_app_ui zev_acqharness LABEL e2e)
+endif()

@@ -25,6 +25,7 @@ private slots:
     void channelRows_inOrder();
     void cancel_keepsSettings_pileless_losesMasking();
     void viewed_changesButSavesNothing();
+    void accepted_keepsBasesMovedWhileOpen();
 
 private:
     using Edit = std::function<void(CDlgSet&)>;
@@ -225,6 +226,28 @@ void TestDlgMainSettings::viewed_changesButSavesNothing()
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY2(contents.contains(p) && contents[p] == f.readAll(), qPrintable(p));
     }
+}
+
+void TestDlgMainSettings::accepted_keepsBasesMovedWhileOpen()
+{
+    CZEVExp* exp = Build();
+    exp->m_ExpPara.m_fBase[0] = 10;
+    exp->m_ExpPara.m_fRef[0] = 10;
+    exp->m_ExpPara.m_bSwitch[1] = true;
+    const bool protect = exp->m_ExpPara.m_bProtect;
+    RunSet([exp](CDlgSet& d) {
+        // While the dialog is open, gauge resetting moves the bases and the
+        // bus layer drops a lost channel.
+        exp->m_ExpPara.m_fBase[0] = 12.5f;
+        exp->m_ExpPara.m_fRef[0] = 3.5f;
+        exp->m_ExpPara.m_bSwitch[1] = false;
+        d.m_ExpPara.m_bProtect = !d.m_ExpPara.m_bProtect;
+    });
+    QCOMPARE(exp->m_ExpPara.m_fBase[0], 12.5f);
+    QCOMPARE(exp->m_ExpPara.m_fRef[0], 3.5f);
+    QVERIFY(!exp->m_ExpPara.m_bSwitch[1]);
+    // The dialog's own change of the same record is taken.
+    QCOMPARE(exp->m_ExpPara.m_bProtect, !protect);
 }
 
 QTEST_MAIN(TestDlgMainSettings)

@@ -323,5 +323,9 @@ if it is not complete and will be recovered later, press &quot;Cancel&quot;.</tr
         <source>试验向导</source>
         <translation>Test wizard</translation>
     </message>
+    <message>
+        <source>试验正在采集中，本次设置未能写入，请稍后再试！</source>
+        <translation>The test is taking a reading; the settings were not applied. Please try again shortly!</translation>
+    </message>
 </context>
 </TS>
