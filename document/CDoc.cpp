@@ -27,7 +27,7 @@ const char* const kDefaultServerPort = "5005";
 // The instrument's own font; on other hosts a Chinese-capable installed font
 // draws in its place.
 const char* const kFontFamily = "yaheikr";
-const char* const kFontStandIn = "WenQuanYi Micro Hei";
+const char* const kFontSubstitute = "WenQuanYi Micro Hei";
 
 QString trQ(const char* text)
 {
@@ -166,8 +166,8 @@ void CDoc::SetFont()
 {
     // Chinese texts must draw on hosts without the instrument's own font.
     if (!QFont::substitutes(QString::fromLatin1(kFontFamily))
-             .contains(QString::fromLatin1(kFontStandIn), Qt::CaseInsensitive))
-        QFont::insertSubstitution(QString::fromLatin1(kFontFamily), QString::fromLatin1(kFontStandIn));
+             .contains(QString::fromLatin1(kFontSubstitute), Qt::CaseInsensitive))
+        QFont::insertSubstitution(QString::fromLatin1(kFontFamily), QString::fromLatin1(kFontSubstitute));
 
     int sizes[7] = {17, 22, 22, 15, 16, 13, 12};
     if (gLanguage == 1) {

@@ -35,7 +35,7 @@ void CSettingsGate::Leave()
 
 void CSettingsGate::Boundary()
 {
-    // A loop that never entered (a stand-in run()) has nothing to hand over.
+    // A loop that never entered (a run() of its own, in a test) has nothing to hand over.
     if (!m_bLoopHolds || m_nWanted.load() == 0)
         return;
     Give();
