@@ -5,6 +5,7 @@
 #include "CDlgMain.h"
 #include "ui_CDlgMain.h"
 
+#include "CClock.h"
 #include "CDlgAutoCheckStandIn.h"
 #include "CDlgConnect.h"
 #include "CDlgMsgBox.h"
@@ -187,7 +188,7 @@ int CDlgMain::Connect(int slot, bool wired, bool silent)
 
     exp->m_ThreadStates.SetState(CThreadStates::KIND_LINK, 274, true);
     if (m_pConnectThread->isRunning())
-        m_pConnectThread->wait();
+        ZevWaitThread(m_pConnectThread);
     m_pConnectThread->m_nID = slot;
     m_pConnectThread->start();
 

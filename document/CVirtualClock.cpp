@@ -1,5 +1,8 @@
 #include "CVirtualClock.h"
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -8,8 +11,28 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+namespace {
+
+// Tells the clock that the main thread has been handed an event while it was
+// waiting in its event loop.
+class CLoopFilter : public QObject
+{
+public:
+    explicit CLoopFilter(CVirtualClock* clock) : m_clock(clock) {}
+    bool eventFilter(QObject*, QEvent*) override
+    {
+        m_clock->LoopWakes();
+        return false;
+    }
+
+private:
+    CVirtualClock* m_clock;
+};
+
+} // namespace
+
 CVirtualClock::CVirtualClock(const QDateTime& start)
-    : m_now(0), m_seq(0), m_events(0), m_graceUs(500), m_watchUs(500), m_stop(false), m_start(start)
+    : m_now(0), m_seq(0), m_events(0), m_graceUs(500), m_watchUs(0), m_stop(false), m_start(start)
 {
     m_watcher = std::thread([this] { Watch(); });
 }
@@ -22,10 +45,17 @@ CVirtualClock::~CVirtualClock()
         for (auto& r : m_recs) {
             QObject::disconnect(r.second->started);
             QObject::disconnect(r.second->finished);
+            QObject::disconnect(r.second->loopBlocks);
+            QObject::disconnect(r.second->loopWakes);
         }
     }
     m_watchCond.notify_all();
     m_watcher.join();
+    if (m_loopFilter) {
+        if (QCoreApplication* app = QCoreApplication::instance())
+            app->removeEventFilter(m_loopFilter);
+        delete m_loopFilter;
+    }
 }
 
 void CVirtualClock::Watch()
@@ -142,6 +172,35 @@ void CVirtualClock::Unlocked(QMutex* mutex)
     }
 }
 
+bool CVirtualClock::WaitThread(QThread* thread, unsigned long ms)
+{
+    if (!thread || thread == QThread::currentThread())
+        return CClock::WaitThread(thread, ms);
+    QThread* self = QThread::currentThread();
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        Rec* r = Find(self);
+        if (!r || r->state != Busy) {
+            // Not served: the clock does not wait for this thread anyway.
+            return CClock::WaitThread(thread, ms);
+        }
+        // No lock is named, so Unlocked never calls it back: it stays
+        // blocked until the wait below has returned.
+        r->state = Blocked;
+        r->waitingFor = nullptr;
+        TryAdvance();
+    }
+    const bool ended = thread->wait(ms);
+    std::lock_guard<std::mutex> g(m_lock);
+    if (Rec* r = Find(self)) {
+        r->state = Busy;
+        r->blockedSince = -1;
+        if (r->temporary)
+            Remove(self);
+    }
+    return ended;
+}
+
 int CVirtualClock::WaitFd(int fd, short events, int ms, short* revents)
 {
     // The peer behind a descriptor (a server thread of a test) answers in real
@@ -231,6 +290,50 @@ void CVirtualClock::RegisterCurrent()
     r->state = Busy;
     r->tid = CurrentTid();
     m_watchCond.notify_all();
+    if (r->loopBlocks)
+        return;
+    if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance()) {
+        r->loopBlocks =
+            QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, [this] { LoopBlocks(); });
+        r->loopWakes = QObject::connect(d, &QAbstractEventDispatcher::awake, [this] { LoopWakes(); });
+    }
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && app->thread() == t && !m_loopFilter) {
+        m_loopFilter = new CLoopFilter(this);
+        app->installEventFilter(m_loopFilter);
+    }
+}
+
+void CVirtualClock::LoopBlocks()
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    Rec* r = Find(QThread::currentThread());
+    if (!r || r->state != Busy)
+        return;
+    r->state = Blocked;
+    r->waitingFor = nullptr;
+    r->inLoop = true;
+    ++m_inLoop;
+    TryAdvance();
+}
+
+void CVirtualClock::LoopWakes()
+{
+    // Called for every event of the main thread: nothing to do unless some
+    // thread is waiting in its loop.
+    if (m_inLoop.load() == 0)
+        return;
+    QThread* self = QThread::currentThread();
+    std::lock_guard<std::mutex> g(m_lock);
+    Rec* r = Find(self);
+    if (!r || !r->inLoop)
+        return;
+    r->inLoop = false;
+    --m_inLoop;
+    r->state = Busy;
+    r->blockedSince = -1;
+    if (r->temporary)
+        Remove(self);
 }
 
 void CVirtualClock::Remove(QThread* thread)
@@ -240,6 +343,10 @@ void CVirtualClock::Remove(QThread* thread)
         return;
     QObject::disconnect(it->second->started);
     QObject::disconnect(it->second->finished);
+    QObject::disconnect(it->second->loopBlocks);
+    QObject::disconnect(it->second->loopWakes);
+    if (it->second->inLoop)
+        --m_inLoop;
     m_recs.erase(it);
 }
 
