@@ -40,8 +40,18 @@ CVirtualClock::CVirtualClock(const QDateTime& start)
 CVirtualClock::~CVirtualClock()
 {
     {
-        std::lock_guard<std::mutex> g(m_lock);
+        std::unique_lock<std::mutex> g(m_lock);
         m_stop = true;
+        // A thread still asleep here (an unserved player that took one more
+        // pause after the clock was uninstalled) is let go at once, and the
+        // clock stays until it has left Sleep.
+        for (auto& r : m_recs) {
+            if (r.second->state == Asleep) {
+                r.second->state = Woken;
+                r.second->cond.notify_one();
+            }
+        }
+        m_leftCond.wait(g, [this] { return m_inSleep == 0; });
         for (auto& r : m_recs) {
             QObject::disconnect(r.second->started);
             QObject::disconnect(r.second->finished);
@@ -376,6 +386,9 @@ void CVirtualClock::Sleep(int ms)
         return;
     QThread* self = QThread::currentThread();
     std::unique_lock<std::mutex> g(m_lock);
+    if (m_stop)
+        return;
+    ++m_inSleep;
     Rec* r = Find(self);
     if (!r) {
         auto rec = std::make_unique<Rec>();
@@ -404,6 +417,8 @@ void CVirtualClock::Sleep(int ms)
     // An unserved thread leaving, or a served one that now works: either way
     // the next event may be due (only when nothing holds the clock).
     TryAdvance();
+    if (--m_inSleep == 0 && m_stop)
+        m_leftCond.notify_all();
 }
 
 bool CVirtualClock::AnyBusy() const
@@ -416,6 +431,8 @@ bool CVirtualClock::AnyBusy() const
 
 void CVirtualClock::TryAdvance()
 {
+    if (m_stop)
+        return;
     Rec* next = nullptr;
     bool busy = false;
     for (auto& x : m_recs) {

@@ -59,8 +59,9 @@
 //  4. Nothing spins on the clock: a served thread that waits for another one
 //     must sleep (any ms) or block; a busy-wait without Sleep holds time still
 //     and hangs the test.
-//  5. Install it with CClock::Set(&clock); uninstall and destroy it only when
-//     no thread sleeps on it any more.
+//  5. Install it with CClock::Set(&clock); uninstall it before destroying it.
+//     A thread still asleep on it then (a player's idle pause) is woken by the
+//     destructor, which waits until it has left Sleep.
 class CVirtualClock : public CClock
 {
 public:
@@ -161,6 +162,8 @@ private:
     std::condition_variable m_watchCond;
     std::thread m_watcher;
     std::atomic<int> m_inLoop{0}; // threads Blocked in their event loop
+    int m_inSleep = 0;            // threads inside Sleep
+    std::condition_variable m_leftCond;
     QObject* m_loopFilter = nullptr;
     QDateTime m_start;
 };
