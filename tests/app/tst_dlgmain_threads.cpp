@@ -15,6 +15,7 @@
 #include "SenseThread.h"
 #include "WarnThread.h"
 
+#include <QPointer>
 #include <QtTest>
 
 #include <atomic>
@@ -271,8 +272,11 @@ void TestDlgMainThreads::destruction_threadThatWillNotStop_isKeptUntilItEnds()
     QVERIFY(myDataCom);
     QVERIFY(stubborn->isRunning());
 
+    // The window deletes the kept test, and with it the thread, as soon as
+    // it hears the thread has finished: the wait must not touch it after.
+    QPointer<QThread> watched(stubborn);
     stubborn->m_bLetGo = true;
-    QVERIFY(m_harness->RunUntil([stubborn] { return stubborn->isFinished(); }, 60 * 1000));
+    QVERIFY(m_harness->RunUntil([&watched] { return !watched || watched->isFinished(); }, 60 * 1000));
     // The kept test goes once the window hears the thread has finished: that
     // takes events, not virtual time, on a busy machine.
     QTRY_COMPARE_WITH_TIMEOUT(CDlgMain::KeptTests(), 0, 10000);
