@@ -25,7 +25,7 @@ BiaoDingWorkThread::BiaoDingWorkThread(QObject* parent)
 BiaoDingWorkThread::~BiaoDingWorkThread()
 {
     Finish();
-    wait();
+    ZevWaitThread(this);
 }
 
 void BiaoDingWorkThread::Start(int mode)
@@ -41,7 +41,7 @@ void BiaoDingWorkThread::Start(int mode)
     }
     if (running)
         return;
-    wait(); // a run that has just decided to end is returning
+    ZevWaitThread(this); // a run that has just decided to end is returning
     start(QThread::InheritPriority);
 }
 

@@ -19,7 +19,7 @@ QueryThread::~QueryThread()
 {
     // The owner finishes and waits before deleting; this only guards a forgotten wait.
     m_bFinish = true;
-    wait();
+    ZevWaitThread(this);
 }
 
 void QueryThread::Start()

@@ -584,8 +584,22 @@ private:
     void StageMean(bool storeUnshown);
     float CycLevelIncrement() const;
     int CycStartUnloading();
+    // The unloading to zero of a cycle and its hold at zero, by hand and
+    // automatically; each in its phases: confirmation and zero target, the
+    // wait for the load to fall, the hold. Q is the plan's maximum load.
     void CycManual();
+    bool CycManualConfirm(double Q);
+    bool CycManualFall(double Q);
+    void CycManualHold(bool completed, double Q);
     void CycAuto();
+    bool CycAutoConfirm();
+    void CycAutoFall(double Q);
+    void CycAutoHold(double Q);
+    // One turn of a hold at zero's loop: pacing, box restart, the user's
+    // pause, then CycFinishOrPause.
+    int CycZeroTurn();
+    // The ends both holds at zero share; true when the hold is over.
+    bool CycZeroHoldEnds(int seconds, int interval);
     void CycComplete();
     void CycAdvanceLevel();
     int CycTail();

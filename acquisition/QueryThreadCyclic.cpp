@@ -749,18 +749,24 @@ void QueryThread::CycSetXieInts()
 
 void QueryThread::CycManual()
 {
-    CExpParaTmp& tmp = m_pExp->m_ExpParaTmp;
+    // The plan's maximum as the cycle's unloading began.
     const double Q = m_pExp->m_SetData.m_fMaxLoad;
-    const double T0 = 0.02 * Q + 0.0001;
-    const double T1 = 0.02 * Q;
-    const int slot = Slot();
+    if (!CycManualConfirm(Q))
+        return;
+    CycManualHold(CycManualFall(Q), Q);
+}
 
+bool QueryThread::CycManualConfirm(double Q)
+{
     // Confirmation and zero target.
+    CExpParaTmp& tmp = m_pExp->m_ExpParaTmp;
+    const double T0 = 0.02 * Q + 0.0001;
+    const int slot = Slot();
     for (;;) {
         CycSetXieInts();
         const int flags = CycFinishOrPause();
         if (flags == CYCLE_FINISH)
-            return;
+            return false;
         if (flags == CYCLE_PAUSED)
             continue;
         emit SetWarning(slot, 105, 3);
@@ -779,11 +785,17 @@ void QueryThread::CycManual()
         AddRow(false);
         tmp.m_bFlags[FLAG_XIEPROMPT] = true;
         emit SetMessageBox(slot, CycPromptText(false), 102);
-        break;
+        return true;
     }
+}
 
-    // Waiting for the load to fall.
-    bool completed = false;
+bool QueryThread::CycManualFall(double Q)
+{
+    // Waiting for the load to fall; true when it has (or the operator asked
+    // for the next record), false when a finish ended the wait.
+    CExpParaTmp& tmp = m_pExp->m_ExpParaTmp;
+    const double T0 = 0.02 * Q + 0.0001;
+    const double T1 = 0.02 * Q;
     m_nCycle = 0;
     for (;;) {
         SleepPace(50);
@@ -791,7 +803,7 @@ void QueryThread::CycManual()
         SleepUser();
         const int flags = CycFinishOrPause();
         if (flags == CYCLE_FINISH)
-            break;
+            return false;
         if (flags == CYCLE_PAUSED)
             continue;
         ShowState(STATE_UNLOADING);
@@ -799,14 +811,19 @@ void QueryThread::CycManual()
             continue;
         CycZeroRow(T0);
         AddRow(false);
-        if (tmp.m_bNextData.exchange(false) || double(m_fLoad) <= T1) {
-            completed = true;
-            break;
-        }
+        if (tmp.m_bNextData.exchange(false) || double(m_fLoad) <= T1)
+            return true;
         ZevSleep(500);
     }
+}
 
+void QueryThread::CycManualHold(bool completed, double Q)
+{
     // Hold at zero.
+    CExpParaTmp& tmp = m_pExp->m_ExpParaTmp;
+    const double T0 = 0.02 * Q + 0.0001;
+    const double T1 = 0.02 * Q;
+    const int slot = Slot();
     bool first = false;
     if (completed) {
         tmp.m_bNextData = false;
@@ -827,10 +844,7 @@ void QueryThread::CycManual()
     const int I = m_pExp->m_SetData.m_nJiaZaiTime[1];
 
     for (;;) {
-        SleepPace(m_nCycPace);
-        ReInitBox();
-        SleepUser();
-        const int flags = CycFinishOrPause();
+        const int flags = CycZeroTurn();
         if (flags == CYCLE_FINISH)
             return;
         if (flags == CYCLE_PAUSED)
@@ -865,13 +879,8 @@ void QueryThread::CycManual()
             tmp.m_bFlags[FLAG_XIEPROMPT] = true;
             emit SetMessageBox(slot, CycPromptText(true), 102);
         }
-        const int P = CycEqualPairs(CycReadings());
-        if (P * I >= 2 && E >= kZeroSeconds)
+        if (CycZeroHoldEnds(E, I))
             return;
-        if (tmp.m_bNextData.exchange(false)) {
-            AddRow(true);
-            return;
-        }
         if (tmp.m_bNextStep.exchange(false)) {
             tmp.m_bRunFlag[5] = true;
             emit SetLog(slot, QStringLiteral("nMax:ZJS"), 0, float(m_pExp->m_SetData.m_nXieJiNum));
@@ -882,20 +891,49 @@ void QueryThread::CycManual()
     }
 }
 
+int QueryThread::CycZeroTurn()
+{
+    SleepPace(m_nCycPace);
+    ReInitBox();
+    SleepUser();
+    return CycFinishOrPause();
+}
+
+bool QueryThread::CycZeroHoldEnds(int seconds, int interval)
+{
+    // Two equal pairs of readings (per record interval) after the least
+    // time at zero end the hold, and so does the operator's next record.
+    const int P = CycEqualPairs(CycReadings());
+    if (P * interval >= 2 && seconds >= kZeroSeconds)
+        return true;
+    if (m_pExp->m_ExpParaTmp.m_bNextData.exchange(false)) {
+        AddRow(true);
+        return true;
+    }
+    return false;
+}
+
 void QueryThread::CycAuto()
 {
+    // The plan's maximum as the cycle's unloading began.
+    const double Q = m_pExp->m_SetData.m_fMaxLoad;
+    if (!CycAutoConfirm())
+        return;
+    CycAutoFall(Q);
+    CycAutoHold(Q);
+}
+
+bool QueryThread::CycAutoConfirm()
+{
+    // Confirmation, zero target and unload command.
     CExpParaTmp& tmp = m_pExp->m_ExpParaTmp;
     const CSetData& plan = m_pExp->m_SetData;
-    const double Q = plan.m_fMaxLoad;
-    const double T2 = 0.02 * Q + 0.001;
     const int slot = Slot();
-
-    // Confirmation, zero target and unload command.
     for (;;) {
         emit SetLog(slot, QStringLiteral("nMax:nCount"), 0, 1);
         const int flags = CycFinishOrPause();
         if (flags == CYCLE_FINISH)
-            return;
+            return false;
         if (flags == CYCLE_PAUSED)
             continue;
         emit SetLog(slot, QStringLiteral("nMax:ZJS"), 0, float(plan.m_nXieJiNum));
@@ -910,18 +948,23 @@ void QueryThread::CycAuto()
         }
         emit SetMessageBox(slot, tr("请将压力卸至0!"), 0);
         if (!CycSendUntil(0) || !CycSendUntil(4))
-            return;
+            return false;
         tmp.m_bRun13 = false;
-        break;
+        return true;
     }
+}
 
-    // Waiting for the load to fall.
+void QueryThread::CycAutoFall(double Q)
+{
+    // Waiting for the load to fall (a finish ends the wait too).
+    CExpParaTmp& tmp = m_pExp->m_ExpParaTmp;
+    const double T2 = 0.02 * Q + 0.001;
     m_nCycle = 0;
     for (;;) {
         ReInitBox();
         const int flags = CycFinishOrPause();
         if (flags == CYCLE_FINISH)
-            break;
+            return;
         if (flags == CYCLE_PAUSED)
             continue;
         ShowState(STATE_UNLOADING);
@@ -942,7 +985,7 @@ void QueryThread::CycAuto()
             StopPump();
             FullReading(true, false, true, true);
             tmp.m_bNextData = false;
-            break;
+            return;
         }
         if (QuickReading() == -1) {
             ZevSleep(1000);
@@ -961,10 +1004,16 @@ void QueryThread::CycAuto()
         FillRow(0);
         AddRow(false);
         StopPump();
-        break;
+        return;
     }
+}
 
+void QueryThread::CycAutoHold(double Q)
+{
     // Hold at zero.
+    CExpParaTmp& tmp = m_pExp->m_ExpParaTmp;
+    const CSetData& plan = m_pExp->m_SetData;
+    const double T2 = 0.02 * Q + 0.001;
     tmp.m_bRun13 = true;
     ShowState(STATE_HOLDING);
     bool first = m_bCycResumed ? !CycZeroOpened() : true;
@@ -973,10 +1022,7 @@ void QueryThread::CycAuto()
     const int I = plan.m_nJiaZaiTime[1];
 
     for (;;) {
-        SleepPace(m_nCycPace);
-        ReInitBox();
-        SleepUser();
-        const int flags = CycFinishOrPause();
+        const int flags = CycZeroTurn();
         if (flags == CYCLE_FINISH)
             return;
         if (flags == CYCLE_PAUSED)
@@ -1054,13 +1100,8 @@ void QueryThread::CycAuto()
         } else {
             AddRow(false);
         }
-        const int P = CycEqualPairs(CycReadings());
-        if (P * I >= 2 && E >= kZeroSeconds)
+        if (CycZeroHoldEnds(E, I))
             return;
-        if (tmp.m_bNextData.exchange(false)) {
-            AddRow(true);
-            return;
-        }
         // There is no next level from the hold at zero: the request is dropped.
         tmp.m_bNextStep = false;
     }

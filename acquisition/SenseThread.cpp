@@ -37,7 +37,7 @@ SenseThread::SenseThread(QObject* parent)
 SenseThread::~SenseThread()
 {
     Finish();
-    wait();
+    ZevWaitThread(this);
 }
 
 void SenseThread::Start(int mode)
@@ -59,8 +59,8 @@ void SenseThread::Start(int mode)
         m_bRun = true;
     }
     if (running)
-        return; // the running loop takes the new generation as a fresh start
-    wait();     // a run that has just decided to end is returning
+        return;          // the running loop takes the new generation as a fresh start
+    ZevWaitThread(this); // a run that has just decided to end is returning
     start(QThread::InheritPriority);
 }
 

@@ -37,14 +37,14 @@ YuYaThread::YuYaThread(QObject* parent)
 YuYaThread::~YuYaThread()
 {
     Finish();
-    wait();
+    ZevWaitThread(this);
 }
 
 void YuYaThread::Start()
 {
     if (isRunning()) {
         Finish();
-        wait();
+        ZevWaitThread(this);
     }
     const int slot = gCtrlInfo.m_nCurExp;
     m_pExp = (slot >= 0 && slot <= 2) ? pZEVExp[slot] : nullptr;

@@ -65,7 +65,7 @@ void KeepUntilEnded(const QVector<QThread*>& threads, std::function<void()> rele
             QObject::disconnect(c);
         for (const QPointer<QThread>& t : keeper->threads)
             if (t)
-                t->wait();
+                ZevWaitThread(t);
         keeper->release();
     };
     for (QThread* t : threads)
@@ -83,7 +83,7 @@ bool Running(QThread* t)
 // Waits for a thread that was asked to finish; true when it has ended.
 bool WaitEnded(QThread* t)
 {
-    return !t || t->wait(gThreadWaitMs);
+    return !t || ZevWaitThread(t, gThreadWaitMs);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "CDlgMain.h"
 #include "ui_CDlgMain.h"
 
+#include "CClock.h"
 #include "CDlgAutoCheck.h"
 #include "CDlgConnect.h"
 #include "CDlgMsgBox.h"
@@ -194,7 +195,7 @@ int CDlgMain::Connect(int slot, bool wired, bool silent)
 
     exp->m_ThreadStates.SetState(CThreadStates::KIND_LINK, 274, true);
     if (m_pConnectThread->isRunning())
-        m_pConnectThread->wait();
+        ZevWaitThread(m_pConnectThread);
     m_pConnectThread->m_nID = slot;
     if (slot >= 0 && slot < 3)
         ++gReportsDue[slot];

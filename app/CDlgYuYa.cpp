@@ -225,7 +225,7 @@ void CDlgYuYa::FinishThread()
         QCoreApplication::processEvents();
         ZevSleep(20);
     }
-    m_pYuYaThread->wait();
+    ZevWaitThread(m_pYuYaThread);
 }
 
 void CDlgYuYa::OnCurHeZai(float value)

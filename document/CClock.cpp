@@ -45,6 +45,11 @@ int CClock::WaitFd(int fd, short events, int ms, short* revents)
     }
 }
 
+bool CClock::WaitThread(QThread* thread, unsigned long ms)
+{
+    return !thread || thread->wait(ms);
+}
+
 CClock* CClock::Get()
 {
     CClock* c = currentClock().load();

@@ -3,6 +3,10 @@
 #include <QDateTime>
 #include <QMutex>
 
+#include <climits>
+
+class QThread;
+
 // The instrument's one source of time. Every time stamp, elapsed time and pause
 // of the program goes through the clock in use, so that tests can run hours of
 // a pile test on a clock they drive themselves.
@@ -27,6 +31,11 @@ public:
     // others simply wait.
     virtual void Lock(QMutex* mutex) { mutex->lock(); }
     virtual void Unlocked(QMutex*) {}
+    // Waits for a thread to end (QThread::wait, ms in real time as there);
+    // true when it has. A clock that moves only while its threads sleep counts
+    // the waiting thread as asleep meanwhile, so the thread waited for can go
+    // on sleeping on it until it returns.
+    virtual bool WaitThread(QThread* thread, unsigned long ms = ULONG_MAX);
 
     // The clock in use (the wall clock unless a test installed another one).
     static CClock* Get();
@@ -117,4 +126,9 @@ inline void ZevSleep(int ms)
 inline int ZevWaitFd(int fd, short events, int ms, short* revents)
 {
     return CClock::Get()->WaitFd(fd, events, ms, revents);
+}
+// Waits for another thread to end, through the clock in use.
+inline bool ZevWaitThread(QThread* thread, unsigned long ms = ULONG_MAX)
+{
+    return CClock::Get()->WaitThread(thread, ms);
 }

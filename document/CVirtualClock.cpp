@@ -1,5 +1,8 @@
 #include "CVirtualClock.h"
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -8,41 +11,61 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-CVirtualClock::CVirtualClock(const QDateTime& start)
-    : m_now(0), m_seq(0), m_events(0), m_graceUs(500), m_watchUs(500), m_stop(false), m_start(start)
-{
-    m_watcher = std::thread([this] { Watch(); });
-}
-
 namespace {
 
-struct CInside
+// Tells the clock that the main thread has been handed an event while it was
+// waiting in its event loop.
+class CLoopFilter : public QObject
 {
-    explicit CInside(std::atomic<int>& n) : m_n(n) { ++m_n; }
-    ~CInside() { --m_n; }
-    std::atomic<int>& m_n;
+public:
+    explicit CLoopFilter(CVirtualClock* clock) : m_clock(clock) {}
+    bool eventFilter(QObject*, QEvent*) override
+    {
+        m_clock->LoopWakes();
+        return false;
+    }
+
+private:
+    CVirtualClock* m_clock;
 };
 
 } // namespace
 
+CVirtualClock::CVirtualClock(const QDateTime& start)
+    : m_now(0), m_seq(0), m_events(0), m_graceUs(500), m_watchUs(0), m_stop(false), m_start(start)
+{
+    m_watcher = std::thread([this] { Watch(); });
+}
+
 CVirtualClock::~CVirtualClock()
 {
     {
-        std::lock_guard<std::mutex> g(m_lock);
+        std::unique_lock<std::mutex> g(m_lock);
         m_stop = true;
+        // A thread still asleep here (an unserved player that took one more
+        // pause after the clock was uninstalled) is let go at once, and the
+        // clock stays until it has left Sleep.
+        for (auto& r : m_recs) {
+            if (r.second->state == Asleep) {
+                r.second->state = Woken;
+                r.second->cond.notify_one();
+            }
+        }
+        m_leftCond.wait(g, [this] { return m_inSleep == 0; });
         for (auto& r : m_recs) {
             QObject::disconnect(r.second->started);
             QObject::disconnect(r.second->finished);
-            // Sleepers and waiters still here go on at once, on their own.
-            if (r.second->state == Asleep)
-                r.second->state = Woken;
-            r.second->cond.notify_all();
+            QObject::disconnect(r.second->loopBlocks);
+            QObject::disconnect(r.second->loopWakes);
         }
     }
     m_watchCond.notify_all();
     m_watcher.join();
-    while (m_inside.load() != 0)
-        std::this_thread::yield();
+    if (m_loopFilter) {
+        if (QCoreApplication* app = QCoreApplication::instance())
+            app->removeEventFilter(m_loopFilter);
+        delete m_loopFilter;
+    }
 }
 
 void CVirtualClock::Watch()
@@ -123,10 +146,9 @@ void CVirtualClock::SetWatchUs(int us)
 
 void CVirtualClock::Lock(QMutex* mutex)
 {
-    CInside inside(m_inside);
     std::unique_lock<std::mutex> g(m_lock);
     Rec* r = Find(QThread::currentThread());
-    if (!r || r->state != Busy || m_stop) {
+    if (!r || r->state != Busy) {
         // Not served: the clock does not wait for this thread anyway.
         g.unlock();
         mutex->lock();
@@ -136,16 +158,10 @@ void CVirtualClock::Lock(QMutex* mutex)
     // Unlocked after its unlock, which needs the clock's lock, so it finds
     // this thread waiting.
     while (!mutex->tryLock()) {
-        if (m_stop) {
-            r->state = Busy;
-            g.unlock();
-            mutex->lock();
-            return;
-        }
         r->state = Blocked;
         r->waitingFor = mutex;
         TryAdvance();
-        while (r->state == Blocked && !m_stop)
+        while (r->state == Blocked)
             r->cond.wait(g);
     }
     if (r->temporary)
@@ -154,7 +170,6 @@ void CVirtualClock::Lock(QMutex* mutex)
 
 void CVirtualClock::Unlocked(QMutex* mutex)
 {
-    CInside inside(m_inside);
     std::lock_guard<std::mutex> g(m_lock);
     for (auto& x : m_recs) {
         Rec* r = x.second.get();
@@ -165,6 +180,35 @@ void CVirtualClock::Unlocked(QMutex* mutex)
             r->cond.notify_one();
         }
     }
+}
+
+bool CVirtualClock::WaitThread(QThread* thread, unsigned long ms)
+{
+    if (!thread || thread == QThread::currentThread())
+        return CClock::WaitThread(thread, ms);
+    QThread* self = QThread::currentThread();
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        Rec* r = Find(self);
+        if (!r || r->state != Busy) {
+            // Not served: the clock does not wait for this thread anyway.
+            return CClock::WaitThread(thread, ms);
+        }
+        // No lock is named, so Unlocked never calls it back: it stays
+        // blocked until the wait below has returned.
+        r->state = Blocked;
+        r->waitingFor = nullptr;
+        TryAdvance();
+    }
+    const bool ended = thread->wait(ms);
+    std::lock_guard<std::mutex> g(m_lock);
+    if (Rec* r = Find(self)) {
+        r->state = Busy;
+        r->blockedSince = -1;
+        if (r->temporary)
+            Remove(self);
+    }
+    return ended;
 }
 
 int CVirtualClock::WaitFd(int fd, short events, int ms, short* revents)
@@ -256,6 +300,50 @@ void CVirtualClock::RegisterCurrent()
     r->state = Busy;
     r->tid = CurrentTid();
     m_watchCond.notify_all();
+    if (r->loopBlocks)
+        return;
+    if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance()) {
+        r->loopBlocks =
+            QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, [this] { LoopBlocks(); });
+        r->loopWakes = QObject::connect(d, &QAbstractEventDispatcher::awake, [this] { LoopWakes(); });
+    }
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && app->thread() == t && !m_loopFilter) {
+        m_loopFilter = new CLoopFilter(this);
+        app->installEventFilter(m_loopFilter);
+    }
+}
+
+void CVirtualClock::LoopBlocks()
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    Rec* r = Find(QThread::currentThread());
+    if (!r || r->state != Busy)
+        return;
+    r->state = Blocked;
+    r->waitingFor = nullptr;
+    r->inLoop = true;
+    ++m_inLoop;
+    TryAdvance();
+}
+
+void CVirtualClock::LoopWakes()
+{
+    // Called for every event of the main thread: nothing to do unless some
+    // thread is waiting in its loop.
+    if (m_inLoop.load() == 0)
+        return;
+    QThread* self = QThread::currentThread();
+    std::lock_guard<std::mutex> g(m_lock);
+    Rec* r = Find(self);
+    if (!r || !r->inLoop)
+        return;
+    r->inLoop = false;
+    --m_inLoop;
+    r->state = Busy;
+    r->blockedSince = -1;
+    if (r->temporary)
+        Remove(self);
 }
 
 void CVirtualClock::Remove(QThread* thread)
@@ -265,12 +353,15 @@ void CVirtualClock::Remove(QThread* thread)
         return;
     QObject::disconnect(it->second->started);
     QObject::disconnect(it->second->finished);
+    QObject::disconnect(it->second->loopBlocks);
+    QObject::disconnect(it->second->loopWakes);
+    if (it->second->inLoop)
+        --m_inLoop;
     m_recs.erase(it);
 }
 
 void CVirtualClock::Unregister(QThread* thread)
 {
-    CInside inside(m_inside);
     std::lock_guard<std::mutex> g(m_lock);
     Rec* r = Find(thread);
     if (!r)
@@ -293,11 +384,11 @@ void CVirtualClock::Sleep(int ms)
 {
     if (ms <= 0)
         return;
-    CInside inside(m_inside);
     QThread* self = QThread::currentThread();
     std::unique_lock<std::mutex> g(m_lock);
     if (m_stop)
         return;
+    ++m_inSleep;
     Rec* r = Find(self);
     if (!r) {
         auto rec = std::make_unique<Rec>();
@@ -313,7 +404,7 @@ void CVirtualClock::Sleep(int ms)
     r->seq = ++m_seq;
     r->blockedSince = -1;
     TryAdvance();
-    while (r->state != Woken && !m_stop)
+    while (r->state != Woken)
         r->cond.wait(g);
     r->state = Busy;
     r->blockedSince = -1;
@@ -326,6 +417,8 @@ void CVirtualClock::Sleep(int ms)
     // An unserved thread leaving, or a served one that now works: either way
     // the next event may be due (only when nothing holds the clock).
     TryAdvance();
+    if (--m_inSleep == 0 && m_stop)
+        m_leftCond.notify_all();
 }
 
 bool CVirtualClock::AnyBusy() const

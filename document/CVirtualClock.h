@@ -40,22 +40,28 @@
 //     the locks held across an exchange whose device spends virtual time (the
 //     bus lock) are taken with CZevMutexLocker, which waits in Lock() and is
 //     released by Unlocked(); waits on a descriptor go through WaitFd(), which
-//     is a virtual sleep. A thread waiting in Lock counts as asleep until its
-//     lock is let go, then it is at work again and tries once more.
-//     Blocking the clock is not told of (QThread::wait, a plain QMutex, a wait
-//     condition) holds the clock, unless the kernel look-out is switched on
+//     is a virtual sleep; waits for a thread to end go through WaitThread().
+//     A thread waiting in Lock counts as asleep until its lock is let go,
+//     then it is at work again and tries once more; one in WaitThread counts
+//     as asleep until the thread it waits for has ended.
+//     A thread served through RegisterCurrent() waits in its event loop (a
+//     dialog's exec, say) as asleep: its event dispatcher announces each
+//     wait (aboutToBlock), and the first event it is handed afterwards, or
+//     its awake(), makes it at work again (the main thread's events are
+//     seen by an event filter on the application).
+//     Blocking the clock is not told of (a plain QMutex, a wait condition, a
+//     real sleep) holds the clock, unless the kernel look-out is switched on
 //     (SetWatchUs): the watcher thread then reads the kernel state of every
 //     thread at work (Linux, /proc/self/task/<tid>/stat) that often, and a
 //     thread in interruptible sleep ('S') for longer than the grace period
-//     counts as asleep. It is on by default (every 500 us) for the waits not
-//     yet told (the window tests' QThread::wait, for one); SetWatchUs(0)
-//     switches it off for a test whose every wait is told, which then costs
-//     no kernel time at all.
+//     counts as asleep. It is off by default, so a clock costs no kernel time;
+//     a test of a wait nobody announces switches it on.
 //  4. Nothing spins on the clock: a served thread that waits for another one
 //     must sleep (any ms) or block; a busy-wait without Sleep holds time still
 //     and hangs the test.
-//  5. Install it with CClock::Set(&clock); uninstall and destroy it only when
-//     no thread sleeps on it any more.
+//  5. Install it with CClock::Set(&clock); uninstall it before destroying it.
+//     A thread still asleep on it then (a player's idle pause) is woken by the
+//     destructor, which waits until it has left Sleep.
 class CVirtualClock : public CClock
 {
 public:
@@ -72,6 +78,8 @@ public:
     int WaitFd(int fd, short events, int ms, short* revents) override;
     void Lock(QMutex* mutex) override;
     void Unlocked(QMutex* mutex) override;
+    // Rule 3: a served caller counts as asleep until the wait returns.
+    bool WaitThread(QThread* thread, unsigned long ms = ULONG_MAX) override;
 
     // Rule 1.
     void Register(QThread* thread);
@@ -79,6 +87,10 @@ public:
     void RegisterCurrent();
     void UnregisterCurrent();
     bool IsServed(QThread* thread) const;
+    // Rule 3, the calling thread's event loop: about to wait for events, and
+    // handed one (or awake). RegisterCurrent connects them.
+    void LoopBlocks();
+    void LoopWakes();
     // Brings a sleeping thread's deadline forward to now: it wakes as the
     // next event after those already due now (nothing when it is awake or
     // its deadline has come anyway). For a test's main thread that sleeps
@@ -107,7 +119,7 @@ private:
         Busy,
         Asleep,
         Woken,
-        Blocked // waiting in Lock for a lock to come free
+        Blocked // waiting in Lock for a lock to come free, or in WaitThread
     };
 
     struct Rec
@@ -123,6 +135,9 @@ private:
         std::condition_variable cond;
         QMetaObject::Connection started;
         QMetaObject::Connection finished;
+        bool inLoop = false; // Blocked waiting in its event loop
+        QMetaObject::Connection loopBlocks;
+        QMetaObject::Connection loopWakes;
     };
 
     Rec* Find(QThread* thread) const;
@@ -144,10 +159,11 @@ private:
     int m_graceUs;
     int m_watchUs;
     bool m_stop;
-    // Threads inside Sleep, Lock or Unregister: the destructor waits for them
-    // to leave, since a sleeper woken late would otherwise touch a freed record.
-    std::atomic<int> m_inside{0};
     std::condition_variable m_watchCond;
     std::thread m_watcher;
+    std::atomic<int> m_inLoop{0}; // threads Blocked in their event loop
+    int m_inSleep = 0;            // threads inside Sleep
+    std::condition_variable m_leftCond;
+    QObject* m_loopFilter = nullptr;
     QDateTime m_start;
 };

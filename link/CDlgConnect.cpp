@@ -2,6 +2,7 @@
 
 #include "ui_CDlgConnect.h"
 
+#include "CClock.h"
 #include "CDlgID.h"
 #include "CDlgKeyNum.h"
 #include "CDlgMsgBox.h"
@@ -160,7 +161,7 @@ void CDlgConnect::on_btnSearch_clicked()
     // anyway, the pass is cut short before the found nodes are read.
     if (m_pSearchThread->isRunning()) {
         m_pSearchThread->Finish();
-        m_pSearchThread->wait();
+        ZevWaitThread(m_pSearchThread);
     }
 
     QVector<int> addresses;

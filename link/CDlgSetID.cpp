@@ -2,6 +2,7 @@
 
 #include "ui_CDlgSetID.h"
 
+#include "CClock.h"
 #include "CDlgKeyChar.h"
 #include "CDlgKeyNum.h"
 #include "CDlgMsgBox.h"
@@ -108,7 +109,7 @@ void CDlgSetID::Request(int kind, int value, bool write)
     // A worker told to finish by an exit that could not wait for it serves
     // again rather than leave the dialog busy for ever.
     if (!m_pWorker->isRunning() || m_pWorker->m_bFinish) {
-        m_pWorker->wait(EXIT_WAIT_MS);
+        ZevWaitThread(m_pWorker, EXIT_WAIT_MS);
         m_pWorker->Start();
     }
     m_nPending = kind;
@@ -237,7 +238,7 @@ bool CDlgSetID::EndWorker()
 {
     m_pWorker->Finish();
     m_pWorker->Continue();
-    return m_pWorker->wait(EXIT_WAIT_MS);
+    return ZevWaitThread(m_pWorker, EXIT_WAIT_MS);
 }
 
 void CDlgSetID::on_btnOK_clicked()

@@ -607,33 +607,49 @@ int CZEVExp::myhandledata(bool* presence, float* values, float& spare, bool upda
     Q_UNUSED(spare3);
     if (m_bRecover && m_bUseStore)
         return 1;
-    CExpParaTmp& t = m_ExpParaTmp;
+    if (updatePresence)
+        HandlePresence(presence);
+    HandleSettlements(presence, values);
+    const int shown = qBound(0, SENSORNUM, (int)CHANNELS);
+    HandleAdjustments(shown);
+    if (!m_ExpParaTmp.m_bRun0)
+        HandleSmallBack(presence, values, shown);
+    return 1;
+}
 
-    if (updatePresence) {
-        bool allLost = true;
-        for (int ch = 0; ch < CHANNELS; ++ch)
-            if (presence[ch])
-                allLost = false;
-        for (int ch = 0; ch < CHANNELS; ++ch) {
-            bool present = false;
-            if (m_ExpPara.m_bSwitch[ch]) {
-                if (!presence[ch]) {
-                    m_ExpPara.m_bSwitch[ch] = false;
-                    if (ch < SENSORNUM)
-                        emit m_ThreadStates.SetSensorLost(m_nID, ch + 1, 0);
-                } else {
-                    present = true;
-                }
+void CZEVExp::HandlePresence(bool* presence)
+{
+    // Channels switched on that stopped answering are switched off (and
+    // reported); when none answers at all the test pauses.
+    bool allLost = true;
+    for (int ch = 0; ch < CHANNELS; ++ch)
+        if (presence[ch])
+            allLost = false;
+    for (int ch = 0; ch < CHANNELS; ++ch) {
+        bool present = false;
+        if (m_ExpPara.m_bSwitch[ch]) {
+            if (!presence[ch]) {
+                m_ExpPara.m_bSwitch[ch] = false;
+                if (ch < SENSORNUM)
+                    emit m_ThreadStates.SetSensorLost(m_nID, ch + 1, 0);
+            } else {
+                present = true;
             }
-            presence[ch] = present;
         }
-        if (allLost && !gbJiLiang) {
-            if (CAcqLoop* loop = AcqLoop())
-                loop->Pause();
-            emit m_ThreadStates.SetSensorLost(m_nID, -1, 0);
-        }
+        presence[ch] = present;
     }
+    if (allLost && !gbJiLiang) {
+        if (CAcqLoop* loop = AcqLoop())
+            loop->Pause();
+        emit m_ThreadStates.SetSensorLost(m_nID, -1, 0);
+    }
+}
 
+void CZEVExp::HandleSettlements(const bool* presence, float* values)
+{
+    // Each present channel: the travel check against the gauge's range, then
+    // the reading turned into a settlement from the base.
+    CExpParaTmp& t = m_ExpParaTmp;
     const int decimals = m_SetData.m_nDecimals;
     for (int ch = 0; ch < CHANNELS; ++ch) {
         if (!presence[ch]) {
@@ -657,8 +673,13 @@ int CZEVExp::myhandledata(bool* presence, float* values, float& spare, bool upda
         values[ch] =
             RoundSettlement(sign * (v - m_ExpPara.m_fBase[ch]) + m_SetSensor.m_fOffset[ch], decimals);
     }
+}
 
-    const int shown = qBound(0, SENSORNUM, (int)CHANNELS);
+void CZEVExp::HandleAdjustments(int shown)
+{
+    // A gauge being reset is read again between the two notices; a gauge at
+    // the end of its travel is reported while the test runs.
+    CExpParaTmp& t = m_ExpParaTmp;
     for (int ch = 0; ch < shown; ++ch) {
         if (t.m_nRun14[ch] >= 1 && t.m_nRun14[ch] <= 3) {
             emit m_ThreadStates.SetSensorAdjust(m_nID, -10);
@@ -677,30 +698,31 @@ int CZEVExp::myhandledata(bool* presence, float* values, float& spare, bool upda
             }
         }
     }
+}
 
-    if (!t.m_bRun0) {
-        QMutexLocker data(&m_DataMutex);
-        const int count = m_Data.m_vecData.size();
-        if (count > 1) {
-            const Data_Struct& recorded = m_Data.m_vecData[count - 2];
-            double sumNew = 0, sumOld = 0;
-            int used = 0;
-            for (int ch = 0; ch < shown; ++ch) {
-                if (presence[ch] && m_ExpPara.m_bSwitch[ch] && m_SetSensor.m_bUsed[ch] &&
-                    m_SetSensor.m_bExist[ch]) {
-                    sumNew += values[ch];
-                    sumOld += recorded.fWeiYi[ch];
-                    ++used;
-                }
-            }
-            const double meanNew = used ? sumNew / used : 0.0;
-            const double meanOld = used ? sumOld / used : 0.0;
-            const double back = meanNew - meanOld + 0.00001;
-            if (back < 0 && back >= -0.2) {
-                for (int ch = 0; ch < shown; ++ch)
-                    values[ch] = recorded.fWeiYi[ch];
-            }
+void CZEVExp::HandleSmallBack(const bool* presence, float* values, int shown)
+{
+    // A mean settlement up to 0.2 mm below the last record's keeps that
+    // record's values.
+    QMutexLocker data(&m_DataMutex);
+    const int count = m_Data.m_vecData.size();
+    if (count <= 1)
+        return;
+    const Data_Struct& recorded = m_Data.m_vecData[count - 2];
+    double sumNew = 0, sumOld = 0;
+    int used = 0;
+    for (int ch = 0; ch < shown; ++ch) {
+        if (presence[ch] && m_ExpPara.m_bSwitch[ch] && m_SetSensor.m_bUsed[ch] && m_SetSensor.m_bExist[ch]) {
+            sumNew += values[ch];
+            sumOld += recorded.fWeiYi[ch];
+            ++used;
         }
     }
-    return 1;
+    const double meanNew = used ? sumNew / used : 0.0;
+    const double meanOld = used ? sumOld / used : 0.0;
+    const double back = meanNew - meanOld + 0.00001;
+    if (back < 0 && back >= -0.2) {
+        for (int ch = 0; ch < shown; ++ch)
+            values[ch] = recorded.fWeiYi[ch];
+    }
 }

@@ -37,7 +37,7 @@ ConnectThread::ConnectThread(QObject* parent) : QThread(parent), m_nID(0) {}
 
 ConnectThread::~ConnectThread()
 {
-    wait();
+    ZevWaitThread(this);
 }
 
 void ConnectThread::run()

@@ -38,7 +38,7 @@ GPSWorkThread::~GPSWorkThread()
 {
     // The owner finishes and waits; this only makes sure nothing still runs.
     m_bFinish = true;
-    wait();
+    ZevWaitThread(this);
 }
 
 void GPSWorkThread::Start()

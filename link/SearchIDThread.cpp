@@ -16,7 +16,7 @@ SearchIDThread::~SearchIDThread()
 {
     if (isRunning()) {
         Finish();
-        wait();
+        ZevWaitThread(this);
     }
 }
 

@@ -55,7 +55,7 @@ SetIDWorkThread::~SetIDWorkThread()
     if (isRunning()) {
         Finish();
         Continue();
-        wait();
+        ZevWaitThread(this);
     }
 }
 

@@ -32,7 +32,7 @@ WarnThread::WarnThread(QObject* parent)
 WarnThread::~WarnThread()
 {
     Quit();
-    wait();
+    ZevWaitThread(this);
 }
 
 void WarnThread::Quit()

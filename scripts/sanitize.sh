@@ -3,7 +3,8 @@
 # (never the normal build/):
 #   build-asan/  clang, AddressSanitizer + UndefinedBehaviorSanitizer, whole suite
 #   build-tsan/  clang, ThreadSanitizer, the acquisition and worker-thread tests
-#                (threads, bus lock, sockets, warning player, virtual clock)
+#                (threads, bus lock, sockets, warning player, virtual clock,
+#                upload thread, and the window tests that run those threads)
 # Usage: scripts/sanitize.sh [asan|tsan|all]   (default all)
 # Environment: ZEV_SAN_JOBS parallel jobs (default 6), ZEV_SAN_TESTS a ctest -R
 # pattern to narrow either run.
@@ -36,7 +37,9 @@ pattern=${ZEV_SAN_TESTS:-}
 tsan_tests="test_querythread test_loading test_cyclic test_unloading test_wholetest test_wholetest_interrupted
  test_wholetest_twotests test_threadstates test_biaoding test_sense test_yuya test_bus test_bus_pty test_setid
  test_searchid test_connect test_gps test_warn test_mysock test_upload test_datalock test_virtualclock
- test_simdevice zev-simdevice"
+ test_simdevice zev-simdevice test_gprsthread test_gprswholetest test_gprsresume test_terminalupload test_dlgsense
+ test_dlgmain_threads test_dlgmain_tick test_dlgmain_start test_dlgmain_controls_run test_dlgmain_slots_run
+ test_dlgmain_dataup"
 
 configure() { # folder, flags, extra cmake args...
   local dir=$1 flags=$2

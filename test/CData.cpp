@@ -294,6 +294,16 @@ void CData::Rebuild(const CSettings& set, int keep)
     if (n == 0)
         return;
 
+    RebuildSeries(set, keep);
+    RebuildStages(set, keep);
+    RebuildStageTimes(set);
+    RebuildSummary(set);
+    RebuildCombined(set);
+}
+
+void CData::RebuildSeries(const CSettings& set, int keep)
+{
+    const int n = m_vecData.size();
     const bool up = set.nUp == 1;
     const bool top = set.nTop == 1;
     const Data_Struct* r = m_vecData.constData();
@@ -350,7 +360,13 @@ void CData::Rebuild(const CSettings& set, int keep)
         if (top)
             series(i, Mean(r[i], set.vecTop), m_vecLeiJi3, m_vecBenCi3, m_vecBenJi3, m_vecXtable3);
     }
+}
 
+void CData::RebuildStages(const CSettings& set, int keep)
+{
+    const int n = m_vecData.size();
+    const bool up = set.nUp == 1;
+    const Data_Struct* r = m_vecData.constData();
     // Stages: a stage that ended before the last unchanged reading keeps its
     // end (the reading after it is unchanged too); the others are found again.
     while (!m_vecStage.isEmpty() && m_vecStage.last().nEnd >= keep - 1)
@@ -379,7 +395,10 @@ void CData::Rebuild(const CSettings& set, int keep)
         }
         start = j + 1;
     }
+}
 
+void CData::RebuildStageTimes(const CSettings& set)
+{
     // Stage durations.
     m_vecZTime.clear();
     if (set.bView) {
@@ -399,7 +418,12 @@ void CData::Rebuild(const CSettings& set, int keep)
         acc = s == 0 ? m_vecZTime[0] : acc + m_vecZTime[s];
         m_vecZLeiJiTime.append(acc);
     }
+}
 
+void CData::RebuildSummary(const CSettings& set)
+{
+    const bool up = set.nUp == 1;
+    const Data_Struct* r = m_vecData.constData();
     // Summary tables.
     m_vecZtable.clear();
     m_vecZtable2.clear();
@@ -418,7 +442,11 @@ void CData::Rebuild(const CSettings& set, int keep)
             m_vecZtable2.append(row);
         }
     }
+}
 
+void CData::RebuildCombined(const CSettings& set)
+{
+    const bool up = set.nUp == 1;
     // Combined tables of the cyclic horizontal test.
     m_vecCZtable.clear();
     m_vecCZtable2.clear();

@@ -98,6 +98,13 @@ private:
     // Rebuild with readings [0, keep) known to be unchanged since the last
     // rebuild under the same settings.
     void Rebuild(const CSettings& set, int keep);
+    // Its sections: per-reading series and detail rows, stages, stage
+    // durations, summary tables, the cyclic test's combined tables.
+    void RebuildSeries(const CSettings& set, int keep);
+    void RebuildStages(const CSettings& set, int keep);
+    void RebuildStageTimes(const CSettings& set);
+    void RebuildSummary(const CSettings& set);
+    void RebuildCombined(const CSettings& set);
     void BuildViewTimes(const CSettings& set);
     static void BuildCombined(const QVector<Ztable_Struct>& z, const CSettings& set,
                               QVector<CZtable_Struct>& out);

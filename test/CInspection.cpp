@@ -131,17 +131,18 @@ int CInspection::ValueFromKey(cJSON* object, const char* key, QString& out)
 
 namespace {
 
-// m_strJson parsed as one object, released with the holder.
+// m_strJson parsed as one object, released with the holder. The text is
+// kept as long: after a failed parse cJSON's error position points into it.
 struct ParsedText
 {
-    explicit ParsedText(const QString& json)
+    explicit ParsedText(const QString& json) : bytes(json.toUtf8())
     {
-        const QByteArray bytes = json.toUtf8();
         root = cJSON_ParseWithLength(bytes.constData(), static_cast<size_t>(bytes.size()));
     }
     ~ParsedText() { cJSON_Delete(root); }
     ParsedText(const ParsedText&) = delete;
     ParsedText& operator=(const ParsedText&) = delete;
+    const QByteArray bytes;
     cJSON* root = nullptr;
 };
 

@@ -283,6 +283,14 @@ public:
     float m_fLastWeiYi[CHANNELS] = {};
 
 private:
+    // The passes of myhandledata: presence against the switched-on channels,
+    // settlements per channel, the gauges' reset and travel notices, and the
+    // small step back from the last record.
+    void HandlePresence(bool* presence);
+    void HandleSettlements(const bool* presence, float* values);
+    void HandleAdjustments(int shown);
+    void HandleSmallBack(const bool* presence, float* values, int shown);
+
     // One request under the bus lock already held: send with reply, the
     // node's acknowledgement, and for expectKind > 0 the data reply.
     // 1 done (reply in rx, length in len), 0 a frame that was not the one

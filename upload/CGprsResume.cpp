@@ -1,5 +1,6 @@
 #include "CGprsResume.h"
 
+#include "CClock.h"
 #include "CDoc.h"
 #include "CGlobals.h"
 #include "CGprsPack.h"
@@ -74,7 +75,7 @@ void CGprsResume::ReleaseGpsPort()
     // object goes.
     if (m_pGPSWorkThread && m_pGPSWorkThread->isRunning()) {
         m_pGPSWorkThread->Finish();
-        m_pGPSWorkThread->wait();
+        ZevWaitThread(m_pGPSWorkThread);
     }
     if (myGpsCom) {
         QCom* gps = myGpsCom;

@@ -70,7 +70,7 @@ GPRSWorkThread::~GPRSWorkThread()
 {
     // The owner finishes and waits before deleting; this only guards a forgotten wait.
     m_bFinish = true;
-    wait();
+    ZevWaitThread(this);
 }
 
 void GPRSWorkThread::Start()

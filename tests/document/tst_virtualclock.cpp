@@ -1,6 +1,7 @@
 #include "CVirtualClock.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QMutex>
 #include <QThread>
 #include <QtTest>
@@ -46,6 +47,7 @@ private slots:
     void registeredBeforeStart_isWaitedFor();
     void blockedOnMutexOfSleeper_clockMovesOn();
     void blockedInWait_clockMovesOn();
+    void toldWaits_clockMovesOnWithoutLookOut();
     void finishedThread_isNoLongerServed();
     void hourOfVirtualTime_takesSecondsOfRealTime();
     void now_followsVirtualTime();
@@ -211,6 +213,57 @@ void TestVirtualClock::blockedInWait_clockMovesOn()
     worker->start();
     QVERIFY(worker->wait(20000));
     QCOMPARE(clock.Elapsed(), qint64(100000));
+    clock.UnregisterCurrent();
+    QCOMPARE(clock.Served(), 0);
+}
+
+void TestVirtualClock::toldWaits_clockMovesOnWithoutLookOut()
+{
+    // With the look-out off (the default), a served main thread that waits
+    // for a worker through the clock, or in its event loop until a queued
+    // signal of that worker comes, counts as asleep meanwhile; back at work
+    // it holds time again.
+    CVirtualClock clock;
+    ClockScope scope(&clock);
+    clock.RegisterCurrent();
+    std::unique_ptr<QThread> first(QThread::create([] {
+        for (int i = 0; i < 100; ++i)
+            ZevSleep(1000);
+    }));
+    clock.Register(first.get());
+    first->start();
+    QVERIFY(ZevWaitThread(first.get()));
+    QCOMPARE(clock.Elapsed(), qint64(100000));
+
+    QEventLoop loop;
+    std::atomic<bool> more(true);
+    std::atomic<qint64> lastWake(-1);
+    std::unique_ptr<QThread> second(QThread::create([&] {
+        ZevSleep(5000);
+        QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+        while (more) {
+            ZevSleep(1000);
+            lastWake = ZevMsecs();
+        }
+    }));
+    clock.Register(second.get());
+    second->start();
+    QTimer guard; // real time, only against a hang
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &loop, [&loop] { loop.exit(1); });
+    guard.start(20000);
+    const int result = loop.exec();
+    // The clock goes on until the main thread is handed the posted quit (the
+    // loop wakes in real time); from then on it is at work and time stands.
+    const qint64 seen = clock.Elapsed();
+    SpinRealMs(20);
+    const qint64 later = clock.Elapsed();
+    more = false;
+    QVERIFY(ZevWaitThread(second.get()));
+    QCOMPARE(result, 0);
+    QVERIFY(seen >= 105000);
+    QCOMPARE(later, seen);
+    QVERIFY(lastWake.load() >= seen);
     clock.UnregisterCurrent();
     QCOMPARE(clock.Served(), 0);
 }

@@ -113,7 +113,7 @@ CAcqHarness::~CAcqHarness()
         // A thread still inside run() would be waited for by the test's
         // destructor; the clock must still serve it then.
         m_tests[s]->m_pQueryThread->Finish();
-        m_tests[s]->m_pQueryThread->wait();
+        ZevWaitThread(m_tests[s]->m_pQueryThread);
     }
     QCoreApplication::processEvents();
     m_clock.UnregisterCurrent();

@@ -134,7 +134,7 @@ public:
             return;
         Thread()->Finish();
         RunUntil([this] { return !Thread()->isRunning(); }, 120 * 1000);
-        Thread()->wait();
+        ZevWaitThread(Thread());
     }
 
     bool RunUntil(const std::function<bool()>& done, qint64 maxMs)

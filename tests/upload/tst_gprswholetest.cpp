@@ -59,7 +59,7 @@ void TestGprsWholeTest::wholeTest_everyRecordOnceInOrder()
 
     QVERIFY(h.RunUntilEnded(0, 48LL * 3600 * 1000));
     QVERIFY(h.RunUntil([&] { return !upload->isRunning(); }, 3600 * 1000));
-    upload->wait();
+    ZevWaitThread(upload);
 
     const QVector<Data_Struct> readings = h.Readings();
     QVERIFY(readings.size() > 10);

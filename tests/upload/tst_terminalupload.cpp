@@ -256,7 +256,7 @@ void TestTerminalUpload::start_anhuiLinkTest_overPty()
         QCOMPARE(rig.Word(), 321);
         QVERIFY(rig.Thread()->isRunning());
         rig.Thread()->Finish();
-        rig.Thread()->wait();
+        ZevWaitThread(rig.Thread());
     } else {
         QCOMPARE(result, int(CTerminalUpload::AnHuiRefused));
         QCOMPARE(c.texts, QStringList({kPreparing, refusal}));

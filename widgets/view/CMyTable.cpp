@@ -663,6 +663,11 @@ void CMyTable::DrawHeadText(QPainter* p, const QRect& r, const QString& text)
     p->setPen(m_penGrid);
 }
 
+QString CMyTable::HeadText(const QVector<QString>& head, int pos) const
+{
+    return head.value(DataColOf(pos) - 1);
+}
+
 void CMyTable::DrawHead(QPainter* p)
 {
     p->fillRect(m_rcHead, m_colorBgHead);
@@ -675,13 +680,7 @@ void CMyTable::DrawHead(QPainter* p)
         if (dc >= 1 && dc <= m_nCols)
             positions.append(pos);
     }
-    auto text = [this](const QVector<QString>& head, int pos) { return head.value(DataColOf(pos) - 1); };
-
-    const int h = m_nRowHeight;
     const int y0 = m_rcHead.top();
-    const int y1 = y0 + h;
-    const int y2 = y0 + 2 * h;
-    const int y3 = y0 + 3 * h;
 
     bool row3Text = false;
     for (const QString& t : m_vecHead3) {
@@ -698,73 +697,14 @@ void CMyTable::DrawHead(QPainter* p)
         // Row-1 block i..b.
         int b = i;
         while (b + 1 < count && positions[b + 1] == positions[b] + 1 &&
-               text(m_vecHead1, positions[b + 1]) == text(m_vecHead1, positions[b]))
+               HeadText(m_vecHead1, positions[b + 1]) == HeadText(m_vecHead1, positions[b]))
             ++b;
-        const int first = positions[i];
-        const QString t1 = text(m_vecHead1, first);
-
-        if (layout == 1) {
-            DrawHeadText(p, QRect(QPoint(ColLeft(first), y0), QPoint(ColRight(positions[b]), y1)), t1);
-            p->drawLine(ColRight(positions[b]), y0, ColRight(positions[b]), y1);
-        } else if (layout == 2) {
-            for (int k = i; k <= b; ++k) {
-                const int pos = positions[k];
-                const QString t2 = text(m_vecHead2, pos);
-                int bottom = y1;
-                const bool last = k == b;
-                if (!last || t1 != t2) {
-                    DrawHeadText(p, QRect(QPoint(ColLeft(pos), y1), QPoint(ColRight(pos), y2)), t2);
-                    p->drawLine(ColLeft(pos), y1, ColRight(pos), y1);
-                    p->drawLine(ColRight(pos), y1, ColRight(pos), y2);
-                } else {
-                    bottom = y2;
-                }
-                if (last) {
-                    DrawHeadText(p, QRect(QPoint(ColLeft(first), y0), QPoint(ColRight(pos), bottom)), t1);
-                    p->drawLine(ColRight(pos), y0, ColRight(pos), bottom);
-                }
-            }
-        } else {
-            int c = i; // start of the open row-2 block
-            for (int k = i; k <= b; ++k) {
-                const int pos = positions[k];
-                const QString t2 = text(m_vecHead2, pos);
-                const QString t3 = text(m_vecHead3, pos);
-                const bool lastOfTwo = k == b || text(m_vecHead2, positions[k + 1]) != t2;
-                if (!lastOfTwo) {
-                    DrawHeadText(p, QRect(QPoint(ColLeft(pos), y2), QPoint(ColRight(pos), y3)), t3);
-                    p->drawLine(ColLeft(pos), y2, ColRight(pos), y2);
-                    p->drawLine(ColRight(pos), y2, ColRight(pos), y3);
-                    continue;
-                }
-                int bottom2 = y2;
-                if (t2 == t3) {
-                    bottom2 = y3;
-                } else {
-                    DrawHeadText(p, QRect(QPoint(ColLeft(pos), y2), QPoint(ColRight(pos), y3)), t3);
-                    p->drawLine(ColLeft(pos), y2, ColRight(pos), y2);
-                    p->drawLine(ColRight(pos), y2, ColRight(pos), y3);
-                }
-                const int firstTwo = positions[c];
-                const bool lastOfOne = k == b;
-                if (!lastOfOne || t1 != t2) {
-                    DrawHeadText(p, QRect(QPoint(ColLeft(firstTwo), y1), QPoint(ColRight(pos), bottom2)), t2);
-                    p->drawLine(ColRight(pos), y1, ColRight(pos), bottom2);
-                }
-                if (lastOfOne) {
-                    if (t1 != t2) {
-                        DrawHeadText(p, QRect(QPoint(ColLeft(first), y0), QPoint(ColRight(pos), y1)), t1);
-                        p->drawLine(ColLeft(first), y1, ColRight(pos), y1);
-                        p->drawLine(ColRight(pos), y0, ColRight(pos), y1);
-                    } else {
-                        DrawHeadText(p, QRect(QPoint(ColLeft(first), y0), QPoint(ColRight(pos), bottom2)),
-                                     t1);
-                        p->drawLine(ColRight(pos), y0, ColRight(pos), bottom2);
-                    }
-                }
-                c = k + 1;
-            }
-        }
+        if (layout == 1)
+            DrawHeadBlock1(p, positions, i, b);
+        else if (layout == 2)
+            DrawHeadBlock2(p, positions, i, b);
+        else
+            DrawHeadBlock3(p, positions, i, b);
         i = b + 1;
     }
 
@@ -772,6 +712,90 @@ void CMyTable::DrawHead(QPainter* p)
     p->drawLine(left, y0, GridEnd(), y0);
     p->drawLine(left, y0, left, m_rcHead.bottom() + 1);
     p->drawLine(left, m_rcHead.bottom() + 1, GridEnd(), m_rcHead.bottom() + 1);
+}
+
+void CMyTable::DrawHeadBlock1(QPainter* p, const QVector<int>& positions, int i, int b)
+{
+    const int y0 = m_rcHead.top();
+    const int y1 = y0 + m_nRowHeight;
+    const int first = positions[i];
+    const QString t1 = HeadText(m_vecHead1, first);
+    DrawHeadText(p, QRect(QPoint(ColLeft(first), y0), QPoint(ColRight(positions[b]), y1)), t1);
+    p->drawLine(ColRight(positions[b]), y0, ColRight(positions[b]), y1);
+}
+
+void CMyTable::DrawHeadBlock2(QPainter* p, const QVector<int>& positions, int i, int b)
+{
+    const int y0 = m_rcHead.top();
+    const int y1 = y0 + m_nRowHeight;
+    const int y2 = y0 + 2 * m_nRowHeight;
+    const int first = positions[i];
+    const QString t1 = HeadText(m_vecHead1, first);
+    for (int k = i; k <= b; ++k) {
+        const int pos = positions[k];
+        const QString t2 = HeadText(m_vecHead2, pos);
+        int bottom = y1;
+        const bool last = k == b;
+        if (!last || t1 != t2) {
+            DrawHeadText(p, QRect(QPoint(ColLeft(pos), y1), QPoint(ColRight(pos), y2)), t2);
+            p->drawLine(ColLeft(pos), y1, ColRight(pos), y1);
+            p->drawLine(ColRight(pos), y1, ColRight(pos), y2);
+        } else {
+            bottom = y2;
+        }
+        if (last) {
+            DrawHeadText(p, QRect(QPoint(ColLeft(first), y0), QPoint(ColRight(pos), bottom)), t1);
+            p->drawLine(ColRight(pos), y0, ColRight(pos), bottom);
+        }
+    }
+}
+
+void CMyTable::DrawHeadBlock3(QPainter* p, const QVector<int>& positions, int i, int b)
+{
+    const int y0 = m_rcHead.top();
+    const int y1 = y0 + m_nRowHeight;
+    const int y2 = y0 + 2 * m_nRowHeight;
+    const int y3 = y0 + 3 * m_nRowHeight;
+    const int first = positions[i];
+    const QString t1 = HeadText(m_vecHead1, first);
+    int c = i; // start of the open row-2 block
+    for (int k = i; k <= b; ++k) {
+        const int pos = positions[k];
+        const QString t2 = HeadText(m_vecHead2, pos);
+        const QString t3 = HeadText(m_vecHead3, pos);
+        const bool lastOfTwo = k == b || HeadText(m_vecHead2, positions[k + 1]) != t2;
+        if (!lastOfTwo) {
+            DrawHeadText(p, QRect(QPoint(ColLeft(pos), y2), QPoint(ColRight(pos), y3)), t3);
+            p->drawLine(ColLeft(pos), y2, ColRight(pos), y2);
+            p->drawLine(ColRight(pos), y2, ColRight(pos), y3);
+            continue;
+        }
+        int bottom2 = y2;
+        if (t2 == t3) {
+            bottom2 = y3;
+        } else {
+            DrawHeadText(p, QRect(QPoint(ColLeft(pos), y2), QPoint(ColRight(pos), y3)), t3);
+            p->drawLine(ColLeft(pos), y2, ColRight(pos), y2);
+            p->drawLine(ColRight(pos), y2, ColRight(pos), y3);
+        }
+        const int firstTwo = positions[c];
+        const bool lastOfOne = k == b;
+        if (!lastOfOne || t1 != t2) {
+            DrawHeadText(p, QRect(QPoint(ColLeft(firstTwo), y1), QPoint(ColRight(pos), bottom2)), t2);
+            p->drawLine(ColRight(pos), y1, ColRight(pos), bottom2);
+        }
+        if (lastOfOne) {
+            if (t1 != t2) {
+                DrawHeadText(p, QRect(QPoint(ColLeft(first), y0), QPoint(ColRight(pos), y1)), t1);
+                p->drawLine(ColLeft(first), y1, ColRight(pos), y1);
+                p->drawLine(ColRight(pos), y0, ColRight(pos), y1);
+            } else {
+                DrawHeadText(p, QRect(QPoint(ColLeft(first), y0), QPoint(ColRight(pos), bottom2)), t1);
+                p->drawLine(ColRight(pos), y0, ColRight(pos), bottom2);
+            }
+        }
+        c = k + 1;
+    }
 }
 
 void CMyTable::DrawTriangle(QPainter* p, int dir, const QRect& r, bool possible)

@@ -110,6 +110,12 @@ private:
     void DrawRows(QPainter* p);
     void DrawGrid(QPainter* p);
     void DrawHead(QPainter* p);
+    // One block of columns i..b (indices into positions) sharing a row-1
+    // text, for a head of one, two or three rows.
+    void DrawHeadBlock1(QPainter* p, const QVector<int>& positions, int i, int b);
+    void DrawHeadBlock2(QPainter* p, const QVector<int>& positions, int i, int b);
+    void DrawHeadBlock3(QPainter* p, const QVector<int>& positions, int i, int b);
+    QString HeadText(const QVector<QString>& head, int pos) const;
     void DrawArrows(QPainter* p);
     void DrawTriangle(QPainter* p, int dir, const QRect& r, bool possible);
     void DrawHeadText(QPainter* p, const QRect& r, const QString& text);
