@@ -52,11 +52,13 @@ void Touch(QDialog* dialog, const char* name)
 // The pre-loading runs while its dialog is open: the answer waits, handling
 // events, until the dialog has closed by itself (the virtual clock runs on
 // meanwhile).
-bool RunOut(QDialog* dialog)
+// Plays the virtual clock on until the dialog closes: the main thread is one
+// the clock serves, so a plain event wait here would hold time still.
+bool RunOut(CAcqHarness& harness, QDialog* dialog)
 {
     bool closed = false;
     QObject::connect(dialog, &QDialog::finished, dialog, [&closed] { closed = true; });
-    return QTest::qWaitFor([&closed] { return closed; }, 120000);
+    return harness.RunUntil([&closed] { return closed; }, 4 * 3600 * 1000);
 }
 
 QString Steps(const QVector<int>& steps)
@@ -260,7 +262,7 @@ void TestDlgMainPreload::preload_unitsAndTopUps()
         const int seen = answers.Seen().size();
         Touch(d, "edKongZai");
         QCOMPARE(answers.Seen().size(), seen);
-        QVERIFY(RunOut(dialog));
+        QVERIFY(RunOut(*m_harness, dialog));
     });
     answers.PushNumber(entered);
     answers.PushNumber(QStringLiteral("1"));
@@ -318,7 +320,7 @@ void TestDlgMainPreload::preload_escapeWhileLoading_stopsPumpAndEndsThread()
         Watch(dialog, &trace, 50);
         connect(dialog, &QDialog::finished, dialog, [dialog, &exitStep] { exitStep = dialog->m_nExitStep; });
         QVERIFY(Click(d, "btnOK"));
-        QVERIFY(RunOut(dialog));
+        QVERIFY(RunOut(*m_harness, dialog));
     });
     answers.PushAccept(); // "正在加载中，确定要退出么？"
     answers.PushAccept(); // "预压已完成，请手动将荷载卸掉！"
