@@ -605,21 +605,7 @@ void CDlgMain::InitExp(bool initViews)
     gCtrlInfo.m_nLinkState = -1;
     gCtrlInfo.m_nGpsState = -1;
     gCtrlInfo.m_nCardState = -1;
-    {
-        QMutexLocker lock(&exp->m_DataMutex);
-        exp->m_Data.ClearAll();
-        exp->m_Data.ExtractData(exp);
-    }
-    if (initViews) {
-        InitXTable();
-        InitZTable();
-        InitLogTable();
-        InitGraph();
-    }
-    gCtrlInfo.m_bAllowShown = false;
-    gCtrlInfo.SetInitBasicInfo();
-    for (QWidget* g : {ui->wgGraph1, ui->wgGraph2, ui->wgGraph3, ui->wgGraph4, ui->wgGraph5})
-        g->update();
+    ShowExtracted(exp, initViews);
     gCtrlInfo.m_bUpDlg = false;
     tmp.m_bConnected = false;
     exp->m_SetInit.m_strPile.clear();

@@ -234,6 +234,9 @@ public:
     void AutoRecoverConnect(int slot, bool wired);
     static int LineBaud();
     void RebuildShownViews(bool rereadSettings);
+    // The shown test's readings taken afresh from its record (its views
+    // rebuilt when asked), then its basic information and graphs redrawn.
+    void ShowExtracted(CZEVExp* exp, bool initViews);
     bool AskNextRecovery(int slot, const QString& text);
     bool MoreToRecover(int slot) const;
     // Test slots.

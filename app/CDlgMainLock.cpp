@@ -78,39 +78,29 @@ void CDlgMain::on_btnLock_clicked()
     m_iHeldTicks = 0;
     bool cancelled = false;
 
-    if (gbLock) {
-        CDlgMsgQuestion question(gCtrlInfo.m_iCurExp, tr("确定要解锁屏幕吗？"), false);
-        if (question.exec() != 1)
-            return;
-        const bool right = AskLockPassword(cancelled);
-        if (cancelled)
-            return;
-        if (!right) {
-            CDlgMsgBox notice(tr("解锁失败，密码输入不正确！"), 0, 0);
-            notice.exec();
-            return;
-        }
-        gbLock = false;
-        ui->btnLock->setText(tr("锁\n定"));
-        // The backlight comes back through the tick when the pointer moves.
-        SetBtnStates();
-        return;
-    }
-
-    CDlgMsgQuestion question(gCtrlInfo.m_iCurExp, tr("确定要锁定屏幕吗？"), false);
+    // One path both ways: unlocking and locking differ only in their texts
+    // and in what follows a locking.
+    const bool unlocking = gbLock;
+    CDlgMsgQuestion question(gCtrlInfo.m_iCurExp,
+                             unlocking ? tr("确定要解锁屏幕吗？") : tr("确定要锁定屏幕吗？"), false);
     if (question.exec() != 1)
         return;
     const bool right = AskLockPassword(cancelled);
     if (cancelled)
         return;
     if (!right) {
-        CDlgMsgBox notice(tr("锁定失败，密码输入不正确！"), 0, 0);
+        CDlgMsgBox notice(unlocking ? tr("解锁失败，密码输入不正确！") : tr("锁定失败，密码输入不正确！"), 0,
+                          0);
         notice.exec();
         return;
     }
-    gbLock = true;
-    ui->btnLock->setText(tr("解\n锁"));
+    gbLock = !unlocking;
+    ui->btnLock->setText(unlocking ? tr("锁\n定") : tr("解\n锁"));
+    // After an unlocking the backlight comes back through the tick when the
+    // pointer moves.
     SetBtnStates();
+    if (unlocking)
+        return;
     m_iIdleTicks = 0;
     const QPoint at = QCursor::pos();
     m_iCursorX = at.x();

@@ -75,15 +75,22 @@ void CDlgMain::RebuildShownViews(bool rereadSettings)
         return;
     if (rereadSettings)
         exp->OpenINIFile(-1);
+    ShowExtracted(exp, true);
+}
+
+void CDlgMain::ShowExtracted(CZEVExp* exp, bool initViews)
+{
     {
         QMutexLocker lock(&exp->m_DataMutex);
         exp->m_Data.ClearAll();
         exp->m_Data.ExtractData(exp);
     }
-    InitXTable();
-    InitZTable();
-    InitLogTable();
-    InitGraph();
+    if (initViews) {
+        InitXTable();
+        InitZTable();
+        InitLogTable();
+        InitGraph();
+    }
     gCtrlInfo.m_bAllowShown = false;
     gCtrlInfo.SetInitBasicInfo();
     for (QWidget* g : {ui->wgGraph1, ui->wgGraph2, ui->wgGraph3, ui->wgGraph4, ui->wgGraph5})

@@ -93,17 +93,7 @@ void CDlgDataUpBT::AfterSetUp()
         exp->m_nGprsRecord = -1;
         exp->m_nGprsLog = -1;
     }
-    if (exp->m_SetGPRS.m_nProtocol == 8) {
-        QString pile;
-        {
-            QMutexLocker lock(&exp->m_DataMutex);
-            pile = exp->m_SetInit.m_strPile;
-        }
-        for (const QString& notice : CTerminalUpload::XuZhouWarn(pile))
-            CDlgMsgBox(notice, 0, 0).exec();
-        QMutexLocker lock(&exp->m_DataMutex);
-        exp->m_SetInit.m_strPile = pile;
-    }
+    CTerminalUpload::XuZhouWarnPile(*exp, [](const QString& text) { CDlgMsgBox(text, 0, 0).exec(); });
     if (exp->m_SetGPRS.m_nProtocol == 9 && exp->m_nGprsRecord <= 0)
         exp->m_SetGPRS.m_nGprsWork = 2;
 }

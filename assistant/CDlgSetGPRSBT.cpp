@@ -3,11 +3,11 @@
 #include "ui_CDlgSetGPRSBT.h"
 
 #include "CBtUpload.h"
-#include "CDlgKeyChar.h"
-#include "CDlgKeyNum.h"
 #include "CDlgMsgBox.h"
 #include "CDoc.h"
+#include "CFieldPads.h"
 #include "CGlobals.h"
+#include "CGprsPlatforms.h"
 #include "CGprsResume.h"
 #include "CLinkGlobals.h"
 #include "CMyGPRS.h"
@@ -27,16 +27,6 @@ namespace {
 const int kTextMax = 15;
 const int kSerialMax = 24;
 const int kXuzhou = 8;
-
-bool Digits(const QString& s, int length)
-{
-    if (s.size() != length)
-        return false;
-    for (QChar c : s)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return true;
-}
 
 QString Red(const QString& text)
 {
@@ -380,11 +370,11 @@ int CDlgSetGPRSBT::CheckPara()
         return 0;
     }
     if (exp->m_SetGPRS.m_nProtocol == kXuzhou) {
-        if (!Digits(device, 10)) {
+        if (!CGprsPlatforms::FixedDigits(device, 10)) {
             Notice(tr("输入有误，仪器编号长度为10且全为数字！"));
             return 0;
         }
-        if (!Digits(serial, 6)) {
+        if (!CGprsPlatforms::FixedDigits(serial, 6)) {
             Notice(tr("输入有误，流水号长度为6且全为数字！"));
             return 0;
         }
@@ -458,23 +448,23 @@ bool CDlgSetGPRSBT::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusIn) {
         if (watched == ui->edInstID) {
-            EditText(ui->edInstID, tr("设备编号"), kTextMax);
+            CFieldPads::EditText(this, ui->edInstID, tr("设备编号"), kTextMax);
             return true;
         }
         if (watched == ui->edLiuID) {
-            EditText(ui->edLiuID, tr("流水号"), kSerialMax);
+            CFieldPads::EditText(this, ui->edLiuID, tr("流水号"), kSerialMax);
             return true;
         }
         if (watched == ui->edSGZH) {
-            EditText(ui->edSGZH, tr("上岗证号"), kTextMax);
+            CFieldPads::EditText(this, ui->edSGZH, tr("上岗证号"), kTextMax);
             return true;
         }
         if (watched == ui->edX) {
-            EditNumber(ui->edX, tr("经度坐标"));
+            CFieldPads::EditNumber(this, ui->edX, tr("经度坐标"));
             return true;
         }
         if (watched == ui->edY) {
-            EditNumber(ui->edY, tr("纬度坐标"));
+            CFieldPads::EditNumber(this, ui->edY, tr("纬度坐标"));
             return true;
         }
     }
@@ -485,23 +475,6 @@ bool CDlgSetGPRSBT::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return CModalDialog::eventFilter(watched, event);
-}
-
-void CDlgSetGPRSBT::EditText(QLineEdit* field, const QString& name, int maxLength)
-{
-    setFocus();
-    CDlgKeyChar pad(field->text(), name, maxLength);
-    if (pad.exec() == QDialog::Accepted)
-        field->setText(pad.m_strText);
-}
-
-void CDlgSetGPRSBT::EditNumber(QLineEdit* field, const QString& name)
-{
-    setFocus();
-    CDlgKeyNum pad(name, field->text(), field->mapToGlobal(QPoint(0, 0)), 0, 0);
-    pad.SetLimit(false, 4);
-    if (pad.exec() == QDialog::Accepted)
-        field->setText(QString::number(pad.m_fValue, 'f', 4));
 }
 
 void CDlgSetGPRSBT::PickServer()

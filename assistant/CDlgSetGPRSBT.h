@@ -4,7 +4,6 @@
 
 class CZEVExp;
 class QDlgSetWifi;
-class QLineEdit;
 
 namespace Ui {
 class CDlgSetGPRSBT;
@@ -58,8 +57,6 @@ private:
     CZEVExp* Exp() const;
     int UploadWord() const;
     bool Tcp() const;
-    void EditText(QLineEdit* field, const QString& name, int maxLength);
-    void EditNumber(QLineEdit* field, const QString& name);
     void PickServer();
     void FillServers();
     static void Notice(const QString& text);

@@ -2,10 +2,9 @@
 
 #include "ui_CDlgSetGPRSBT1.h"
 
-#include "CDlgKeyChar.h"
-#include "CDlgKeyNum.h"
 #include "CDlgMsgBox.h"
 #include "CDoc.h"
+#include "CFieldPads.h"
 #include "CGlobals.h"
 #include "CThreadStates.h"
 #include "CZEVExp.h"
@@ -87,45 +86,26 @@ bool CDlgSetGPRSBT1::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::FocusIn)
         return CModalDialog::eventFilter(watched, event);
     if (watched == ui->edInstID) {
-        EditText(ui->edInstID, tr("设备编号"), TEXT_MAX);
+        CFieldPads::EditText(this, ui->edInstID, tr("设备编号"), TEXT_MAX);
         return true;
     }
     if (watched == ui->edLiuID) {
-        EditText(ui->edLiuID, tr("流水号"), SERIAL_MAX);
+        CFieldPads::EditText(this, ui->edLiuID, tr("流水号"), SERIAL_MAX);
         return true;
     }
     if (watched == ui->edSGZH) {
-        EditText(ui->edSGZH, QString(), TEXT_MAX);
+        CFieldPads::EditText(this, ui->edSGZH, QString(), TEXT_MAX);
         return true;
     }
     if (watched == ui->edX) {
-        EditNumber(ui->edX, tr("经度坐标"));
+        CFieldPads::EditNumber(this, ui->edX, tr("经度坐标"));
         return true;
     }
     if (watched == ui->edY) {
-        EditNumber(ui->edY, tr("纬度坐标"));
+        CFieldPads::EditNumber(this, ui->edY, tr("纬度坐标"));
         return true;
     }
     return CModalDialog::eventFilter(watched, event);
-}
-
-void CDlgSetGPRSBT1::EditText(QLineEdit* field, const QString& name, int maxLength)
-{
-    // Away from the field, so that the next touch opens the keypad again.
-    setFocus();
-    CDlgKeyChar pad(field->text(), name, TEXT_MAX);
-    pad.m_nMaxLen = maxLength;
-    if (pad.exec() == QDialog::Accepted)
-        field->setText(pad.m_strText);
-}
-
-void CDlgSetGPRSBT1::EditNumber(QLineEdit* field, const QString& name)
-{
-    setFocus();
-    CDlgKeyNum pad(name, field->text(), field->mapToGlobal(QPoint(0, 0)), 0, 0);
-    pad.SetLimit(false, 4);
-    if (pad.exec() == QDialog::Accepted)
-        field->setText(QString::number(pad.m_fValue, 'f', 4));
 }
 
 void CDlgSetGPRSBT1::on_btnOK_clicked()

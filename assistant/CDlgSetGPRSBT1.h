@@ -2,8 +2,6 @@
 
 #include "CModalDialog.h"
 
-class QLineEdit;
-
 namespace Ui {
 class CDlgSetGPRSBT1;
 }
@@ -35,8 +33,6 @@ private slots:
     void on_btnCancel_clicked();
 
 private:
-    void EditText(QLineEdit* field, const QString& name, int maxLength);
-    void EditNumber(QLineEdit* field, const QString& name);
     static void NoNumber();
 
     Ui::CDlgSetGPRSBT1* ui;

@@ -27,12 +27,12 @@
 #include "CScreenSize.h"
 #include "CZEVExp.h"
 
+#include "BenchMemory.h"
 #include "BenchReadings.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QFile>
 #include <QImage>
 #include <QMutexLocker>
 #include <QPainter>
@@ -42,18 +42,6 @@
 #include <memory>
 
 namespace {
-
-// Resident memory of this process in MB (VmRSS).
-double ResidentMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return -1;
-}
 
 void Fill(CZEVExp* t, int readings)
 {

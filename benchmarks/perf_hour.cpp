@@ -24,11 +24,11 @@
 #include "QueryThread.h"
 #include "WarnThread.h"
 
+#include "BenchMemory.h"
 #include "BenchReadings.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QFile>
 #include <QMutexLocker>
 #include <QTimer>
 
@@ -40,17 +40,6 @@
 #include <memory>
 
 namespace {
-
-double ResidentMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return -1;
-}
 
 double ProcessCpuSeconds()
 {

@@ -74,18 +74,7 @@ void CDlgDataUp::on_btnGprs_clicked()
     if (exp) {
         if (!exp->m_bGprsResumeUp)
             exp->m_nGprsRecord = -1;
-        if (exp->m_SetGPRS.m_nProtocol == 8) {
-            QString pile;
-            {
-                QMutexLocker lock(&exp->m_DataMutex);
-                pile = exp->m_SetInit.m_strPile;
-            }
-            const QStringList notices = CTerminalUpload::XuZhouWarn(pile);
-            for (const QString& notice : notices)
-                CDlgMsgBox(notice, 0, 0).exec();
-            QMutexLocker lock(&exp->m_DataMutex);
-            exp->m_SetInit.m_strPile = pile;
-        }
+        CTerminalUpload::XuZhouWarnPile(*exp, [](const QString& text) { CDlgMsgBox(text, 0, 0).exec(); });
     }
     accept();
 }

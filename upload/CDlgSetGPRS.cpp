@@ -2,12 +2,11 @@
 
 #include "ui_CDlgSetGPRS.h"
 
-#include "CDlgKeyChar.h"
-#include "CDlgKeyNum.h"
 #include "CDlgKeySel.h"
 #include "CDlgMsgBox.h"
 #include "CDlgMsgQuestion.h"
 #include "CDoc.h"
+#include "CFieldPads.h"
 #include "CGlobals.h"
 #include "CGprsPlatforms.h"
 #include "CThreadStates.h"
@@ -19,16 +18,7 @@ namespace {
 
 const int kNanjing = 2;
 const int kXuzhou = 8;
-
-bool Digits(const QString& s, int length)
-{
-    if (s.size() != length)
-        return false;
-    for (QChar c : s)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return true;
-}
+const int kTextMax = 15;
 
 } // namespace
 
@@ -120,19 +110,19 @@ bool CDlgSetGPRS::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusIn) {
         if (watched == ui->edInstID) {
-            EditText(ui->edInstID, tr("设备编号"));
+            CFieldPads::EditText(this, ui->edInstID, tr("设备编号"), kTextMax);
             return true;
         }
         if (watched == ui->edLiuID) {
-            EditText(ui->edLiuID, tr("流水号"));
+            CFieldPads::EditText(this, ui->edLiuID, tr("流水号"), kTextMax);
             return true;
         }
         if (watched == ui->edX) {
-            EditNumber(ui->edX, tr("经度坐标"));
+            CFieldPads::EditNumber(this, ui->edX, tr("经度坐标"));
             return true;
         }
         if (watched == ui->edY) {
-            EditNumber(ui->edY, tr("纬度坐标"));
+            CFieldPads::EditNumber(this, ui->edY, tr("纬度坐标"));
             return true;
         }
     }
@@ -143,23 +133,6 @@ bool CDlgSetGPRS::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return CModalDialog::eventFilter(watched, event);
-}
-
-void CDlgSetGPRS::EditText(QLineEdit* field, const QString& name)
-{
-    setFocus();
-    CDlgKeyChar pad(field->text(), name, 15);
-    if (pad.exec() == QDialog::Accepted)
-        field->setText(pad.m_strText);
-}
-
-void CDlgSetGPRS::EditNumber(QLineEdit* field, const QString& name)
-{
-    setFocus();
-    CDlgKeyNum pad(name, field->text(), field->mapToGlobal(QPoint(0, 0)), 0, 0);
-    pad.SetLimit(false, 4);
-    if (pad.exec() == QDialog::Accepted)
-        field->setText(QString::number(pad.m_fValue, 'f', 4));
 }
 
 void CDlgSetGPRS::PickPlatform()
@@ -208,11 +181,11 @@ int CDlgSetGPRS::CheckPara()
         return 0;
     }
     if (exp->m_SetGPRS.m_nProtocol == kXuzhou) {
-        if (!Digits(device, 10)) {
+        if (!CGprsPlatforms::FixedDigits(device, 10)) {
             Notice(tr("输入有误，仪器编号长度为10且全为数字！"));
             return 0;
         }
-        if (!Digits(serial, 6)) {
+        if (!CGprsPlatforms::FixedDigits(serial, 6)) {
             Notice(tr("输入有误，流水号长度为6且全为数字！"));
             return 0;
         }

@@ -3,7 +3,6 @@
 #include "CModalDialog.h"
 
 class CZEVExp;
-class QLineEdit;
 
 namespace Ui {
 class CDlgSetGPRS;
@@ -34,8 +33,6 @@ private slots:
     void on_btnCancel_clicked();
 
 private:
-    void EditText(QLineEdit* field, const QString& name);
-    void EditNumber(QLineEdit* field, const QString& name);
     void PickPlatform();
     void SetNanjingFields(bool nanjing);
     static CZEVExp* Shown();

@@ -28,3 +28,13 @@ QStringList CGprsPlatforms::Labels()
         out << Label(i);
     return out;
 }
+
+bool CGprsPlatforms::FixedDigits(const QString& text, int length)
+{
+    if (text.size() != length)
+        return false;
+    for (QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}

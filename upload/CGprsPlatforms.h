@@ -16,4 +16,7 @@ public:
     static QString Label(int protocol);
     // Every label in number order, Guangdong (10) included.
     static QStringList Labels();
+    // Exactly length digits 0 to 9: how the Xuzhou platform takes the device
+    // number (ten) and the serial number (six).
+    static bool FixedDigits(const QString& text, int length);
 };

@@ -72,6 +72,21 @@ QStringList CTerminalUpload::XuZhouWarn(QString& pile)
     return notices;
 }
 
+void CTerminalUpload::XuZhouWarnPile(CZEVExp& exp, const std::function<void(const QString&)>& notice)
+{
+    if (exp.m_SetGPRS.m_nProtocol != 8)
+        return;
+    QString pile;
+    {
+        QMutexLocker lock(&exp.m_DataMutex);
+        pile = exp.m_SetInit.m_strPile;
+    }
+    for (const QString& text : XuZhouWarn(pile))
+        notice(text);
+    QMutexLocker lock(&exp.m_DataMutex);
+    exp.m_SetInit.m_strPile = pile;
+}
+
 bool CTerminalUpload::XuZhouRefuse(QString& pile, QString* notice)
 {
     QString s = pile.trimmed();

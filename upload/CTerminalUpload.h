@@ -39,6 +39,10 @@ public:
     // when it passes, else gives the notice and false.
     static QStringList XuZhouWarn(QString& pile);
     static bool XuZhouRefuse(QString& pile, QString* notice);
+    // The warning form on a set-up test: for a Xuzhou test (platform 8) the
+    // pile is read and stored back under the data lock, each notice shown
+    // in between; a test of another platform is left alone.
+    static void XuZhouWarnPile(CZEVExp& exp, const std::function<void(const QString&)>& notice);
 
     enum Result
     {

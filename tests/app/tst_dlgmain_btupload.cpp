@@ -21,6 +21,7 @@
 #include "CVirtualClock.h"
 #include "CWifiLinkState.h"
 #include "CZEVExp.h"
+#include "DataUpSteps.h"
 #include "GPRSWorkThread.h"
 #include "QAssitantThread.h"
 #include "TestRoot.h"
@@ -32,29 +33,6 @@
 #include <memory>
 
 namespace {
-
-CModalAnswerer::AnswerFn Click(const char* button)
-{
-    return [button](QDialog* d) { d->findChild<QPushButton*>(QLatin1String(button))->click(); };
-}
-
-void Press(CDlgMain& w)
-{
-    QVERIFY(QMetaObject::invokeMethod(&w, "on_btnDataUp_clicked"));
-}
-
-bool RunUntil(const std::function<bool()>& done, qint64 maxMs)
-{
-    const qint64 end = ZevMsecs() + maxMs;
-    while (ZevMsecs() < end) {
-        QCoreApplication::processEvents();
-        if (done())
-            return true;
-        ZevSleep(50);
-    }
-    QCoreApplication::processEvents();
-    return done();
-}
 
 std::unique_ptr<CDlgMain> OpenWindow()
 {

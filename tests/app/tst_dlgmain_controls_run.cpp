@@ -8,6 +8,7 @@
 #include "CModalAnswerer.h"
 #include "CZEVExp.h"
 #include "QueryThread.h"
+#include "RunWindowFixture.h"
 #include "WarnThread.h"
 
 #include <QtTest>
@@ -18,7 +19,7 @@
 // field on the virtual clock: pause stops the pump, forced record, next
 // stage, finish; and gauge resetting against the box's gauges, with a box
 // that stops answering at the end of the resetting.
-class TestDlgMainControlsRun : public QObject
+class TestDlgMainControlsRun : public QObject, private CRunWindowFixture
 {
     Q_OBJECT
 
@@ -34,15 +35,8 @@ private slots:
     void gaugeResetting_failedEndReading_staysPausedUntilAGoodOne();
 
 private:
-    void Build();
     // Started, and holding its first stage.
     void StartHolding();
-    QStringList LogTexts() const;
-
-    std::unique_ptr<CAcqHarness> m_harness;
-    CDlgMain* m_pWindow = nullptr;
-    WarnThread* m_pPlayer = nullptr;
-    CZEVExp* m_pExp = nullptr;
 };
 
 void TestDlgMainControlsRun::initTestCase()
@@ -52,35 +46,8 @@ void TestDlgMainControlsRun::initTestCase()
 
 void TestDlgMainControlsRun::cleanup()
 {
-    if (m_pWindow) {
-        m_harness->Release(0);
-        delete m_pWindow;
-        m_pWindow = nullptr;
-    }
-    m_harness.reset();
+    ReleaseWindow();
     gbAllow = false;
-}
-
-void TestDlgMainControlsRun::Build()
-{
-    m_pWarnThread = m_pPlayer;
-    CAcqHarness::Options options;
-    options.tests = 0;
-    m_harness = std::make_unique<CAcqHarness>(options);
-    QVERIFY(m_harness->IsValid());
-    m_pWarnThread = m_pPlayer;
-    gSoftwareType = 0;
-    gCtrlInfo.m_bAutoRecover = false;
-    {
-        CModalAnswerer answers;
-        m_pWindow = new CDlgMain(CDlgMain::MODE_ACQUISITION);
-    }
-    // The window's ticks would run on the wall clock; the test needs none.
-    m_pWindow->m_pTimer->stop();
-    QVERIFY(m_harness->Adopt(0));
-    m_pExp = pZEVExp[0];
-    m_pExp->m_SetData.m_fMaxLoad = 1000;
-    m_pExp->m_ExpPara.m_nLoadMode = 1;
 }
 
 void TestDlgMainControlsRun::StartHolding()
@@ -89,14 +56,6 @@ void TestDlgMainControlsRun::StartHolding()
     QVERIFY(m_harness->RunUntil(
         [this] { return m_harness->ShownStates(0).contains(QueryThread::STATE_HOLDING); }, 30 * 60 * 1000));
     m_harness->RunFor(20 * 1000);
-}
-
-QStringList TestDlgMainControlsRun::LogTexts() const
-{
-    QStringList out;
-    for (const Log_Struct& l : m_harness->Log(0))
-        out << l.strText;
-    return out;
 }
 
 void TestDlgMainControlsRun::pause_stopsThePump_andTheReadings_continueResumes()

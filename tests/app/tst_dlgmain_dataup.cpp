@@ -18,6 +18,7 @@
 #include "CThreadStates.h"
 #include "CVirtualClock.h"
 #include "CZEVExp.h"
+#include "DataUpSteps.h"
 #include "GPRSWorkThread.h"
 #include "QCom.h"
 #include "TestRoot.h"
@@ -28,36 +29,6 @@
 #include <memory>
 
 using Action = CSimPlatformCore::Action;
-
-namespace {
-
-CModalAnswerer::AnswerFn Click(const char* button)
-{
-    return [button](QDialog* d) { d->findChild<QPushButton*>(QLatin1String(button))->click(); };
-}
-
-// The upload button's slot; the button itself is enabled by the data-box
-// link, which this test does not make.
-void Press(CDlgMain& w)
-{
-    QVERIFY(QMetaObject::invokeMethod(&w, "on_btnDataUp_clicked"));
-}
-
-// Runs the window's events and the virtual clock until done.
-bool RunUntil(const std::function<bool()>& done, qint64 maxMs)
-{
-    const qint64 end = ZevMsecs() + maxMs;
-    while (ZevMsecs() < end) {
-        QCoreApplication::processEvents();
-        if (done())
-            return true;
-        ZevSleep(50);
-    }
-    QCoreApplication::processEvents();
-    return done();
-}
-
-} // namespace
 
 class TestDlgMainDataUp : public QObject
 {

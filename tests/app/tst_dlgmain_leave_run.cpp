@@ -9,6 +9,7 @@
 #include "CZEVExp.h"
 #include "QAssitantThread.h"
 #include "QueryThread.h"
+#include "RunWindowFixture.h"
 #include "SenseThread.h"
 #include "WarnThread.h"
 
@@ -42,7 +43,7 @@ protected:
 // Leaving the real window with a test on the simulated box on the virtual
 // clock: the refusals, the wait for the threads (ending and not), and the
 // two ends (start screen, or the separate start program).
-class TestDlgMainLeaveRun : public QObject
+class TestDlgMainLeaveRun : public QObject, private CRunWindowFixture
 {
     Q_OBJECT
 
@@ -57,15 +58,6 @@ private slots:
     void threadThatDoesNotEnd_keepsTheWindow();
     void startProgram_missing_staysWithNotice();
     void startProgram_startedDetached();
-
-private:
-    void Build(QueryThread* thread0 = nullptr);
-    QStringList LogTexts() const;
-
-    std::unique_ptr<CAcqHarness> m_harness;
-    CDlgMain* m_pWindow = nullptr;
-    WarnThread* m_pPlayer = nullptr;
-    CZEVExp* m_pExp = nullptr;
 };
 
 void TestDlgMainLeaveRun::initTestCase()
@@ -75,48 +67,9 @@ void TestDlgMainLeaveRun::initTestCase()
 
 void TestDlgMainLeaveRun::cleanup()
 {
-    if (m_pWindow) {
-        m_harness->Release(0);
-        delete m_pWindow;
-        m_pWindow = nullptr;
-    }
-    m_harness.reset();
+    ReleaseWindow();
     gCtrlInfo.m_bReturnToStart = true;
     CDlgMain::SetStartProgram(QString());
-}
-
-void TestDlgMainLeaveRun::Build(QueryThread* thread0)
-{
-    m_pWarnThread = m_pPlayer;
-    CAcqHarness::Options options;
-    options.tests = 0;
-    m_harness = std::make_unique<CAcqHarness>(options);
-    QVERIFY(m_harness->IsValid());
-    m_pWarnThread = m_pPlayer;
-    gSoftwareType = 0;
-    gCtrlInfo.m_bAutoRecover = false;
-    {
-        CModalAnswerer answers;
-        m_pWindow = new CDlgMain(CDlgMain::MODE_ACQUISITION);
-    }
-    m_pWindow->m_pTimer->stop();
-    if (thread0) {
-        delete pZEVExp[0]->m_pQueryThread;
-        pZEVExp[0]->m_pQueryThread = thread0;
-        thread0->m_pExp = pZEVExp[0];
-    }
-    QVERIFY(m_harness->Adopt(0));
-    m_pExp = pZEVExp[0];
-    m_pExp->m_SetData.m_fMaxLoad = 1000;
-    m_pExp->m_ExpPara.m_nLoadMode = 1;
-}
-
-QStringList TestDlgMainLeaveRun::LogTexts() const
-{
-    QStringList out;
-    for (const Log_Struct& l : m_harness->Log(0))
-        out << l.strText;
-    return out;
 }
 
 void TestDlgMainLeaveRun::cancel_savesSettings_changesNothingElse()

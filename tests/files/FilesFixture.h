@@ -3,8 +3,10 @@
 // A temporary data directory and USB stick for the file manager's tests.
 
 #include "CCommandRunner.h"
+#include "CDlgExportFile.h"
 #include "CDoc.h"
 #include "CGlobals.h"
+#include "CModalAnswerer.h"
 #include "CPaths.h"
 #include "CScreenSize.h"
 #include "TestRoot.h"
@@ -12,6 +14,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QtTest>
 
 #include <sys/time.h>
@@ -104,3 +107,23 @@ struct FilesFixture
         return list;
     }
 };
+
+// The manager's enabled key of an entry, or null.
+inline QPushButton* Key(CDlgExportFile& manager, const QString& text)
+{
+    for (QPushButton* key : manager.m_pBtnFile) {
+        if (key->text() == text && key->isEnabled())
+            return key;
+    }
+    return nullptr;
+}
+
+// The chooser of an entry, answered with one of its keys.
+inline void Choose(CDlgExportFile& manager, CModalAnswerer& answers, const QString& entry,
+                   const QString& choice)
+{
+    QPushButton* key = Key(manager, entry);
+    QVERIFY2(key, qPrintable(entry));
+    answers.PushKeys({choice});
+    QTest::mousePress(key, Qt::LeftButton);
+}

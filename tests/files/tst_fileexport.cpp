@@ -14,24 +14,6 @@
 
 namespace {
 
-QPushButton* Key(CDlgExportFile& manager, const QString& text)
-{
-    for (QPushButton* key : manager.m_pBtnFile) {
-        if (key->text() == text && key->isEnabled())
-            return key;
-    }
-    return nullptr;
-}
-
-// The chooser of an entry, answered with one of its keys.
-void Choose(CDlgExportFile& manager, CModalAnswerer& answers, const QString& entry, const QString& choice)
-{
-    QPushButton* key = Key(manager, entry);
-    QVERIFY2(key, qPrintable(entry));
-    answers.PushKeys({choice});
-    QTest::mousePress(key, Qt::LeftButton);
-}
-
 struct Bar
 {
     int max = -1;

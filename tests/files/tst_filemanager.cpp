@@ -19,23 +19,6 @@
 
 namespace {
 
-QPushButton* Key(CDlgExportFile& manager, const QString& text)
-{
-    for (QPushButton* key : manager.m_pBtnFile) {
-        if (key->text() == text && key->isEnabled())
-            return key;
-    }
-    return nullptr;
-}
-
-void Choose(CDlgExportFile& manager, CModalAnswerer& answers, const QString& entry, const QString& choice)
-{
-    QPushButton* key = Key(manager, entry);
-    QVERIFY2(key, qPrintable(entry));
-    answers.PushKeys({choice});
-    QTest::mousePress(key, Qt::LeftButton);
-}
-
 QStringList Shown(CDlgExportFile& manager)
 {
     QStringList out;
