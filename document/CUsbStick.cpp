@@ -12,15 +12,10 @@ bool CUsbStick::IsPresent() const
     return QFileInfo::exists(m_device);
 }
 
-bool CUsbStick::Mount()
-{
-    m_bMounted = CCommandRunner::Get()->Exec("mount", {m_device, m_mountPoint}) == 0;
-    return m_bMounted;
-}
-
 bool CUsbStick::MountVerified()
 {
-    if (!Mount())
+    m_bMounted = false;
+    if (CCommandRunner::Get()->Exec("mount", {m_device, m_mountPoint}) != 0)
         return false;
     m_bMounted = CCommandRunner::Get()->Exec("mountpoint", {"-q", m_mountPoint}) == 0;
     return m_bMounted;

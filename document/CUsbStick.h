@@ -8,10 +8,10 @@
 // false shows its failure notice and never browses or reports success.
 //
 //     CUsbStick stick;
-//     if (!stick.IsPresent())  -> "no device" notice
-//     if (!stick.Mount())      -> failure notice (the mount point is not the stick)
+//     if (!stick.IsPresent())     -> "no device" notice
+//     if (!stick.MountVerified()) -> failure notice (the mount point is not the stick)
 //     stick.CopyInto(file, stick.MountPoint()) ...
-//     stick.Release();         // sync, then unmount
+//     stick.Release();            // sync, then unmount
 class CUsbStick
 {
 public:
@@ -22,11 +22,11 @@ public:
     QString MountPoint() const { return m_mountPoint; }
 
     bool IsPresent() const;
-    bool Mount();
-    // Mount, then make sure the stick really is mounted on the mount point
-    // ("mountpoint -q"): a mount that reports success but left the folder a
-    // plain folder of the instrument is a failure, so that nothing meant for
-    // the stick is ever written into the instrument's own folder.
+    // Mounts the stick, then makes sure it really is mounted on the mount
+    // point ("mountpoint -q"): a mount that reports success but left the
+    // folder a plain folder of the instrument is a failure, so that nothing
+    // meant for the stick is ever written into, or read from, the
+    // instrument's own folder.
     bool MountVerified();
     // Copies one file into a folder keeping its times and mode ("cp -rfa").
     static bool CopyInto(const QString& file, const QString& folder);
@@ -34,7 +34,7 @@ public:
     bool Unmount();
     // Sync and unmount; both run even when the first fails.
     bool Release();
-    // True after a successful Mount and before Unmount.
+    // True after a successful MountVerified and before Unmount.
     bool IsMounted() const { return m_bMounted; }
 
 private:

@@ -231,7 +231,7 @@ bool CDlgSensorFiles::MountForExport(CUsbStick& stick)
         Notice(tr("导出数据失败, 找不到设备!"));
         return false;
     }
-    if (!stick.Mount()) {
+    if (!stick.MountVerified()) {
         Notice(tr("导出数据失败, U盘无法挂载!"));
         return false;
     }

@@ -194,8 +194,9 @@ void CDlgSensorPara::on_btnImport_clicked()
         return;
     }
     QDir().mkpath(gCtrlInfo.GetExePath() + "/" + gCtrlInfo.m_strSensorFolder);
-    // After a failed mount the mount point is the instrument's own folder, not the stick.
-    if (!stick.Mount()) {
+    // After a failed mount, or one reported done but not made, the mount point
+    // is the instrument's own folder, not the stick: it is never browsed.
+    if (!stick.MountVerified()) {
         CDlgMsgBox(tr("连接失败, U盘无法挂载!"), 0, 0).exec();
         return;
     }

@@ -3,6 +3,7 @@
 #include "CCommandRunner.h"
 #include "CGlobals.h"
 #include "CPaths.h"
+#include "CUsbStick.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,12 +52,12 @@ QString CProgramUpdate::FileName()
 
 QString CProgramUpdate::DevicePath()
 {
-    return CPaths::Fixed(QStringLiteral("/dev/sda1"));
+    return CUsbStick().DeviceNode();
 }
 
 QString CProgramUpdate::MountPoint()
 {
-    return CPaths::Fixed(QStringLiteral("/mnt"));
+    return CUsbStick().MountPoint();
 }
 
 QString CProgramUpdate::InstalledPath()
@@ -71,9 +72,13 @@ QString CProgramUpdate::PublicKeyPath()
 
 CProgramUpdate::Result CProgramUpdate::Mount()
 {
-    if (!QFile::exists(DevicePath()))
+    CUsbStick stick;
+    if (!stick.IsPresent())
         return NO_DEVICE;
-    if (CCommandRunner::Get()->Exec(QStringLiteral("mount"), {DevicePath(), MountPoint()}) != 0)
+    // Unless the stick really is mounted there, the mount point is the
+    // instrument's own folder, and a program lying in it must not be taken
+    // for the update.
+    if (!stick.MountVerified())
         return MOUNT_FAILED;
     return OK;
 }

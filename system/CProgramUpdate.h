@@ -48,7 +48,8 @@ public:
     static QString InstalledPath(); // the program beside which the key lies
     static QString PublicKeyPath(); // "ZEV.pub" beside the program
 
-    // Mounts the stick through the command runner.
+    // Mounts the stick and makes sure it is mounted on the mount point
+    // (CUsbStick::MountVerified); MOUNT_FAILED otherwise.
     Result Mount();
     // Chooses the file in the mount point (or the folder given); unmounts the
     // stick when there is none (see Unmounted).

@@ -26,11 +26,13 @@
 namespace {
 
 // Records every command; "cp" really copies (so a copy lands in the folder),
-// unless told to fail; "mount" may be told to fail.
+// unless told to fail; "mount" may be told to fail, and "mountpoint" to find
+// the mount point a plain folder (a mount reported done but not made).
 class CopyingRunner : public CRecordingRunner
 {
 public:
     bool failMount = false;
+    bool notMounted = false;
     bool failCopy = false;
     bool failUnmount = false;
     Result Run(const QString& program, const QStringList& args, int timeoutMs = 30000) override
@@ -42,6 +44,8 @@ public:
             r.exitCode = 32;
         if (program == "umount" && failUnmount)
             r.exitCode = 32;
+        if (program == "mountpoint" && notMounted)
+            r.exitCode = 1;
         if (program == "cp") {
             if (failCopy || args.size() != 3)
                 r.exitCode = 1;
@@ -138,6 +142,7 @@ private slots:
     void table_entryRefusalAndSlope();
     void table_saveReadBack_unsafeNameAndFailure();
     void table_usbImport_noDeviceOrFailedMount();
+    void stick_mountNotMade_stopsWithDeviceNotice();
     void page_visibility_data();
     void page_visibility();
     void page_rangeChangeAndCancel();
@@ -378,7 +383,7 @@ void TestSensorDialogs::browser_export_noDeviceFailuresAndOverwrite()
         answers.PushAccept();
         b.PressFile(0);
         QCOMPARE(SeenTexts(answers).last(), QString("导出失败!"));
-        QCOMPARE(scope.runner.Programs(), (QStringList{"mount", "cp", "sync", "umount"}));
+        QCOMPARE(scope.runner.Programs(), (QStringList{"mount", "mountpoint", "cp", "sync", "umount"}));
         scope.runner.failCopy = false;
     }
     {
@@ -398,7 +403,7 @@ void TestSensorDialogs::browser_export_noDeviceFailuresAndOverwrite()
         answers.PushReject();
         b.PressFile(0);
         QCOMPARE(SeenTexts(answers).last(), QString("E1 传感器文件已存在，确定要重新导出吗？"));
-        QCOMPARE(scope.runner.Programs(), (QStringList{"mount", "umount"}));
+        QCOMPARE(scope.runner.Programs(), (QStringList{"mount", "mountpoint", "umount"}));
     }
     {
         // Declined with a stick that will not unmount: said so.
@@ -420,7 +425,7 @@ void TestSensorDialogs::browser_export_noDeviceFailuresAndOverwrite()
         answers.PushAccept();
         b.findChild<QPushButton*>("BtnExportAll")->click();
         QCOMPARE(SeenTexts(answers).last(), QString("导出完成!"));
-        QCOMPARE(scope.runner.Programs(), (QStringList{"mount", "cp", "sync", "umount"}));
+        QCOMPARE(scope.runner.Programs(), (QStringList{"mount", "mountpoint", "cp", "sync", "umount"}));
     }
 }
 
@@ -607,7 +612,40 @@ void TestSensorDialogs::table_usbImport_noDeviceOrFailedMount()
         answers.PushReject(); // the browser closes
         t.findChild<QPushButton*>("btnImport")->click();
         QCOMPARE(SeenClasses(answers), QStringList{"CDlgSensorFiles"});
-        QCOMPARE(scope.runner.Programs(), (QStringList{"mount", "sync", "umount"}));
+        QCOMPARE(scope.runner.Programs(), (QStringList{"mount", "mountpoint", "sync", "umount"}));
+    }
+}
+
+void TestSensorDialogs::stick_mountNotMade_stopsWithDeviceNotice()
+{
+    SetupSlots fx;
+    RunnerScope scope;
+    MakeDevice();
+    const QString mnt = CPaths::Fixed("/mnt");
+    // The instrument's own folder, with a sensor file a browser would list.
+    WriteSen(mnt, "M1", Range(0, 2.5f, 21), Range(1000, 10, 21));
+    WriteSen(Store(), "E1", Range(0, 2.5f, 21), Range(1000, 10, 21));
+    scope.runner.notMounted = true;
+    {
+        CDlgSensorFiles b(0, Store(), "t", "sen");
+        CModalAnswerer answers;
+        answers.Push(Sheet("BtnExport"));
+        answers.PushAccept();
+        b.PressFile(0);
+        QCOMPARE(SeenTexts(answers).last(), QString("导出数据失败, U盘无法挂载!"));
+        QCOMPARE(scope.runner.Programs(), (QStringList{"mount", "mountpoint"}));
+        QCOMPARE(QDir(mnt).entryList(QDir::Files), QStringList{"M1.sen"});
+    }
+    {
+        scope.runner.Clear();
+        CDlgSensorPara t(50, 2.5f, 21);
+        t.Init();
+        CModalAnswerer answers;
+        answers.PushAccept();
+        t.findChild<QPushButton*>("btnImport")->click();
+        QCOMPARE(SeenClasses(answers), QStringList{"CDlgMsgBox"});
+        QCOMPARE(SeenTexts(answers), QStringList{"连接失败, U盘无法挂载!"});
+        QCOMPARE(scope.runner.Programs(), (QStringList{"mount", "mountpoint"}));
     }
 }
 

@@ -299,31 +299,41 @@ void TestSensorRules::usbStick_commandsAndResults()
     node.close();
     QVERIFY(stick.IsPresent());
 
-    QVERIFY(stick.Mount());
+    QVERIFY(stick.MountVerified());
     QVERIFY(stick.IsMounted());
     QVERIFY(CUsbStick::CopyInto("/x/my file.sen", stick.MountPoint()));
     QVERIFY(stick.Release());
     QVERIFY(!stick.IsMounted());
     const QList<CRecordingRunner::Call> calls = runner.Calls();
-    QCOMPARE(calls.size(), 4);
+    QCOMPARE(calls.size(), 5);
     QCOMPARE(calls[0].program, QString("mount"));
     QCOMPARE(calls[0].args, (QStringList{stick.DeviceNode(), stick.MountPoint()}));
-    QCOMPARE(calls[1].program, QString("cp"));
+    QCOMPARE(calls[1].program, QString("mountpoint"));
+    QCOMPARE(calls[1].args, (QStringList{"-q", stick.MountPoint()}));
+    QCOMPARE(calls[2].program, QString("cp"));
     // The path with a blank stays one argument.
-    QCOMPARE(calls[1].args, (QStringList{"-rfa", "/x/my file.sen", stick.MountPoint()}));
-    QCOMPARE(calls[2].program, QString("sync"));
-    QCOMPARE(calls[3].program, QString("umount"));
-    QCOMPARE(calls[3].args, QStringList{stick.MountPoint()});
+    QCOMPARE(calls[2].args, (QStringList{"-rfa", "/x/my file.sen", stick.MountPoint()}));
+    QCOMPARE(calls[3].program, QString("sync"));
+    QCOMPARE(calls[4].program, QString("umount"));
+    QCOMPARE(calls[4].args, QStringList{stick.MountPoint()});
 
-    // Every failure is reported; Release still unmounts after a failed sync.
+    // A mount reported as done that left the mount point a plain folder.
     CCommandRunner::Result fail;
     fail.exitCode = 32;
+    runner.SetResult("mountpoint", fail);
+    runner.Clear();
+    QVERIFY(!stick.MountVerified());
+    QVERIFY(!stick.IsMounted());
+    QCOMPARE(runner.CallLines().size(), 2);
+
+    // Every failure is reported; Release still unmounts after a failed sync.
     runner.SetResult("mount", fail);
     runner.SetResult("cp", fail);
     runner.SetResult("sync", fail);
     runner.Clear();
-    QVERIFY(!stick.Mount());
+    QVERIFY(!stick.MountVerified());
     QVERIFY(!stick.IsMounted());
+    QCOMPARE(runner.CallLines().size(), 1); // no check after a failed mount
     QVERIFY(!CUsbStick::CopyInto("a", "b"));
     QVERIFY(!stick.Release());
     QCOMPARE(runner.Calls().last().program, QString("umount"));

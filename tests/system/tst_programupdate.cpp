@@ -120,8 +120,36 @@ private slots:
         QVERIFY(!QFile::exists(CProgramUpdate::InstalledPath() + ".new"));
         const QString dev = CPaths::Fixed(QStringLiteral("/dev/sda1"));
         const QString mnt = CPaths::Fixed(QStringLiteral("/mnt"));
-        QCOMPARE(m_runner.CallLines(), QStringList({"mount " + dev + " " + mnt, QStringLiteral("sync"),
-                                                    CProgramUpdate::InstalledPath() + " -qws"}));
+        QCOMPARE(m_runner.CallLines(),
+                 QStringList({"mount " + dev + " " + mnt, "mountpoint -q " + mnt, QStringLiteral("sync"),
+                              CProgramUpdate::InstalledPath() + " -qws"}));
+    }
+
+    // A mount reported as done that left "/mnt" the instrument's own folder:
+    // a signed program lying there is not taken for the update.
+    void mountNotMadeStopsUpdate()
+    {
+        PutOnStick(QStringLiteral("ZU5V"), m_native, CProgramUpdate::Sign(m_native, m_private));
+        CCommandRunner::Result plainFolder;
+        plainFolder.exitCode = 1;
+        m_runner.SetResult(QStringLiteral("mountpoint"), plainFolder);
+        struct Restore
+        {
+            CRecordingRunner& runner;
+            ~Restore() { runner.SetResult(QStringLiteral("mountpoint"), CCommandRunner::Result{0, {}, {}}); }
+        } restore{m_runner};
+        CDlgSetSystem dialog;
+        CModalAnswerer answers;
+        answers.PushAccept();
+        answers.PushAccept();
+        dialog.findChild<QPushButton*>(QStringLiteral("btnUpdateProgram"))->click();
+        QCOMPARE(answers.Seen().size(), 2);
+        QCOMPARE(answers.Seen().at(1).strText, QStringLiteral("更新程序失败, 无法打开U盘!"));
+        const QString mnt = CPaths::Fixed(QStringLiteral("/mnt"));
+        QCOMPARE(m_runner.CallLines(),
+                 QStringList({"mount " + CPaths::Fixed(QStringLiteral("/dev/sda1")) + " " + mnt,
+                              "mountpoint -q " + mnt}));
+        QCOMPARE(ReadAll(CProgramUpdate::InstalledPath()), QByteArray("old program"));
     }
 
     void refused_data()
