@@ -265,6 +265,10 @@ struct Road
             const auto& body = w->m_iMode == CDlgMain::MODE_VIEWING ? onViewing : onAcquisition;
             if (body)
                 body(w);
+            // The window deletes its tests when it closes: the harness lets
+            // go of them first.
+            for (int s = 0; s < 3; ++s)
+                h->Release(s);
             Click(d, "btnFile"); // back to the start screen (confirmed below)
             window = nullptr;
             return;
