@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFocusEvent>
+#include <QLineEdit>
 #include <QStringList>
 
 namespace {
@@ -48,8 +50,29 @@ bool CDemoAcquisition::Fail(const QString& why)
 void CDemoAcquisition::Answer(QDialog* dialog)
 {
     if (dialog->inherits("CDlgConnect")) {
+        // After the detection the same dialog offers the set-up wizard.
+        auto* first = dialog->findChild<QAbstractButton*>(QStringLiteral("BtnNoLine"));
+        if (first && !first->isHidden() && first->text() == QStringLiteral("开始新试验")) {
+            first->click();
+            return;
+        }
         if (!Click(dialog, "BtnLine"))
             Click(dialog, "BtnNoLine");
+        return;
+    }
+    if (dialog->inherits("CDlgSense")) {
+        // The detection's sheet: no second detection.
+        Click(dialog, "btnCancel");
+        return;
+    }
+    if (dialog->inherits("CDlgSet")) {
+        Wizard(dialog);
+        return;
+    }
+    if (dialog->inherits("CDlgConversion") || dialog->inherits("CDlgSetData") ||
+        dialog->inherits("CDlgSetSensor")) {
+        // The wizard's pages as they are; the last one's Next starts the test.
+        Click(dialog, "btnNext");
         return;
     }
     if (dialog->inherits("CDlgMain")) {
@@ -74,6 +97,34 @@ void CDemoAcquisition::Answer(QDialog* dialog)
         dialog->accept();
 }
 
+void CDemoAcquisition::Wizard(QDialog* wizard)
+{
+    // The pile and project typed on the keypads, as the operator does; the
+    // other settings as the settings file has them.
+    CModalAnswerer* answers = CModalAnswerer::Current();
+    if (!answers)
+        return;
+    const auto type = [wizard, answers](const char* edit, const QString& text) {
+        auto* field = wizard->findChild<QLineEdit*>(QLatin1String(edit));
+        if (!field)
+            return;
+        answers->PushText(text);
+        QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+        QCoreApplication::sendEvent(field, &in);
+    };
+    type("edInitPile", QStringLiteral("D1"));
+    type("edInitProject", QStringLiteral("DEMO"));
+    m_walk.Note(QStringLiteral("  set-up wizard: pile D1 of project DEMO"));
+    m_walk.Shot(wizard, QStringLiteral("05-wizard.png"));
+    Click(wizard, "btnNext");
+    Click(wizard, "btnNext");
+}
+
+bool CDemoAcquisition::Started(CZEVExp* exp) const
+{
+    return exp->m_ThreadStates.GetState(CThreadStates::KIND_RUN) == 290 && exp->m_pQueryThread->isRunning();
+}
+
 void CDemoAcquisition::RunTest(QDialog* window)
 {
     CDlgMain* main = qobject_cast<CDlgMain*>(window);
@@ -89,9 +140,16 @@ void CDemoAcquisition::RunTest(QDialog* window)
     m_walk.Note(QStringLiteral("  networked: box %1").arg(int(exp->m_byAddr)));
     m_walk.Shot(window, QStringLiteral("05-acquisition.png"));
 
-    // The set-up wizard after the sensor detection names the test; until
-    // it is built the demo takes the pile and project of the settings file.
-    if (exp->m_SetInit.m_strPile.isEmpty()) {
+    // The sensor detection runs on; its sheet, the wizard's offer and the
+    // wizard follow, and the wizard's last page starts the test.
+    QDeadlineTimer wizard(60 * 1000);
+    while (!Started(exp) && !wizard.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (Started(exp))
+        m_walk.Note(QStringLiteral("  started by the wizard"));
+    // Without it (a detection that failed), the test is named from the
+    // settings file and started from the start key.
+    if (!Started(exp) && exp->m_SetInit.m_strPile.isEmpty()) {
         CZEVExp seed(2);
         seed.OpenINIFile(exp->m_nID);
         exp->m_SetInit = seed.m_SetInit;
@@ -99,7 +157,7 @@ void CDemoAcquisition::RunTest(QDialog* window)
                         .arg(exp->m_SetInit.m_strPile, exp->m_SetInit.m_strProject));
     }
     const int seen = CModalAnswerer::Current() ? CModalAnswerer::Current()->Seen().size() : 0;
-    if (!Click(window, "btnStart")) {
+    if (!Started(exp) && !Click(window, "btnStart")) {
         Fail(QStringLiteral("the start key is not offered"));
         return;
     }

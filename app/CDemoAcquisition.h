@@ -3,14 +3,16 @@
 #include <QString>
 
 class CDemoWalk;
+class CZEVExp;
 class QDialog;
 
 // The demo walk's test acquisition: answers every window the main window
 // opens, the way an operator would: the wired link in the networking dialog,
-// OK on the self-check, then on the main window itself a picture, the start
-// key (no pre-loading, the start options as they are), a few seconds of the
-// running test, its end and the saved test file read back with the
-// program's own reader and copied into the walk's folder.
+// OK on the self-check, no second detection, the set-up wizard with the pile
+// and project typed (no pre-loading, the start options as they are), then on
+// the main window a picture, a few seconds of the running test, its end and
+// the saved test file read back with the program's own reader and copied
+// into the walk's folder.
 class CDemoAcquisition
 {
 public:
@@ -22,6 +24,8 @@ public:
 
 private:
     void RunTest(QDialog* window);
+    void Wizard(QDialog* wizard);
+    bool Started(CZEVExp* exp) const;
     bool Fail(const QString& why);
 
     CDemoWalk& m_walk;

@@ -73,7 +73,10 @@ int CDlgMain::RecoverFile(QString path)
         if (exp->m_Data.m_vecData.isEmpty())
             return 0;
         exp->m_Data.ExtractData(exp);
+        // The loop enters the stage at the current level: the test goes on
+        // at the level it stood at, not at the first one.
         t.m_fTarget = exp->m_Data.m_vecData.last().fKongZai;
+        t.m_fCurJi = t.m_fTarget;
         t.m_bRun0 = WasUnloading(exp->m_Data.m_vecData);
         CDlgMainFlags::RecoveredReadings(t) = exp->m_Data.m_vecData.size();
         CDlgMainFlags::RecoveredLogRows(t) = exp->m_Data.m_vecLog.size();

@@ -40,6 +40,8 @@ void tst_DemoRun::headless_walkWritesPicturesAndReadableTestFile()
     const QString text = QString::fromUtf8(report.readAll());
     QVERIFY2(text.contains(QStringLiteral("\nwalk done\n")), qPrintable(text));
     QVERIFY2(!text.contains(QStringLiteral("FAILED")), qPrintable(text));
+    // The test was set up and started by the wizard after the detection.
+    QVERIFY2(text.contains(QStringLiteral("\n  started by the wizard\n")), qPrintable(text));
 
     const QStringList pictures{
         QStringLiteral("01-start-screen.png"), QStringLiteral("02-system-settings.png"),
