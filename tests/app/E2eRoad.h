@@ -16,7 +16,8 @@
 #include "ui_CDlgMain.h"
 
 #include "AcqHarness.h"
-#include "CDlgExportFileStandIn.h"
+#include "CDlgExportFile.h"
+#include "CDlgFileOpt.h"
 #include "CDlgMain.h"
 #include "CDlgMsgQuestion.h"
 #include "CDlgZEV.h"
@@ -318,11 +319,17 @@ struct Road
             Click(d, "btnOK");
             return;
         }
-        if (auto* files = qobject_cast<CDlgExportFileStandIn*>(d)) {
-            if (!viewFile.isEmpty() && files->Select(viewFile))
-                Click(d, "btnOpen");
-            else
+        if (auto* files = qobject_cast<CDlgExportFile*>(d)) {
+            // Into the test's project, then its pile, each opened through the
+            // operation chooser; without a file to view the manager is left.
+            const QFileInfo info(viewFile);
+            if (viewFile.isEmpty() || !PressKey(files, info.dir().dirName()) ||
+                !PressKey(files, info.completeBaseName()))
                 d->reject();
+            return;
+        }
+        if (qobject_cast<CDlgFileOpt*>(d)) {
+            Click(d, "BtnOpen");
             return;
         }
         const auto* modal = qobject_cast<CModalDialog*>(d);
@@ -337,6 +344,18 @@ struct Road
             unusual << cls + QStringLiteral(": ") + text;
         if (!Click(d, "BtnOK") && !Click(d, "btnOK"))
             d->accept();
+    }
+
+    // Presses the manager's entry key with this text; false when none shows it.
+    static bool PressKey(CDlgExportFile* files, const QString& text)
+    {
+        for (QPushButton* key : files->m_pBtnFile) {
+            if (key->text() == text && key->isEnabled()) {
+                QTest::mousePress(key, Qt::LeftButton);
+                return true;
+            }
+        }
+        return false;
     }
 
     // The networking dialog of a slot: its test gets its box in the field
