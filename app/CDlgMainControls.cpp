@@ -159,7 +159,7 @@ void CDlgMain::on_btnNext_clicked()
             exp->m_SetInit.m_fArea = 1.0f;
         return kN / exp->m_SetInit.m_fArea;
     };
-    auto nextQuestion = [this, exp](float load) {
+    auto nextQuestion = [exp](float load) {
         const QString value = QString::number(double(load), 'f', 0);
         return exp->m_SetData.m_bKPa
                    ? tr("本级未达到维稳要求，此操作为违规操作，下级荷载为%1kPa，确定要进入下一级?").arg(value)
