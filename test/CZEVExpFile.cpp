@@ -181,6 +181,589 @@ void dateForwardFromTestDate(QVector<QString>& times, const QString& testDate)
     }
 }
 
+// ---- the file's sections, each writer beside the reader that mirrors it ----
+
+// What the header says about the layout of the sections after it.
+struct CFileVersion
+{
+    bool intAD = false;  // AD values stored as integers
+    bool oldLog = false; // log texts of earlier versions, cut to 30 characters
+};
+
+// The 40-byte header: "BAD-" while unfinished, "VKT-" once the file is
+// complete (the atomic write puts that marker last), then model, layout
+// version, layout date and software version.
+void writeHeader(CByteWriter& w)
+{
+    const QString ver = gCtrlInfo.m_strSoftVer.left(16).trimmed();
+    w.Text(QStringLiteral("BAD-") + gCtrlInfo.m_strModel + QStringLiteral("-2.1.0-20130618-") + ver,
+           kHeaderLen);
+}
+
+// 0 a finished file of a layout this reader knows, -1 not ours, -2 an
+// unfinished write, -3 a refused model or version.
+int readHeader(const QByteArray& data, CFileVersion& version)
+{
+    QByteArray head = data.left(kHeaderLen);
+    const int zero = head.indexOf('\0');
+    if (zero >= 0)
+        head.truncate(zero);
+    const QString header = CGbText::Codec()->toUnicode(head);
+    if (!header.startsWith(QLatin1String("VKT")) && !header.startsWith(QLatin1String("vkt")))
+        return header.startsWith(QLatin1String("BAD")) ? -2 : -1;
+
+    const QString body = header.trimmed().mid(4);
+    const int dash1 = body.indexOf(QLatin1Char('-'));
+    const QString model = (dash1 < 0 ? body : body.left(dash1)).trimmed();
+    QString layout;
+    QString rest;
+    if (dash1 >= 0) {
+        const QString after = body.mid(dash1 + 1);
+        const int dash2 = after.indexOf(QLatin1Char('-'));
+        layout = (dash2 < 0 ? after : after.left(dash2)).trimmed();
+        rest = dash2 < 0 ? QString() : after.mid(dash2 + 1).trimmed();
+    }
+    if (model == QLatin1String("DW") || model.isEmpty() || layout.isEmpty() || rest.isEmpty())
+        return -3;
+    const QChar v0 = layout.at(0);
+    if (v0 != QLatin1Char('1') && v0 != QLatin1Char('2') && v0 != QLatin1Char('4'))
+        return -3;
+    version.intAD = !(rest < QLatin1String("20130618"));
+    version.oldLog = rest < QLatin1String("20140929");
+    return 0;
+}
+
+// The test's identity: kind, names, pile, gauge numbers, date and time, the
+// pressure zero and the upload extra.
+void writeTestInfo(CByteWriter& w, const CSetInit& in, const CSetGPRS& g, float yaLiZero)
+{
+    w.Int(in.m_nExpType);
+    w.Text(in.m_strProject, 80);
+    w.Text(in.m_strPile, 80);
+    w.Float(in.m_fLongitude);
+    w.Float(in.m_fLatitude);
+    w.Float(in.m_fDesignLoad);
+    w.Float(in.m_fPileLen);
+    w.Float(in.m_fPileD);
+    w.Int(in.m_nPlateShape);
+    w.Float(in.m_fArea);
+    w.Text(in.m_strQianNo, 80);
+    w.Text(in.m_strWeiYiNo, 80);
+    w.Text(in.m_strYaLiNo, 80);
+    w.Text(in.m_strUnit, 80);
+    w.Text(in.m_strUnit, 80);
+    QString date = in.m_strDate;
+    if (date.size() > 8)
+        date = date.mid(0, 4) + date.mid(5, 2) + date.mid(8, 2);
+    w.Text(date, 8);
+    w.Text(in.m_strTime, 8);
+    w.Int(qRound(yaLiZero));
+    w.Text(g.m_strGprsExtra, 16);
+}
+
+// false, with the test untouched, for a kind the catalogue cannot be asked
+// about.
+bool readTestInfo(CFileReader& r, CSetInit& in, CSetGPRS& g, float& yaLiZero)
+{
+    const int kind = r.Int();
+    if (kind < 0 || kind >= kKinds)
+        return false;
+    in.m_nExpType = kind;
+    in.m_strProject = r.Text(80);
+    in.m_strPile = r.Text(80);
+    in.m_fLongitude = r.Float();
+    in.m_fLatitude = r.Float();
+    in.m_fDesignLoad = r.Float();
+    in.m_fPileLen = r.Float();
+    in.m_fPileD = r.Float();
+    in.m_nPlateShape = r.Int();
+    in.m_fArea = r.Float();
+    if (std::fabs(in.m_fArea) < 1e-5f)
+        in.m_fArea = 1.0f;
+    in.m_strQianNo = r.Text(80);
+    in.m_strWeiYiNo = r.Text(80);
+    in.m_strYaLiNo = r.Text(80);
+    in.m_strUnit = r.Text(80);
+    r.Skip(80);
+    const QString date = r.Text(8);
+    if (!date.contains(QLatin1Char('-')))
+        in.m_strDate = date.mid(0, 4) + QLatin1Char('-') + date.mid(4, 2) + QLatin1Char('-') + date.mid(6, 2);
+    else
+        in.m_strDate = date.left(7);
+    r.Skip(8);
+    yaLiZero = r.Int();
+    g.m_strGprsExtra = r.Text(16);
+    return true;
+}
+
+// The pile's material for the strain gauges, and 10 spare bytes.
+void writePeg(CByteWriter& w, const CSetPeg& peg)
+{
+    w.Float(peg.m_fUpLen);
+    w.Float(peg.m_fModulus);
+    w.Float(peg.m_fDensity);
+    w.Float(peg.m_fRatio);
+    w.Float(peg.m_fMidLen);
+    w.Zeros(10);
+}
+
+// Values outside their sensible range take their defaults; the lengths are
+// bounded by the pile's length read before.
+void readPeg(CFileReader& r, CSetPeg& peg, float pileLen)
+{
+    peg.m_fUpLen = round2(r.Float());
+    peg.m_fModulus = round2(r.Float());
+    peg.m_fDensity = round2(r.Float());
+    peg.m_fRatio = round2(r.Float());
+    peg.m_fMidLen = round2(r.Float());
+    if (peg.m_fUpLen > pileLen || peg.m_fUpLen <= 0)
+        peg.m_fUpLen = pileLen;
+    if (peg.m_fModulus <= 0 || peg.m_fModulus > 1e8f)
+        peg.m_fModulus = 30;
+    if (peg.m_fDensity > 1e8f || peg.m_fDensity <= 1000)
+        peg.m_fDensity = 2500;
+    if (peg.m_fRatio > 10 || peg.m_fRatio <= 0)
+        peg.m_fRatio = 0.8f;
+    if (peg.m_fMidLen > pileLen || peg.m_fMidLen <= 0)
+        peg.m_fMidLen = pileLen;
+    r.Skip(10);
+}
+
+// The loading schedule and its stop rules, up to the pressure coefficient.
+void writeSchedule(CByteWriter& w, const CSetData& d)
+{
+    w.Float(d.m_fJiJianBeiShu);
+    w.Float(d.m_fBuJunBeiShu);
+    w.Int(d.m_nMaxJiaTime);
+    w.Float(d.m_fMaxChenJiang);
+    w.Float(d.m_fMaxLoad);
+    w.Float(d.m_fFirstLoad);
+    w.Float(d.m_fAllowDown);
+    w.Int(d.m_nJiNum);
+    w.Int(d.m_nXieJiNum);
+    w.Int(d.m_nGuiFan);
+    for (int t : d.m_nJiaZaiTime)
+        w.Int(t);
+    w.Zeros(4);
+    for (int t : d.m_nXieZaiTime)
+        w.Int(t);
+    w.Zeros(4);
+    w.Int(d.m_nXieTime);
+    w.Int(d.m_nXieLastTime);
+    w.Int(d.m_nWenCiShu);
+    w.Int(d.m_nWenTime);
+    w.Float(d.m_fWenDown);
+    w.Byte(d.m_nQuick);
+    w.Int(d.m_nJiTime);
+    w.Byte(d.m_nYaPing);
+    w.Float(d.m_fYaPing);
+    w.Byte(d.m_bZiDingJia ? 1 : 0);
+    for (float f : d.m_fZiDingJia)
+        w.Float(f);
+    for (int k = 0; k < 10; ++k)
+        w.Float(d.m_fZiDingXie[k]);
+    for (int k = 0; k < 10; ++k)
+        w.Float(d.m_fZiDingXie[k]);
+    w.Float(d.m_fYaLiXiShu);
+}
+
+// Level counts outside 1-9999 and an unknown standard take their defaults;
+// the step loads follow from the counts.
+void readSchedule(CFileReader& r, CSetData& d, int& xieStep)
+{
+    d.m_fJiJianBeiShu = r.Float();
+    d.m_fBuJunBeiShu = r.Float();
+    d.m_nMaxJiaTime = r.Int();
+    d.m_fMaxChenJiang = r.Float();
+    d.m_fMaxLoad = r.Float();
+    d.m_fFirstLoad = r.Float();
+    d.m_fAllowDown = r.Float();
+    d.m_nJiNum = r.Int();
+    if (d.m_nJiNum < 1 || d.m_nJiNum > 9999) {
+        d.m_nJiNum = 10;
+        d.m_fStep = d.m_fMaxLoad / 10;
+    } else {
+        d.m_fStep = d.m_fMaxLoad / d.m_nJiNum;
+    }
+    d.m_nXieJiNum = r.Int();
+    if (d.m_nXieJiNum < 1 || d.m_nXieJiNum > 9999)
+        d.m_nXieJiNum = 5;
+    xieStep = truncInt(d.m_fMaxLoad / d.m_nXieJiNum);
+    d.m_nGuiFan = r.Int();
+    if (d.m_nGuiFan < 0 || d.m_nGuiFan > 10)
+        d.m_nGuiFan = 0;
+
+    for (int& t : d.m_nJiaZaiTime)
+        t = r.Int();
+    r.Skip(4);
+    for (int& t : d.m_nXieZaiTime)
+        t = r.Int();
+    r.Skip(4);
+    d.m_nXieTime = r.Int();
+    d.m_nXieLastTime = r.Int();
+    d.m_nWenCiShu = r.Int();
+    d.m_nWenTime = r.Int();
+    d.m_fWenDown = r.Float();
+    d.m_nQuick = r.Byte();
+    d.m_nJiTime = r.Int();
+    d.m_nYaPing = r.Byte();
+    d.m_fYaPing = r.Float();
+    d.m_bZiDingJia = r.Byte() != 0;
+    for (float& f : d.m_fZiDingJia)
+        f = r.Float();
+    for (int k = 0; k < 10; ++k)
+        d.m_fZiDingXie[k] = r.Float();
+    r.Skip(40);
+    d.m_fYaLiXiShu = r.Float();
+}
+
+// The pressure conversion: AD points, jack, and the conversion table.
+void writeConversion(CByteWriter& w, const CSetConversion& c)
+{
+    w.Int(truncInt(c.m_fADH));
+    w.Int(truncInt(c.m_fADL));
+    w.Float(c.m_fChuanQiang);
+    w.Float(c.m_fMaxYouYa);
+    w.Float(c.m_fQianLi);
+    w.Int(c.m_nQianNum);
+    w.Float(c.m_fA);
+    w.Float(c.m_fB);
+    for (int col = 0; col < 2; ++col)
+        for (int row = 0; row < 10; ++row)
+            w.Float(c.m_fTable[col][row]);
+    for (int col = 2; col < 7; ++col) {
+        for (int row = 0; row < 5; ++row)
+            w.Float(c.m_fTable[col][row]);
+        w.Zeros(20);
+    }
+    w.Int(c.m_nMethod);
+}
+
+void readConversion(CFileReader& r, CSetData& d, bool intAD)
+{
+    CSetConversion& c = d.m_conv;
+    // Older files kept the AD values as floats, later ones as integers; a
+    // float below 0.1 is an integer's bit pattern.
+    auto readAD = [&r, intAD]() {
+        const char* raw = r.Take(4);
+        if (!raw)
+            return 0.0f;
+        const quint32 bits = qFromLittleEndian<quint32>(raw);
+        float f;
+        std::memcpy(&f, &bits, 4);
+        if (intAD || f < 0.1f)
+            return float(qint32(bits));
+        return f;
+    };
+    const float adH = readAD();
+    c.m_fADH = adH;
+    d.m_convYaLi.m_fADH = adH;
+    const float adL = readAD();
+    c.m_fADL = adL;
+    d.m_convYaLi.m_fADL = adL;
+
+    c.m_fChuanQiang = r.Float();
+    c.m_fMaxYouYa = r.Float();
+    c.m_fQianLi = r.Float();
+    c.m_nQianNum = r.Int();
+    c.m_fA = r.Float();
+    c.m_fB = r.Float();
+    for (int col = 0; col < 2; ++col)
+        for (int row = 0; row < 10; ++row)
+            c.m_fTable[col][row] = r.Float();
+    for (int col = 2; col < 7; ++col) {
+        for (int row = 0; row < 5; ++row)
+            c.m_fTable[col][row] = r.Float();
+        r.Skip(20);
+    }
+    c.m_nMethod = r.Int();
+}
+
+// The standard's code and the display and cycle modes, with 52 spare bytes.
+void writeStandardAndModes(CByteWriter& w, const CSetData& d, int kind)
+{
+    // A kind or standard the catalogue does not hold gives an empty code.
+    w.Text(gCtrlInfo.GetGuiFanCode(kind, d.m_nGuiFan), 40);
+    w.Zeros(1);
+    w.Byte(d.m_nMode2);
+    w.Byte(d.m_nMode1 == 0 ? 1 : 0);
+    w.Zeros(1);
+    w.Byte(d.m_bKPa ? 2 : 1);
+    w.Byte(d.m_nDecimals);
+    w.Byte(d.m_nCycleMode);
+    w.Byte(d.m_nCycleNum);
+    w.Zeros(52);
+}
+
+// The code names the standard when the catalogue knows it; the last
+// standard of a kind is the custom one, whose rules go back to the catalogue.
+void readStandardAndModes(CFileReader& r, CSetData& d, int kind)
+{
+    const QString code = r.Text(40);
+    const int standards = gCtrlInfo.GetGuiFanNum(kind);
+    if (standards > 0) {
+        if (!code.isEmpty()) {
+            const int found = gCtrlInfo.FindGuiFan(kind, code);
+            if (found >= 0) {
+                d.m_nGuiFan = found;
+                d.m_bCustomGuiFan = found == standards - 1;
+            }
+        }
+        if (d.m_nGuiFan >= standards)
+            d.m_nGuiFan = standards - 1;
+        if (d.m_nGuiFan == standards - 1)
+            gCtrlInfo.WriteCustomGuiFan(kind, d);
+        else
+            d.m_bCustomGuiFan = false;
+    } else {
+        d.m_bCustomGuiFan = false;
+    }
+
+    r.Skip(1);
+    d.m_nMode2 = r.Byte();
+    if (d.m_nMode2 > 1)
+        d.m_nMode2 = 0;
+    d.m_nMode1 = r.Byte() == 1 ? 0 : 1;
+    r.Skip(1);
+    d.m_bKPa = r.Byte() != 1;
+    d.m_nDecimals = r.Byte();
+    if (d.m_nDecimals == 0)
+        d.m_nDecimals = 2;
+    d.m_nCycleMode = r.Byte();
+    d.m_nCycleNum = r.Byte();
+    if (d.m_nCycleNum < 1 || d.m_nCycleNum > 5)
+        d.m_nCycleNum = 5;
+    r.Skip(52);
+}
+
+// The channels: in use, direction, present, offsets, range, the presence
+// bits, the uses and the gauge gap, with 78 spare bytes.
+void writeSensors(CByteWriter& w, const CSetSensor& s, const CExpPara& p)
+{
+    for (bool b : p.m_bSwitch2)
+        w.Byte(b ? 1 : 0);
+    for (bool b : s.m_bFangXiang)
+        w.Byte(b ? 1 : 0);
+    for (bool b : s.m_bChannel)
+        w.Byte(b ? 1 : 0);
+    for (float f : s.m_fOffset)
+        w.Float(f);
+    w.Float(s.m_fRange);
+    int low = 0;
+    int high = 0;
+    for (int k = 0; k < 8; ++k) {
+        if (s.m_bExist[k])
+            low |= 1 << k;
+        if (s.m_bExist[8 + k])
+            high |= 1 << k;
+    }
+    w.Byte(low);
+    w.Byte(high);
+    for (int u : s.m_nYongTu)
+        w.Byte(u);
+    w.Float(s.m_fGaugeGap);
+    w.Zeros(78);
+}
+
+// Channels beyond the instrument's sensors are never in use; a file without
+// presence bits counts every channel as present.
+void readSensors(CFileReader& r, CSetSensor& s, CExpPara& p)
+{
+    const int sensors = qBound(0, SENSORNUM, (int)CZEVExp::CHANNELS);
+    for (int k = 0; k < CZEVExp::CHANNELS; ++k) {
+        s.m_bUsed[k] = r.Byte() != 0 && k < sensors;
+        p.m_bSwitch[k] = s.m_bUsed[k];
+        p.m_bSwitch2[k] = s.m_bUsed[k];
+    }
+    for (bool& b : s.m_bFangXiang)
+        b = r.Byte() != 0;
+    for (int k = 0; k < CZEVExp::CHANNELS; ++k)
+        s.m_bChannel[k] = r.Byte() != 0 && k < sensors;
+    for (float& f : s.m_fOffset)
+        f = r.Float();
+    s.m_fRange = r.Float();
+    const int low = r.Byte();
+    const int high = r.Byte();
+    for (int k = 0; k < 8; ++k) {
+        s.m_bExist[k] = (low >> k) & 1;
+        s.m_bExist[8 + k] = (high >> k) & 1;
+    }
+    for (int k = 0; k < CZEVExp::CHANNELS; ++k)
+        s.m_bExist[k] = (low == 0 && high == 0) ? true : (s.m_bExist[k] && k < sensors);
+    for (int& u : s.m_nYongTu)
+        u = r.Byte();
+    s.m_fGaugeGap = r.Float();
+    r.Skip(78);
+}
+
+// The control box's parameters, the link, and the upload's identity and
+// progress, with 2 spare bytes.
+void writeControl(CByteWriter& w, const CExpPara& p, const CSetGPRS& g, int upData, int upLog)
+{
+    w.Byte(p.m_nControlMode);
+    for (float f : p.m_fRef)
+        w.Float(f);
+    w.Byte(p.m_bProtect ? 1 : 0);
+    w.Byte(p.m_nLoadMode);
+    w.Float(p.m_fJiaSpeed);
+    w.Float(p.m_fBuSpeed);
+    w.Byte(p.m_nLinkType);
+    w.Byte(gbJiLiang ? 1 : 0);
+    w.Byte(g.m_nProtocol);
+    w.Text(g.m_strDeviceNo, 20);
+    w.Text(g.m_strSerialNo, 20);
+    w.Word(upData);
+    w.Word(upLog);
+    w.Byte(g.m_nGprsWork);
+    w.Zeros(2);
+}
+
+// A device or serial number whose first three bytes are not all set leaves
+// the one in place; progress 0xFFFF is an upload not yet begun.
+void readControl(CFileReader& r, CExpPara& p, CSetGPRS& g, float* refRun, std::atomic<int>& upData,
+                 std::atomic<int>& upLog)
+{
+    p.m_nControlMode = r.Byte();
+    for (int k = 0; k < CZEVExp::CHANNELS; ++k) {
+        p.m_fRef[k] = r.Float();
+        refRun[k] = p.m_fRef[k];
+    }
+    p.m_bProtect = r.Byte() != 0;
+    p.m_nLoadMode = r.Byte();
+    p.m_fJiaSpeed = r.Float();
+    p.m_fBuSpeed = r.Float();
+    p.m_nLinkType = r.Byte();
+    gbJiLiang = r.Byte() != 0;
+    g.m_nProtocol = r.Byte();
+    const int deviceAt = r.Pos();
+    const QByteArray device = r.Bytes(20);
+    if (device.size() == 20 && device.at(0) && device.at(1) && device.at(2)) {
+        r.Seek(deviceAt);
+        g.m_strDeviceNo = r.Text(20);
+    }
+    const int serialAt = r.Pos();
+    const QByteArray serial = r.Bytes(20);
+    if (serial.size() == 20 && serial.at(0) && serial.at(1) && serial.at(2)) {
+        r.Seek(serialAt);
+        g.m_strSerialNo = r.Text(20);
+    }
+    upData = r.Word();
+    upLog = r.Word();
+    g.m_nGprsWork = r.Byte();
+    r.Skip(2);
+    if (upData == 0xFFFF) {
+        upData = -1;
+        upLog = 0;
+    }
+}
+
+// The readings: their count, then column by column (no-load reading, time,
+// load, pressure, each channel). A channel not in use and near zero is
+// stored as "no value".
+void writeReadings(CByteWriter& w, const QVector<Data_Struct>& data, const CSetSensor& s)
+{
+    w.Int(data.size());
+    for (const Data_Struct& r : data)
+        w.Float(r.fKongZai);
+    for (const Data_Struct& r : data)
+        w.Raw(r.strTime.size() <= 8 ? r.strTime : r.strTime.right(8), 8);
+    for (const Data_Struct& r : data)
+        w.Float(r.fHeZai);
+    for (const Data_Struct& r : data)
+        w.Float(r.fYouYa);
+    for (int ch = 0; ch < CZEVExp::CHANNELS; ++ch) {
+        const bool used = s.m_bUsed[ch];
+        for (const Data_Struct& r : data) {
+            const float v = r.fWeiYi[ch];
+            w.Float(!used && std::fabs(v) < 0.01f ? kNoValue : v);
+        }
+    }
+}
+
+// false for a count the rest of the file cannot hold (with the log's count
+// after it). The times get their dates back from the test's date; a missing
+// pressure follows from the load and the jacks.
+bool readReadings(CFileReader& r, QVector<Data_Struct>& readings, const QString& testDate,
+                  const CSetConversion& c)
+{
+    const int n = r.Int();
+    if (!r.Ok() || n < 0 || n > kMaxReadings || qint64(n) * kReadingLen + 4 > r.Left())
+        return false;
+    QVector<float> kongZai(n);
+    QVector<QString> times(n);
+    for (float& f : kongZai)
+        f = r.Float();
+    for (QString& t : times)
+        t = r.Text(8);
+    if (testDate.size() < 8)
+        dateBackFromNow(times);
+    else
+        dateForwardFromTestDate(times, testDate);
+    readings = QVector<Data_Struct>(n);
+    for (Data_Struct& x : readings)
+        x.fHeZai = r.Float();
+    for (Data_Struct& x : readings)
+        x.fYouYa = r.Float();
+    for (int ch = 0; ch < CZEVExp::CHANNELS; ++ch)
+        for (Data_Struct& x : readings)
+            x.fWeiYi[ch] = r.Float();
+    const float perLoad = float(c.m_nQianNum) * c.m_fQianLi;
+    for (int i = 0; i < n; ++i) {
+        Data_Struct& x = readings[i];
+        x.fKongZai = kongZai[i];
+        x.strTime = times[i];
+        // No jack data (count or force 0) would make every pressure infinite.
+        if (x.fYouYa <= 0 && perLoad != 0)
+            x.fYouYa = x.fHeZai * c.m_fMaxYouYa / perLoad;
+    }
+    return true;
+}
+
+// The log: its count, then column by column (kind, text, time, old and new
+// value). The end of the file.
+void writeLog(CByteWriter& w, const QVector<Log_Struct>& log)
+{
+    w.Int(log.size());
+    for (const Log_Struct& e : log)
+        w.Byte(e.nType);
+    for (const Log_Struct& e : log)
+        w.Raw(e.strText, 30);
+    for (const Log_Struct& e : log)
+        w.Raw(e.strTime.right(8), 8);
+    for (const Log_Struct& e : log)
+        w.Float(e.fOld);
+    for (const Log_Struct& e : log)
+        w.Float(e.fNew);
+}
+
+// false for a count the rest of the file cannot hold or a short file. The
+// times get their dates counted back from now.
+bool readLog(CFileReader& r, QVector<Log_Struct>& log, bool oldLog)
+{
+    const int m = r.Int();
+    if (!r.Ok() || m < 0 || m > kMaxLogs || qint64(m) * kLogLen > r.Left())
+        return false;
+    log = QVector<Log_Struct>(m);
+    for (Log_Struct& e : log)
+        e.nType = r.Byte();
+    for (Log_Struct& e : log) {
+        e.strText = r.Text(30);
+        if (oldLog)
+            e.strText.truncate(30);
+    }
+    QVector<QString> logTimes(m);
+    for (QString& t : logTimes)
+        t = r.Text(8);
+    dateBackFromNow(logTimes);
+    for (int i = 0; i < m; ++i)
+        log[i].strTime = logTimes[i];
+    for (Log_Struct& e : log)
+        e.fOld = r.Float();
+    for (Log_Struct& e : log)
+        e.fNew = r.Float();
+    return r.Ok();
+}
+
 } // namespace
 
 QString CZEVExp::GetFilePath(bool bak, bool create)
@@ -224,12 +807,6 @@ int CZEVExp::SaveFile(QString path)
 QByteArray CZEVExp::GetFileBytes()
 {
     CSetInit& in = m_SetInit;
-    CSetData& d = m_SetData;
-    CSetConversion& c = m_SetData.m_conv;
-    CSetSensor& s = m_SetSensor;
-    CExpPara& p = m_ExpPara;
-    CSetGPRS& g = m_SetGPRS;
-
     if (std::fabs(in.m_fArea) < 1e-5f)
         in.m_fArea = 1.0f;
 
@@ -242,170 +819,18 @@ QByteArray CZEVExp::GetFileBytes()
         data = m_Data.m_vecData;
         log = m_Data.m_vecLog;
     }
-    const int n = data.size();
-    const int m = log.size();
 
-    CByteWriter w(kFixedLen + kReadingLen * n + 4 + kLogLen * m);
-    const QString ver = gCtrlInfo.m_strSoftVer.left(16).trimmed();
-    w.Text(QStringLiteral("BAD-") + gCtrlInfo.m_strModel + QStringLiteral("-2.1.0-20130618-") + ver,
-           kHeaderLen);
-    w.Int(in.m_nExpType);
-    w.Text(in.m_strProject, 80);
-    w.Text(in.m_strPile, 80);
-    w.Float(in.m_fLongitude);
-    w.Float(in.m_fLatitude);
-    w.Float(in.m_fDesignLoad);
-    w.Float(in.m_fPileLen);
-    w.Float(in.m_fPileD);
-    w.Int(in.m_nPlateShape);
-    w.Float(in.m_fArea);
-    w.Text(in.m_strQianNo, 80);
-    w.Text(in.m_strWeiYiNo, 80);
-    w.Text(in.m_strYaLiNo, 80);
-    w.Text(in.m_strUnit, 80);
-    w.Text(in.m_strUnit, 80);
-    QString date = in.m_strDate;
-    if (date.size() > 8)
-        date = date.mid(0, 4) + date.mid(5, 2) + date.mid(8, 2);
-    w.Text(date, 8);
-    w.Text(in.m_strTime, 8);
-    w.Int(qRound(m_ExpParaTmp.m_nYaLiZero));
-    w.Text(g.m_strGprsExtra, 16);
-    w.Float(m_SetPeg.m_fUpLen);
-    w.Float(m_SetPeg.m_fModulus);
-    w.Float(m_SetPeg.m_fDensity);
-    w.Float(m_SetPeg.m_fRatio);
-    w.Float(m_SetPeg.m_fMidLen);
-    w.Zeros(10);
-    w.Float(d.m_fJiJianBeiShu);
-    w.Float(d.m_fBuJunBeiShu);
-    w.Int(d.m_nMaxJiaTime);
-    w.Float(d.m_fMaxChenJiang);
-    w.Float(d.m_fMaxLoad);
-    w.Float(d.m_fFirstLoad);
-    w.Float(d.m_fAllowDown);
-    w.Int(d.m_nJiNum);
-    w.Int(d.m_nXieJiNum);
-    w.Int(d.m_nGuiFan);
-    for (int t : d.m_nJiaZaiTime)
-        w.Int(t);
-    w.Zeros(4);
-    for (int t : d.m_nXieZaiTime)
-        w.Int(t);
-    w.Zeros(4);
-    w.Int(d.m_nXieTime);
-    w.Int(d.m_nXieLastTime);
-    w.Int(d.m_nWenCiShu);
-    w.Int(d.m_nWenTime);
-    w.Float(d.m_fWenDown);
-    w.Byte(d.m_nQuick);
-    w.Int(d.m_nJiTime);
-    w.Byte(d.m_nYaPing);
-    w.Float(d.m_fYaPing);
-    w.Byte(d.m_bZiDingJia ? 1 : 0);
-    for (float f : d.m_fZiDingJia)
-        w.Float(f);
-    for (int k = 0; k < 10; ++k)
-        w.Float(d.m_fZiDingXie[k]);
-    for (int k = 0; k < 10; ++k)
-        w.Float(d.m_fZiDingXie[k]);
-    w.Float(d.m_fYaLiXiShu);
-    w.Int(truncInt(c.m_fADH));
-    w.Int(truncInt(c.m_fADL));
-    w.Float(c.m_fChuanQiang);
-    w.Float(c.m_fMaxYouYa);
-    w.Float(c.m_fQianLi);
-    w.Int(c.m_nQianNum);
-    w.Float(c.m_fA);
-    w.Float(c.m_fB);
-    for (int col = 0; col < 2; ++col)
-        for (int row = 0; row < 10; ++row)
-            w.Float(c.m_fTable[col][row]);
-    for (int col = 2; col < 7; ++col) {
-        for (int row = 0; row < 5; ++row)
-            w.Float(c.m_fTable[col][row]);
-        w.Zeros(20);
-    }
-    w.Int(c.m_nMethod);
-    // A kind or standard the catalogue does not hold gives an empty code.
-    w.Text(gCtrlInfo.GetGuiFanCode(in.m_nExpType, d.m_nGuiFan), 40);
-    w.Zeros(1);
-    w.Byte(d.m_nMode2);
-    w.Byte(d.m_nMode1 == 0 ? 1 : 0);
-    w.Zeros(1);
-    w.Byte(d.m_bKPa ? 2 : 1);
-    w.Byte(d.m_nDecimals);
-    w.Byte(d.m_nCycleMode);
-    w.Byte(d.m_nCycleNum);
-    w.Zeros(52);
-    for (bool b : p.m_bSwitch2)
-        w.Byte(b ? 1 : 0);
-    for (bool b : s.m_bFangXiang)
-        w.Byte(b ? 1 : 0);
-    for (bool b : s.m_bChannel)
-        w.Byte(b ? 1 : 0);
-    for (float f : s.m_fOffset)
-        w.Float(f);
-    w.Float(s.m_fRange);
-    int low = 0;
-    int high = 0;
-    for (int k = 0; k < 8; ++k) {
-        if (s.m_bExist[k])
-            low |= 1 << k;
-        if (s.m_bExist[8 + k])
-            high |= 1 << k;
-    }
-    w.Byte(low);
-    w.Byte(high);
-    for (int u : s.m_nYongTu)
-        w.Byte(u);
-    w.Float(s.m_fGaugeGap);
-    w.Zeros(78);
-    w.Byte(p.m_nControlMode);
-    for (float f : p.m_fRef)
-        w.Float(f);
-    w.Byte(p.m_bProtect ? 1 : 0);
-    w.Byte(p.m_nLoadMode);
-    w.Float(p.m_fJiaSpeed);
-    w.Float(p.m_fBuSpeed);
-    w.Byte(p.m_nLinkType);
-    w.Byte(gbJiLiang ? 1 : 0);
-    w.Byte(g.m_nProtocol);
-    w.Text(g.m_strDeviceNo, 20);
-    w.Text(g.m_strSerialNo, 20);
-    w.Word(m_nUpData);
-    w.Word(m_nUpLog);
-    w.Byte(g.m_nGprsWork);
-    w.Zeros(2);
-    w.Int(n);
-
-    for (const Data_Struct& r : data)
-        w.Float(r.fKongZai);
-    for (const Data_Struct& r : data)
-        w.Raw(r.strTime.size() <= 8 ? r.strTime : r.strTime.right(8), 8);
-    for (const Data_Struct& r : data)
-        w.Float(r.fHeZai);
-    for (const Data_Struct& r : data)
-        w.Float(r.fYouYa);
-    for (int ch = 0; ch < CHANNELS; ++ch) {
-        const bool used = s.m_bUsed[ch];
-        for (const Data_Struct& r : data) {
-            const float v = r.fWeiYi[ch];
-            w.Float(!used && std::fabs(v) < 0.01f ? kNoValue : v);
-        }
-    }
-
-    w.Int(m);
-    for (const Log_Struct& e : log)
-        w.Byte(e.nType);
-    for (const Log_Struct& e : log)
-        w.Raw(e.strText, 30);
-    for (const Log_Struct& e : log)
-        w.Raw(e.strTime.right(8), 8);
-    for (const Log_Struct& e : log)
-        w.Float(e.fOld);
-    for (const Log_Struct& e : log)
-        w.Float(e.fNew);
+    CByteWriter w(kFixedLen + kReadingLen * data.size() + 4 + kLogLen * log.size());
+    writeHeader(w);
+    writeTestInfo(w, in, m_SetGPRS, m_ExpParaTmp.m_nYaLiZero);
+    writePeg(w, m_SetPeg);
+    writeSchedule(w, m_SetData);
+    writeConversion(w, m_SetData.m_conv);
+    writeStandardAndModes(w, m_SetData, in.m_nExpType);
+    writeSensors(w, m_SetSensor, m_ExpPara);
+    writeControl(w, m_ExpPara, m_SetGPRS, m_nUpData, m_nUpLog);
+    writeReadings(w, data, m_SetSensor);
+    writeLog(w, log);
     return w.Bytes();
 }
 
@@ -422,32 +847,10 @@ int CZEVExp::OpenFile(QString path, bool bMain)
     const QByteArray data = file.readAll();
     file.close();
 
-    QByteArray head = data.left(kHeaderLen);
-    const int zero = head.indexOf('\0');
-    if (zero >= 0)
-        head.truncate(zero);
-    const QString header = CGbText::Codec()->toUnicode(head);
-    if (!header.startsWith(QLatin1String("VKT")) && !header.startsWith(QLatin1String("vkt")))
-        return header.startsWith(QLatin1String("BAD")) ? -2 : -1;
-
-    const QString body = header.trimmed().mid(4);
-    const int dash1 = body.indexOf(QLatin1Char('-'));
-    const QString model = (dash1 < 0 ? body : body.left(dash1)).trimmed();
-    QString version;
-    QString rest;
-    if (dash1 >= 0) {
-        const QString after = body.mid(dash1 + 1);
-        const int dash2 = after.indexOf(QLatin1Char('-'));
-        version = (dash2 < 0 ? after : after.left(dash2)).trimmed();
-        rest = dash2 < 0 ? QString() : after.mid(dash2 + 1).trimmed();
-    }
-    if (model == QLatin1String("DW") || model.isEmpty() || version.isEmpty() || rest.isEmpty())
-        return -3;
-    const QChar v0 = version.at(0);
-    if (v0 != QLatin1Char('1') && v0 != QLatin1Char('2') && v0 != QLatin1Char('4'))
-        return -3;
-    const bool intAD = !(rest < QLatin1String("20130618"));
-    const bool oldLog = rest < QLatin1String("20140929");
+    CFileVersion version;
+    const int header = readHeader(data, version);
+    if (header != 0)
+        return header;
 
     // Everything up to the reading count must be there, and the kind must be
     // one the catalogue can be asked about, before the test is touched.
@@ -455,301 +858,34 @@ int CZEVExp::OpenFile(QString path, bool bMain)
         return -1;
     CFileReader r(data);
     r.Seek(kHeaderLen);
-    const int kind = r.Int();
-    if (kind < 0 || kind >= kKinds)
-        return -1;
-
     CSetInit& in = m_SetInit;
-    CSetData& d = m_SetData;
-    CSetConversion& c = m_SetData.m_conv;
-    CSetSensor& s = m_SetSensor;
-    CExpPara& p = m_ExpPara;
-    CSetGPRS& g = m_SetGPRS;
-
-    in.m_nExpType = kind;
-    in.m_strProject = r.Text(80);
-    in.m_strPile = r.Text(80);
-    in.m_fLongitude = r.Float();
-    in.m_fLatitude = r.Float();
-    in.m_fDesignLoad = r.Float();
-    in.m_fPileLen = r.Float();
-    in.m_fPileD = r.Float();
-    in.m_nPlateShape = r.Int();
-    in.m_fArea = r.Float();
-    if (std::fabs(in.m_fArea) < 1e-5f)
-        in.m_fArea = 1.0f;
-    in.m_strQianNo = r.Text(80);
-    in.m_strWeiYiNo = r.Text(80);
-    in.m_strYaLiNo = r.Text(80);
-    in.m_strUnit = r.Text(80);
-    r.Skip(80);
-    const QString date = r.Text(8);
-    if (!date.contains(QLatin1Char('-')))
-        in.m_strDate = date.mid(0, 4) + QLatin1Char('-') + date.mid(4, 2) + QLatin1Char('-') + date.mid(6, 2);
-    else
-        in.m_strDate = date.left(7);
-    r.Skip(8);
-    m_ExpParaTmp.m_nYaLiZero = r.Int();
-    g.m_strGprsExtra = r.Text(16);
-
-    CSetPeg& peg = m_SetPeg;
-    peg.m_fUpLen = round2(r.Float());
-    peg.m_fModulus = round2(r.Float());
-    peg.m_fDensity = round2(r.Float());
-    peg.m_fRatio = round2(r.Float());
-    peg.m_fMidLen = round2(r.Float());
-    if (peg.m_fUpLen > in.m_fPileLen || peg.m_fUpLen <= 0)
-        peg.m_fUpLen = in.m_fPileLen;
-    if (peg.m_fModulus <= 0 || peg.m_fModulus > 1e8f)
-        peg.m_fModulus = 30;
-    if (peg.m_fDensity > 1e8f || peg.m_fDensity <= 1000)
-        peg.m_fDensity = 2500;
-    if (peg.m_fRatio > 10 || peg.m_fRatio <= 0)
-        peg.m_fRatio = 0.8f;
-    if (peg.m_fMidLen > in.m_fPileLen || peg.m_fMidLen <= 0)
-        peg.m_fMidLen = in.m_fPileLen;
-    r.Skip(10);
-
-    d.m_fJiJianBeiShu = r.Float();
-    d.m_fBuJunBeiShu = r.Float();
-    d.m_nMaxJiaTime = r.Int();
-    d.m_fMaxChenJiang = r.Float();
-    d.m_fMaxLoad = r.Float();
-    d.m_fFirstLoad = r.Float();
-    d.m_fAllowDown = r.Float();
-    d.m_nJiNum = r.Int();
-    if (d.m_nJiNum < 1 || d.m_nJiNum > 9999) {
-        d.m_nJiNum = 10;
-        d.m_fStep = d.m_fMaxLoad / 10;
-    } else {
-        d.m_fStep = d.m_fMaxLoad / d.m_nJiNum;
-    }
-    d.m_nXieJiNum = r.Int();
-    if (d.m_nXieJiNum < 1 || d.m_nXieJiNum > 9999)
-        d.m_nXieJiNum = 5;
-    m_ExpParaTmp.m_nXieStep = truncInt(d.m_fMaxLoad / d.m_nXieJiNum);
-    d.m_nGuiFan = r.Int();
-    if (d.m_nGuiFan < 0 || d.m_nGuiFan > 10)
-        d.m_nGuiFan = 0;
-
-    for (int& t : d.m_nJiaZaiTime)
-        t = r.Int();
-    r.Skip(4);
-    for (int& t : d.m_nXieZaiTime)
-        t = r.Int();
-    r.Skip(4);
-    d.m_nXieTime = r.Int();
-    d.m_nXieLastTime = r.Int();
-    d.m_nWenCiShu = r.Int();
-    d.m_nWenTime = r.Int();
-    d.m_fWenDown = r.Float();
-    d.m_nQuick = r.Byte();
-    d.m_nJiTime = r.Int();
-    d.m_nYaPing = r.Byte();
-    d.m_fYaPing = r.Float();
-    d.m_bZiDingJia = r.Byte() != 0;
-    for (float& f : d.m_fZiDingJia)
-        f = r.Float();
-    for (int k = 0; k < 10; ++k)
-        d.m_fZiDingXie[k] = r.Float();
-    r.Skip(40);
-    d.m_fYaLiXiShu = r.Float();
-
-    // Older files kept the AD values as floats, later ones as integers; a
-    // float below 0.1 is an integer's bit pattern.
-    auto readAD = [&r, intAD]() {
-        const char* raw = r.Take(4);
-        if (!raw)
-            return 0.0f;
-        const quint32 bits = qFromLittleEndian<quint32>(raw);
-        float f;
-        std::memcpy(&f, &bits, 4);
-        if (intAD || f < 0.1f)
-            return float(qint32(bits));
-        return f;
-    };
-    const float adH = readAD();
-    c.m_fADH = adH;
-    d.m_convYaLi.m_fADH = adH;
-    const float adL = readAD();
-    c.m_fADL = adL;
-    d.m_convYaLi.m_fADL = adL;
-
-    c.m_fChuanQiang = r.Float();
-    c.m_fMaxYouYa = r.Float();
-    c.m_fQianLi = r.Float();
-    c.m_nQianNum = r.Int();
-    c.m_fA = r.Float();
-    c.m_fB = r.Float();
-    for (int col = 0; col < 2; ++col)
-        for (int row = 0; row < 10; ++row)
-            c.m_fTable[col][row] = r.Float();
-    for (int col = 2; col < 7; ++col) {
-        for (int row = 0; row < 5; ++row)
-            c.m_fTable[col][row] = r.Float();
-        r.Skip(20);
-    }
-    c.m_nMethod = r.Int();
-
-    const QString code = r.Text(40);
-    const int standards = gCtrlInfo.GetGuiFanNum(kind);
-    if (standards > 0) {
-        if (!code.isEmpty()) {
-            const int found = gCtrlInfo.FindGuiFan(kind, code);
-            if (found >= 0) {
-                d.m_nGuiFan = found;
-                d.m_bCustomGuiFan = found == standards - 1;
-            }
-        }
-        if (d.m_nGuiFan >= standards)
-            d.m_nGuiFan = standards - 1;
-        if (d.m_nGuiFan == standards - 1)
-            gCtrlInfo.WriteCustomGuiFan(kind, d);
-        else
-            d.m_bCustomGuiFan = false;
-    } else {
-        d.m_bCustomGuiFan = false;
-    }
-
-    r.Skip(1);
-    d.m_nMode2 = r.Byte();
-    if (d.m_nMode2 > 1)
-        d.m_nMode2 = 0;
-    d.m_nMode1 = r.Byte() == 1 ? 0 : 1;
-    r.Skip(1);
-    d.m_bKPa = r.Byte() != 1;
-    d.m_nDecimals = r.Byte();
-    if (d.m_nDecimals == 0)
-        d.m_nDecimals = 2;
-    d.m_nCycleMode = r.Byte();
-    d.m_nCycleNum = r.Byte();
-    if (d.m_nCycleNum < 1 || d.m_nCycleNum > 5)
-        d.m_nCycleNum = 5;
-    r.Skip(52);
-
-    const int sensors = qBound(0, SENSORNUM, (int)CHANNELS);
-    for (int k = 0; k < CHANNELS; ++k) {
-        s.m_bUsed[k] = r.Byte() != 0 && k < sensors;
-        p.m_bSwitch[k] = s.m_bUsed[k];
-        p.m_bSwitch2[k] = s.m_bUsed[k];
-    }
-    for (bool& b : s.m_bFangXiang)
-        b = r.Byte() != 0;
-    for (int k = 0; k < CHANNELS; ++k)
-        s.m_bChannel[k] = r.Byte() != 0 && k < sensors;
-    for (float& f : s.m_fOffset)
-        f = r.Float();
-    s.m_fRange = r.Float();
-    const int low = r.Byte();
-    const int high = r.Byte();
-    for (int k = 0; k < 8; ++k) {
-        s.m_bExist[k] = (low >> k) & 1;
-        s.m_bExist[8 + k] = (high >> k) & 1;
-    }
-    for (int k = 0; k < CHANNELS; ++k)
-        s.m_bExist[k] = (low == 0 && high == 0) ? true : (s.m_bExist[k] && k < sensors);
-    for (int& u : s.m_nYongTu)
-        u = r.Byte();
-    s.m_fGaugeGap = r.Float();
-    r.Skip(78);
-
-    p.m_nControlMode = r.Byte();
-    for (int k = 0; k < CHANNELS; ++k) {
-        p.m_fRef[k] = r.Float();
-        m_ExpParaTmp.m_fRefRun[k] = p.m_fRef[k];
-    }
-    p.m_bProtect = r.Byte() != 0;
-    p.m_nLoadMode = r.Byte();
-    p.m_fJiaSpeed = r.Float();
-    p.m_fBuSpeed = r.Float();
-    p.m_nLinkType = r.Byte();
-    gbJiLiang = r.Byte() != 0;
-    g.m_nProtocol = r.Byte();
-    const int deviceAt = r.Pos();
-    const QByteArray device = r.Bytes(20);
-    if (device.size() == 20 && device.at(0) && device.at(1) && device.at(2)) {
-        r.Seek(deviceAt);
-        g.m_strDeviceNo = r.Text(20);
-    }
-    const int serialAt = r.Pos();
-    const QByteArray serial = r.Bytes(20);
-    if (serial.size() == 20 && serial.at(0) && serial.at(1) && serial.at(2)) {
-        r.Seek(serialAt);
-        g.m_strSerialNo = r.Text(20);
-    }
-    m_nUpData = r.Word();
-    m_nUpLog = r.Word();
-    g.m_nGprsWork = r.Byte();
-    r.Skip(2);
-    if (m_nUpData == 0xFFFF) {
-        m_nUpData = -1;
-        m_nUpLog = 0;
-    }
-
-    const int n = r.Int();
-    if (!r.Ok() || n < 0 || n > kMaxReadings || qint64(n) * kReadingLen + 4 > r.Left())
+    if (!readTestInfo(r, in, m_SetGPRS, m_ExpParaTmp.m_nYaLiZero))
         return -1;
-    QVector<float> kongZai(n);
-    QVector<QString> times(n);
-    for (float& f : kongZai)
-        f = r.Float();
-    for (QString& t : times)
-        t = r.Text(8);
-    if (in.m_strDate.size() < 8)
-        dateBackFromNow(times);
-    else
-        dateForwardFromTestDate(times, in.m_strDate);
-    QVector<Data_Struct> readings(n);
-    for (Data_Struct& x : readings)
-        x.fHeZai = r.Float();
-    for (Data_Struct& x : readings)
-        x.fYouYa = r.Float();
-    for (int ch = 0; ch < CHANNELS; ++ch)
-        for (Data_Struct& x : readings)
-            x.fWeiYi[ch] = r.Float();
-    const float perLoad = float(c.m_nQianNum) * c.m_fQianLi;
-    for (int i = 0; i < n; ++i) {
-        Data_Struct& x = readings[i];
-        x.fKongZai = kongZai[i];
-        x.strTime = times[i];
-        // No jack data (count or force 0) would make every pressure infinite.
-        if (x.fYouYa <= 0 && perLoad != 0)
-            x.fYouYa = x.fHeZai * c.m_fMaxYouYa / perLoad;
-    }
+    readPeg(r, m_SetPeg, in.m_fPileLen);
+    readSchedule(r, m_SetData, m_ExpParaTmp.m_nXieStep);
+    readConversion(r, m_SetData, version.intAD);
+    readStandardAndModes(r, m_SetData, in.m_nExpType);
+    readSensors(r, m_SetSensor, m_ExpPara);
+    readControl(r, m_ExpPara, m_SetGPRS, m_ExpParaTmp.m_fRefRun, m_nUpData, m_nUpLog);
+
+    QVector<Data_Struct> readings;
+    if (!readReadings(r, readings, in.m_strDate, m_SetData.m_conv))
+        return -1;
     {
         QMutexLocker lock(&m_DataMutex);
         m_Data.ClearAll();
         m_Data.m_vecData = readings;
     }
 
-    const int m = r.Int();
-    if (!r.Ok() || m < 0 || m > kMaxLogs || qint64(m) * kLogLen > r.Left())
-        return -1;
-    QVector<Log_Struct> log(m);
-    for (Log_Struct& e : log)
-        e.nType = r.Byte();
-    for (Log_Struct& e : log) {
-        e.strText = r.Text(30);
-        if (oldLog)
-            e.strText.truncate(30);
-    }
-    QVector<QString> logTimes(m);
-    for (QString& t : logTimes)
-        t = r.Text(8);
-    dateBackFromNow(logTimes);
-    for (int i = 0; i < m; ++i)
-        log[i].strTime = logTimes[i];
-    for (Log_Struct& e : log)
-        e.fOld = r.Float();
-    for (Log_Struct& e : log)
-        e.fNew = r.Float();
-    if (!r.Ok())
+    QVector<Log_Struct> log;
+    if (!readLog(r, log, version.oldLog))
         return -1;
     {
         QMutexLocker lock(&m_DataMutex);
         m_Data.m_vecLog = log;
     }
 
+    const int n = readings.size();
     if (n > 0) {
         for (int k = 0; k < CHANNELS; ++k)
             m_fStoreValue[k] = readings[n - 1].fWeiYi[k];
