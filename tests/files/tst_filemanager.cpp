@@ -4,6 +4,7 @@
 #include "FilesFixture.h"
 
 #include "CDlgExportFile.h"
+#include "CDlgFile.h"
 #include "CDlgFileOpt.h"
 #include "CFileStore.h"
 #include "CFileViewer.h"
@@ -459,6 +460,34 @@ private slots:
         QCOMPARE(Texts(answers).last(),
                  mode == 1 ? QString("确定要退出吗？") : QString("确定要返回到主界面吗？"));
         QCOMPARE(rejected.count(), 1);
+    }
+
+    // The bare file-list form: its entry keys numbered down the columns, and
+    // its one handled key deletes nothing and keeps it open.
+    void fileListForm_showsOnly()
+    {
+        FilesFixture::PutPile("P", "Pile1.org");
+        CDlgFile form;
+        auto* grid = form.findChild<QGridLayout*>();
+        QVERIFY(grid);
+        for (int i = 1; i <= 15; ++i) {
+            const QString name = i == 1 ? QString("BtnFile") : QString("BtnFile_%1").arg(i);
+            auto* key = form.findChild<QPushButton*>(name);
+            QVERIFY2(key, qPrintable(name));
+            int row = -1, column = -1, rs = 0, cs = 0;
+            grid->getItemPosition(grid->indexOf(key), &row, &column, &rs, &cs);
+            QCOMPARE(row, (i - 1) % 5);
+            QCOMPARE(column, (i - 1) / 5);
+            QCOMPARE(key->text(), i == 2 ? QString("文件2") : QString("文件1"));
+        }
+        QCOMPARE(form.findChild<QLabel*>("lbPageShow")->text(), QString("2/3"));
+        form.show();
+        CModalAnswerer answers;
+        for (const char* key : {"BtnDelAll", "BtnExportAll", "BtnQuit"})
+            form.findChild<QPushButton*>(key)->click();
+        QVERIFY(form.isVisible());
+        QVERIFY(answers.Seen().isEmpty());
+        QVERIFY(QFile::exists(FilesFixture::DataDir() + "/P/Pile1.org"));
     }
 };
 

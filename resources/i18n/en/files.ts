@@ -292,4 +292,57 @@ page</translation>
         <translation>Export failed</translation>
     </message>
 </context>
+<context>
+    <name>CDlgFile</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>文件列表</source>
+        <translation>File list</translation>
+    </message>
+    <message>
+        <source>文件1</source>
+        <translation>File 1</translation>
+    </message>
+    <message>
+        <source>文件2</source>
+        <translation>File 2</translation>
+    </message>
+    <message>
+        <source>上
+一
+页</source>
+        <translation>Prev
+page</translation>
+    </message>
+    <message>
+        <source>2/3</source>
+        <translation>2/3</translation>
+    </message>
+    <message>
+        <source>下
+一
+页</source>
+        <translation>Next
+page</translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation>Operations</translation>
+    </message>
+    <message>
+        <source>删除所有文件</source>
+        <translation>Delete all files</translation>
+    </message>
+    <message>
+        <source>导出所有文件</source>
+        <translation>Export all files</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Exit</translation>
+    </message>
+</context>
 </TS>
