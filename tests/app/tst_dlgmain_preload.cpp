@@ -52,13 +52,11 @@ void Touch(QDialog* dialog, const char* name)
 // The pre-loading runs while its dialog is open: the answer waits, handling
 // events, until the dialog has closed by itself (the virtual clock runs on
 // meanwhile).
-// Plays the virtual clock on until the dialog closes: the main thread is one
-// the clock serves, so a plain event wait here would hold time still.
-bool RunOut(CAcqHarness& harness, QDialog* dialog)
+bool RunOut(QDialog* dialog)
 {
     bool closed = false;
     QObject::connect(dialog, &QDialog::finished, dialog, [&closed] { closed = true; });
-    return harness.RunUntil([&closed] { return closed; }, 4 * 3600 * 1000);
+    return QTest::qWaitFor([&closed] { return closed; }, 120000);
 }
 
 QString Steps(const QVector<int>& steps)
@@ -154,6 +152,10 @@ void TestDlgMainPreload::Build(bool adopt)
     options.tests = 0;
     m_harness = std::make_unique<CAcqHarness>(options);
     QVERIFY(m_harness->IsValid());
+    // The pre-loading dialog is waited for in the test's own event loop, which
+    // the clock is not told of: the kernel look-out lets time go on meanwhile,
+    // at the pace the dialog's readings come in.
+    m_harness->Clock().SetWatchUs(500);
     m_pWarnThread = m_pPlayer;
     if (!adopt)
         return;
@@ -262,7 +264,7 @@ void TestDlgMainPreload::preload_unitsAndTopUps()
         const int seen = answers.Seen().size();
         Touch(d, "edKongZai");
         QCOMPARE(answers.Seen().size(), seen);
-        QVERIFY(RunOut(*m_harness, dialog));
+        QVERIFY(RunOut(dialog));
     });
     answers.PushNumber(entered);
     answers.PushNumber(QStringLiteral("1"));
@@ -320,7 +322,7 @@ void TestDlgMainPreload::preload_escapeWhileLoading_stopsPumpAndEndsThread()
         Watch(dialog, &trace, 50);
         connect(dialog, &QDialog::finished, dialog, [dialog, &exitStep] { exitStep = dialog->m_nExitStep; });
         QVERIFY(Click(d, "btnOK"));
-        QVERIFY(RunOut(*m_harness, dialog));
+        QVERIFY(RunOut(dialog));
     });
     answers.PushAccept(); // "正在加载中，确定要退出么？"
     answers.PushAccept(); // "预压已完成，请手动将荷载卸掉！"
