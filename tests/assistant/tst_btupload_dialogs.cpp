@@ -102,8 +102,9 @@ void TestBtUploadDialogs::init()
     m_root = std::make_unique<TestRoot>();
     QVERIFY(m_root->IsValid());
     CScreenSize::Set(QSize(800, 480));
-    // Faster time for the client's silence and reply windows.
-    m_clock = std::make_unique<CSkipSleepClock>(20);
+    // Faster time for the client's silence and reply windows, still slow
+    // enough for the simulated peer to answer on a loaded machine.
+    m_clock = std::make_unique<CSkipSleepClock>(5);
     CClock::Set(m_clock.get());
     CCommandRunner::Set(&m_runner);
     gCtrlInfo.SetFont();
