@@ -232,29 +232,22 @@ bool CDoc::CheckFileExist(QString path)
     return !path.isEmpty() && QFileInfo::exists(path);
 }
 
-void CDoc::DeleteDirectory(QFileInfo info)
+bool CDoc::DeleteDirectory(QFileInfo info)
 {
     // A link is removed as a link: following it would delete whatever it
     // points at, possibly outside the data directory.
-    if (info.isSymLink()) {
-        QFile::remove(info.absoluteFilePath());
-        return;
+    if (info.isSymLink() || !info.isDir()) {
+        if (!info.exists() && !info.isSymLink())
+            return true;
+        return QFile::remove(info.absoluteFilePath());
     }
-    if (info.isDir()) {
-        QDir dir(info.absoluteFilePath());
-        const QFileInfoList entries = dir.entryInfoList();
-        if (entries.size() > 2) {
-            for (const QFileInfo& entry : entries) {
-                if (entry.fileName() == QLatin1String(".") || entry.fileName() == QLatin1String(".."))
-                    continue;
-                DeleteDirectory(entry);
-            }
-        }
-        QDir parent = info.absoluteDir();
-        parent.rmdir(info.fileName());
-    } else if (info.exists()) {
-        QFile::remove(info.absoluteFilePath());
-    }
+    QDir dir(info.absoluteFilePath());
+    bool ok = true;
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QFileInfo& entry : entries)
+        ok = DeleteDirectory(entry) && ok;
+    return dir.rmdir(dir.absolutePath()) && ok;
 }
 
 void CDoc::SetInitBasicInfo()

@@ -42,7 +42,10 @@ public:
     QString GetExePath();
     QString GetDataPath(int slot, QString name);
     bool CheckFileExist(QString path);
-    void DeleteDirectory(QFileInfo info);
+    // Removes a file, or a folder with everything below it (hidden entries
+    // too); a link is removed itself, never what it points to. True when it
+    // is gone afterwards.
+    bool DeleteDirectory(QFileInfo info);
 
     // ---- test counts and information lines ----
     int GetIDNum();

@@ -353,7 +353,7 @@ void CDlgExportFile::on_BtnDelAll_clicked()
 
 bool CDlgExportFile::deleteDirectory(QFileInfo info)
 {
-    return CFileStore::RemoveTree(info);
+    return gCtrlInfo.DeleteDirectory(info);
 }
 
 void CDlgExportFile::on_BtnQuit_clicked()

@@ -100,23 +100,6 @@ int CFileStore::ClampPage(int page, int pageCount)
     return qBound(1, page, pageCount);
 }
 
-bool CFileStore::RemoveTree(const QFileInfo& info)
-{
-    if (info.isSymLink() || !info.isDir()) {
-        // A link is removed itself, never what it points to.
-        if (!info.exists() && !info.isSymLink())
-            return true;
-        return QFile::remove(info.absoluteFilePath());
-    }
-    QDir dir(info.absoluteFilePath());
-    bool ok = true;
-    const QFileInfoList entries =
-        dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QFileInfo& entry : entries)
-        ok = RemoveTree(entry) && ok;
-    return dir.rmdir(dir.absolutePath()) && ok;
-}
-
 QStringList CFileStore::BusyFiles()
 {
     QStringList files;

@@ -38,10 +38,6 @@ public:
     // empty list.
     static int ClampPage(int page, int pageCount);
 
-    // Removes a file, or a folder with everything below it. True when it is
-    // gone afterwards.
-    static bool RemoveTree(const QFileInfo& info);
-
     // Test files (main and "_Bak") of the tests that are running or paused
     // in a slot.
     static QStringList BusyFiles();

@@ -1,6 +1,8 @@
 #include "CUsbExport.h"
 
+#include "CDoc.h"
 #include "CFileStore.h"
+#include "CGlobals.h"
 #include "CPaths.h"
 #include "CUsbStick.h"
 
@@ -83,7 +85,7 @@ int CUsbExport::PrepareFolder(const QString& project, bool ask)
         }
         if (!Ask(true, project))
             return 0;
-        if (!CFileStore::RemoveTree(info)) {
+        if (!gCtrlInfo.DeleteDirectory(info)) {
             m_report.failed << project;
             return -1;
         }
@@ -197,7 +199,7 @@ const CUsbExport::SReport& CUsbExport::ExportFiles(const QString& project, const
             if (onStick.exists() || onStick.isSymLink()) {
                 if (!Ask(false, file.left(file.size() - 4)))
                     continue;
-                if (!CFileStore::RemoveTree(onStick)) {
+                if (!gCtrlInfo.DeleteDirectory(onStick)) {
                     m_report.failed << project + QLatin1Char('/') + file;
                     continue;
                 }
@@ -232,7 +234,7 @@ const CUsbExport::SReport& CUsbExport::ExportFile(const QString& project, const 
             Step(STEP_DONE_ONE, QString(), QString(), 2);
             return m_report;
         }
-        if (!CFileStore::RemoveTree(onStick)) {
+        if (!gCtrlInfo.DeleteDirectory(onStick)) {
             m_report.failed << project + QLatin1Char('/') + file;
             Unmount(false);
             return m_report;

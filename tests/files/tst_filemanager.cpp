@@ -384,7 +384,7 @@ private slots:
         QTest::mousePress(Key(manager, "Prj16"), Qt::LeftButton);
         QCOMPARE(Page(manager), QString("1/1"));
         // An emptied list that gets entries again shows its first page.
-        QVERIFY(CFileStore::RemoveTree(QFileInfo(FilesFixture::DataDir())));
+        QVERIFY(gCtrlInfo.DeleteDirectory(QFileInfo(FilesFixture::DataDir())));
         QDir().mkpath(FilesFixture::DataDir());
         manager.reLayOut();
         QCOMPARE(manager.m_nCurPage, 0);
