@@ -1,5 +1,6 @@
 #include "CAssistantOwner.h"
 
+#include "CClock.h"
 #include "CDoc.h"
 #include "CGlobals.h"
 #include "QAssitantLoadCtrl.h"
@@ -37,7 +38,7 @@ bool CAssistantOwner::EndThread(QAssitantThread* thread)
         // The controller it works on is shared with the next thread: never
         // go on while this one still runs.
         qWarning("assistant link: the sending thread is slow to end; waiting for it");
-        thread->wait();
+        ZevWaitThread(thread);
     }
     return true;
 }

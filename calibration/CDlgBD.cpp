@@ -476,7 +476,7 @@ int CDlgBD::Connect(bool wired, bool quiet)
     }
     test->m_ThreadStates.SetState(CThreadStates::KIND_LINK, 274, true);
     // One attempt at a time: a former attempt ends by itself within its time-out.
-    m_pConnect->wait();
+    ZevWaitThread(m_pConnect);
     m_pConnect->m_nID = 0;
     m_pConnect->start();
     m_pDlgProcess->SetText(wired ? tr("正在有线组网中，请稍候……") : tr("正在无线组网中，请稍候……"), false);
