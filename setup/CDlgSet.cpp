@@ -469,8 +469,17 @@ int CDlgSet::TestState() const
 
 bool CDlgSet::HasPointTableSensors() const
 {
-    // The test model keeps no channel kinds of the data box yet, so no channel
-    // is known to need a point table.
+    // A frequency-type (1) or fixed-formula (2) gauge among the instrument's
+    // channels makes the sensor page offer the range and the point tables.
+    CZEVExp* test = SlotTest(m_nExp);
+    if (!test)
+        return false;
+    const int channels = qBound(0, SENSORNUM, int(CZEVExp::CHANNELS));
+    for (int k = 0; k < channels; ++k) {
+        const int kind = test->m_ExpParaTmp.m_nFanXiang[k];
+        if (kind == 1 || kind == 2)
+            return true;
+    }
     return false;
 }
 
