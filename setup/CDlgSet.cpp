@@ -734,14 +734,15 @@ bool CDlgSet::CheckTestNumber()
         return true;
     const QString pile = ui->edInitPile->text().trimmed();
     const QString project = ui->edInitProject->text().trimmed();
+    // A running test's upload renames its pile under the test's data lock:
+    // the pile numbers are read under it too.
     CZEVExp* own = SlotTest(m_nExp);
-    if (own && pile == own->m_SetInit.m_strPile.trimmed())
+    if (own && pile == own->PileNumber().trimmed())
         return true;
     bool taken = false;
     for (int slot = 0; slot < 3; ++slot) {
         CZEVExp* test = pZEVExp[slot];
-        if (test && test->m_SetInit.m_strPile.trimmed() == pile &&
-            test->m_SetInit.m_strProject.trimmed() == project)
+        if (test && test->PileNumber().trimmed() == pile && test->m_SetInit.m_strProject.trimmed() == project)
             taken = true;
     }
     if (taken || TestFileExists()) {
