@@ -697,10 +697,10 @@ void CDlgSetSystem::on_btnOK_clicked()
         return;
     }
     SetInistType(1);
-    if (gCtrlInfo.SaveSoftIni() == 0) {
+    // Return is the page's only way out: a failed write is told, and the page
+    // closes all the same.
+    if (gCtrlInfo.SaveSoftIni() == 0)
         Notice(tr("软件设置保存失败!"));
-        return;
-    }
     accept();
 }
 
