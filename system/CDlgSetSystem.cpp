@@ -731,7 +731,7 @@ void CDlgSetSystem::on_btnUpdateProgram_clicked()
         QString why;
         switch (result) {
         case CProgramUpdate::NO_KEY:
-            why = tr("仪器中没有验证密钥，不能接受更新程序!");
+            why = tr("仪器中的验证密钥无法读取，程序未更新!");
             break;
         case CProgramUpdate::NO_SIGNATURE:
         case CProgramUpdate::BAD_SIGNATURE:
