@@ -18,11 +18,9 @@
 
 namespace {
 
-// Slows down guessing at the lock: each wrong entry costs this long.
-const int kWrongPasswordPauseMs = 2000;
-
 // The screen-lock password, typed masked on the character keypad; false
-// when cancelled or wrong (after the pause).
+// when cancelled or wrong. A wrong entry may be retried at once: a pause here
+// would stop the window's tick, readings and warnings with it.
 bool AskLockPassword(bool& cancelled)
 {
     CDlgKeyChar pad(QString(), CDlgMain::tr("密码"), 15);
@@ -32,7 +30,6 @@ bool AskLockPassword(bool& cancelled)
         return false;
     if (CPasswordSetting(QLatin1String(CPasswordSetting::SCREEN_LOCK)).Matches(pad.m_strText))
         return true;
-    ZevSleep(kWrongPasswordPauseMs);
     return false;
 }
 

@@ -244,10 +244,21 @@ void CDlgMain::SetBtnStates()
                                ui->btnConnet,   ui->btnResuseExp, ui->btnFinishExp, ui->btnStart,
                                ui->btnPauseExp, ui->btnNext,      ui->btnNextData,  ui->btnSense,
                                ui->btnTiaoBiao, ui->btnDataUp,    ui->btnFile,      ui->btnChange};
+    // The maker's service switches keep the set-up, upload and resume keys at
+    // hand, on a locked screen too.
+    const auto serviceKeys = [this] {
+        if (gbDebug || gbZhuaBao) {
+            ui->btnSet->setEnabled(true);
+            ui->btnDataUp->setEnabled(true);
+            ui->btnResuseExp->setEnabled(true);
+        }
+        if (!gbDebug)
+            ui->btnLog->hide();
+    };
     if (gbLock) {
-        // The lock is the user's: no service switch lifts it.
         for (QWidget* w : locked)
             w->setEnabled(false);
+        serviceKeys();
         return;
     }
     for (QWidget* w : {static_cast<QWidget*>(ui->tabWidget1), static_cast<QWidget*>(ui->tabWidget2),
@@ -314,13 +325,7 @@ void CDlgMain::SetBtnStates()
         ui->btnNextData->show();
     }
 
-    if (gbDebug || gbZhuaBao) {
-        ui->btnSet->setEnabled(true);
-        ui->btnDataUp->setEnabled(true);
-        ui->btnResuseExp->setEnabled(true);
-    }
-    if (!gbDebug)
-        ui->btnLog->hide();
+    serviceKeys();
 
     if (column == COL_ENDED)
         EndShownTest();

@@ -15,8 +15,10 @@ bool CUsbStick::IsPresent() const
 bool CUsbStick::MountVerified()
 {
     m_bMounted = false;
-    if (CCommandRunner::Get()->Exec("mount", {m_device, m_mountPoint}) != 0)
-        return false;
+    // mount's own answer is not the judge: a stick left mounted by an earlier
+    // export or update makes it fail ("already mounted") although the stick is
+    // there. What counts is whether the mount point is a mounted file system.
+    CCommandRunner::Get()->Exec("mount", {m_device, m_mountPoint});
     m_bMounted = CCommandRunner::Get()->Exec("mountpoint", {"-q", m_mountPoint}) == 0;
     return m_bMounted;
 }

@@ -23,7 +23,8 @@ public:
 
     bool IsPresent() const;
     // Mounts the stick, then makes sure it really is mounted on the mount
-    // point ("mountpoint -q"): a mount that reports success but left the
+    // point ("mountpoint -q"), whatever mount answered (it fails on a stick
+    // that is mounted already): a mount that reports success but left the
     // folder a plain folder of the instrument is a failure, so that nothing
     // meant for the stick is ever written into, or read from, the
     // instrument's own folder.

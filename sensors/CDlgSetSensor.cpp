@@ -50,7 +50,11 @@ CDlgSetSensor::CDlgSetSensor(int slot, bool kinds, int wizard, QWidget* parent)
     : CModalDialog(parent), m_pOwner(nullptr), m_nExp(slot), m_bKinds(kinds), m_nWizard(wizard),
       ui(new Ui::CDlgSetSensor)
 {
+    // The kinds the data box reported for the test's channels: a frequency-type
+    // gauge (kind 1) needs its model here.
     std::fill(m_nKind, m_nKind + 16, 0);
+    if (CZEVExp* test = TestAt(slot))
+        std::copy(test->m_ExpParaTmp.m_nFanXiang, test->m_ExpParaTmp.m_nFanXiang + 16, m_nKind);
     ui->setupUi(this);
     setFont(gCtrlInfo.m_font1);
     setWindowState(windowState() | Qt::WindowFullScreen);

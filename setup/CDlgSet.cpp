@@ -469,8 +469,17 @@ int CDlgSet::TestState() const
 
 bool CDlgSet::HasPointTableSensors() const
 {
-    // The test model keeps no channel kinds of the data box yet, so no channel
-    // is known to need a point table.
+    // A frequency-type (1) or fixed-formula (2) gauge among the instrument's
+    // channels makes the sensor page offer the range and the point tables.
+    CZEVExp* test = SlotTest(m_nExp);
+    if (!test)
+        return false;
+    const int channels = qBound(0, SENSORNUM, int(CZEVExp::CHANNELS));
+    for (int k = 0; k < channels; ++k) {
+        const int kind = test->m_ExpParaTmp.m_nFanXiang[k];
+        if (kind == 1 || kind == 2)
+            return true;
+    }
     return false;
 }
 
@@ -725,14 +734,15 @@ bool CDlgSet::CheckTestNumber()
         return true;
     const QString pile = ui->edInitPile->text().trimmed();
     const QString project = ui->edInitProject->text().trimmed();
+    // A running test's upload renames its pile under the test's data lock:
+    // the pile numbers are read under it too.
     CZEVExp* own = SlotTest(m_nExp);
-    if (own && pile == own->m_SetInit.m_strPile.trimmed())
+    if (own && pile == own->PileNumber().trimmed())
         return true;
     bool taken = false;
     for (int slot = 0; slot < 3; ++slot) {
         CZEVExp* test = pZEVExp[slot];
-        if (test && test->m_SetInit.m_strPile.trimmed() == pile &&
-            test->m_SetInit.m_strProject.trimmed() == project)
+        if (test && test->PileNumber().trimmed() == pile && test->m_SetInit.m_strProject.trimmed() == project)
             taken = true;
     }
     if (taken || TestFileExists()) {

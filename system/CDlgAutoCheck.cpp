@@ -77,7 +77,8 @@ void CDlgAutoCheck::UpdateShow(int step, bool result)
             QCoreApplication::processEvents();
             m_nResult = -1;
             if (CZEVExp* test = ShownTest()) {
-                bool presence[20] = {};
+                // Both readings fill the one connected array: the full
+                // reading's flags are the later word.
                 float displacements[20] = {};
                 float raw[20] = {};
                 float load = 0;
@@ -85,7 +86,7 @@ void CDlgAutoCheck::UpdateShow(int step, bool result)
                 int ad = 0;
                 test->myCombo(m_bConnect);
                 m_nResult =
-                    test->myCombo(presence, displacements, raw, load, pressure, ad, false, false, true);
+                    test->myCombo(m_bConnect, displacements, raw, load, pressure, ad, false, false, true);
             }
         }
         m_pTimer->start(1000);

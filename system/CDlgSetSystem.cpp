@@ -697,10 +697,10 @@ void CDlgSetSystem::on_btnOK_clicked()
         return;
     }
     SetInistType(1);
-    if (gCtrlInfo.SaveSoftIni() == 0) {
+    // Return is the page's only way out: a failed write is told, and the page
+    // closes all the same.
+    if (gCtrlInfo.SaveSoftIni() == 0)
         Notice(tr("软件设置保存失败!"));
-        return;
-    }
     accept();
 }
 
@@ -731,7 +731,7 @@ void CDlgSetSystem::on_btnUpdateProgram_clicked()
         QString why;
         switch (result) {
         case CProgramUpdate::NO_KEY:
-            why = tr("仪器中没有验证密钥，不能接受更新程序!");
+            why = tr("仪器中的验证密钥无法读取，程序未更新!");
             break;
         case CProgramUpdate::NO_SIGNATURE:
         case CProgramUpdate::BAD_SIGNATURE:

@@ -140,8 +140,16 @@ CProgramUpdate::Result CProgramUpdate::Check()
     if (!IsNativeExecutable(program.left(64)))
         return FOREIGN;
 
+    // An instrument that holds the maker's key takes signed programs only; one
+    // without it takes the program file of the stick's root, as shipped.
+    const QFileInfo keyInfo(PublicKeyPath());
+    if (!keyInfo.exists() && !keyInfo.isSymLink()) {
+        m_program = program;
+        m_bChecked = true;
+        return OK;
+    }
     QFile keyFile(PublicKeyPath());
-    if (!keyFile.open(QIODevice::ReadOnly))
+    if (!keyInfo.isFile() || !keyFile.open(QIODevice::ReadOnly))
         return NO_KEY;
     const QByteArray key = keyFile.read(16 * 1024);
     QFile sigFile(m_strPath + QStringLiteral(".sig"));

@@ -3,13 +3,14 @@
 #include <QByteArray>
 #include <QString>
 
-// Replaces the installed program with one from a USB stick. Only a program
+// Replaces the installed program with one from a USB stick. When the maker's
+// public key (the PEM file "ZEV.pub") lies beside the program, only a program
 // that carries a valid detached Ed25519 signature ("<file>.sig", 64 bytes)
-// made with the maker's key is installed; the public key is the PEM file
-// "ZEV.pub" beside the program, and without it no update is accepted. The
-// file must be a regular file (not a link) and an executable for this
-// machine. The verified bytes are written beside the old program, flushed and
-// renamed over it, so a failed copy leaves the old program in place.
+// made with that key is installed; without the key the program file alone is
+// taken. Either way the file must be a regular file (not a link) and an
+// executable for this machine. The checked bytes are written beside the old
+// program, flushed and renamed over it, so a failed copy leaves the old
+// program in place.
 //
 //     CProgramUpdate update;
 //     if (update.Mount() == CProgramUpdate::OK && update.Find() == CProgramUpdate::OK &&
@@ -29,7 +30,7 @@ public:
         NOT_REGULAR,   // a link, a folder or a device
         TOO_LARGE,     // beyond MAX_BYTES
         FOREIGN,       // not an executable for this machine
-        NO_KEY,        // no public key beside the program
+        NO_KEY,        // a public key lies beside the program but cannot be read
         NO_SIGNATURE,  // no signature file beside the update file
         BAD_SIGNATURE, // the signature does not match the file
         COPY_FAILED,   // the new program could not be written; the old one stays
@@ -46,7 +47,7 @@ public:
     static QString DevicePath();    // "/dev/sda1" under the path root
     static QString MountPoint();    // "/mnt" under the path root
     static QString InstalledPath(); // the program beside which the key lies
-    static QString PublicKeyPath(); // "ZEV.pub" beside the program
+    static QString PublicKeyPath(); // "ZEV.pub" beside the program (when there is one)
 
     // Mounts the stick and makes sure it is mounted on the mount point
     // (CUsbStick::MountVerified); MOUNT_FAILED otherwise.

@@ -184,14 +184,14 @@ void TestDlgMainLock::lock_passwords()
     if (locks) {
         QCOMPARE(answers.Seen().size(), 2);
         QCOMPARE(Button("btnLock")->text(), QStringLiteral("解\n锁"));
-        QCOMPARE(m_bench.clock->Slept(), slept);
     } else {
         QCOMPARE(answers.Seen().size(), 3);
         QCOMPARE(answers.Seen()[2].strText, QStringLiteral("锁定失败，密码输入不正确！"));
         QCOMPARE(Button("btnLock")->text(), QStringLiteral("锁\n定"));
-        // A wrong entry costs a pause before the next try.
-        QVERIFY(m_bench.clock->Slept() >= slept + 2000);
     }
+    // Right or wrong, the GUI thread never sleeps here: the tick, readings and
+    // warnings go on, and a wrong entry may be retried at once.
+    QCOMPARE(m_bench.clock->Slept(), slept);
 }
 
 void TestDlgMainLock::lock_passwordKeepsSixCharacters()

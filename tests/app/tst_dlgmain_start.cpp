@@ -66,7 +66,8 @@ private slots:
 
     void buttonRow_perStateWord_data();
     void buttonRow_perStateWord();
-    void buttonRow_lockIsNeverLiftedByServiceSwitches();
+    void buttonRow_lockedScreen_serviceSwitchesKeepSetUpUploadResume_data();
+    void buttonRow_lockedScreen_serviceSwitchesKeepSetUpUploadResume();
     void endProcessing_savesFileClosesLineClearsRecoverFile();
     void endProcessing_lineStaysOpenForAnotherNetworkedTest();
     void stateTexts_outOfRangeIsEmpty_followsWorkingPump();
@@ -227,27 +228,43 @@ void TestDlgMainStart::buttonRow_perStateWord()
     exp->m_ExpParaTmp.m_bTiaoBiaoState = false;
 }
 
-void TestDlgMainStart::buttonRow_lockIsNeverLiftedByServiceSwitches()
+void TestDlgMainStart::buttonRow_lockedScreen_serviceSwitchesKeepSetUpUploadResume_data()
 {
+    QTest::addColumn<bool>("debug");
+    QTest::addColumn<bool>("capture");
+    QTest::newRow("no service switch") << false << false;
+    QTest::newRow("debug") << true << false;
+    QTest::newRow("packet capture") << false << true;
+}
+
+void TestDlgMainStart::buttonRow_lockedScreen_serviceSwitchesKeepSetUpUploadResume()
+{
+    QFETCH(bool, debug);
+    QFETCH(bool, capture);
     Build();
     Ui::CDlgMain* ui = m_pWindow->ui;
     pZEVExp[0]->m_ThreadStates.SetState(CThreadStates::KIND_EXP, 258, false);
-    gbZhuaBao = true;
-    gbDebug = true;
-    m_pWindow->SetBtnStates();
-    // Unlocked, the service switches offer the set-up, upload and resume keys.
-    QVERIFY(ui->btnSet->isEnabled() && ui->btnDataUp->isEnabled() && ui->btnResuseExp->isEnabled());
+    gbDebug = debug;
+    gbZhuaBao = capture;
     gbLock = true;
     m_pWindow->SetBtnStates();
+    // The maker's switches keep the set-up, upload and resume keys; every
+    // other key of the row stays locked.
+    const bool service = debug || capture;
+    for (QWidget* w : {static_cast<QWidget*>(ui->btnSet), static_cast<QWidget*>(ui->btnDataUp),
+                       static_cast<QWidget*>(ui->btnResuseExp)})
+        QVERIFY2(w->isEnabled() == service, qPrintable(w->objectName()));
     for (QWidget* w : {static_cast<QWidget*>(ui->tabWidget1), static_cast<QWidget*>(ui->tabWidget2),
-                       static_cast<QWidget*>(ui->btnTime), static_cast<QWidget*>(ui->btnSet),
-                       static_cast<QWidget*>(ui->btnConnet), static_cast<QWidget*>(ui->btnResuseExp),
-                       static_cast<QWidget*>(ui->btnStart), static_cast<QWidget*>(ui->btnDataUp),
-                       static_cast<QWidget*>(ui->btnFile), static_cast<QWidget*>(ui->btnChange)})
+                       static_cast<QWidget*>(ui->btnTime), static_cast<QWidget*>(ui->btnConnet),
+                       static_cast<QWidget*>(ui->btnFinishExp), static_cast<QWidget*>(ui->btnStart),
+                       static_cast<QWidget*>(ui->btnPauseExp), static_cast<QWidget*>(ui->btnNext),
+                       static_cast<QWidget*>(ui->btnNextData), static_cast<QWidget*>(ui->btnSense),
+                       static_cast<QWidget*>(ui->btnTiaoBiao), static_cast<QWidget*>(ui->btnFile),
+                       static_cast<QWidget*>(ui->btnChange)})
         QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
     gbLock = false;
     m_pWindow->SetBtnStates();
-    QVERIFY(ui->btnSet->isEnabled() && ui->btnFile->isEnabled());
+    QVERIFY(ui->btnSet->isEnabled() && ui->btnFile->isEnabled() && ui->btnDataUp->isEnabled());
 }
 
 void TestDlgMainStart::endProcessing_savesFileClosesLineClearsRecoverFile()

@@ -273,6 +273,9 @@ private slots:
         fail.exitCode = 32;
         if (failing == "mount" || failing == "mountpoint" || failing == "sync")
             fx->runner.SetResult(failing, fail);
+        // A failed mount leaves nothing mounted on the mount point either.
+        if (failing == "mount")
+            fx->runner.SetResult("mountpoint", fail);
         CDlgExportFile manager(0);
         CModalAnswerer answers;
         Choose(manager, answers, project, "BtnOpen");

@@ -366,14 +366,17 @@ void TestSensorDialogs::browser_export_noDeviceFailuresAndOverwrite()
     const QString mnt = CPaths::Fixed("/mnt");
     QDir().mkpath(mnt);
     {
+        // A failed mount: mount fails and nothing is mounted on the mount point.
         scope.runner.failMount = true;
+        scope.runner.notMounted = true;
         CModalAnswerer answers;
         answers.Push(Sheet("BtnExport"));
         answers.PushAccept();
         b.PressFile(0);
         QCOMPARE(SeenTexts(answers).last(), QString("导出数据失败, U盘无法挂载!"));
-        QCOMPARE(scope.runner.Programs(), QStringList{"mount"});
+        QCOMPARE(scope.runner.Programs(), (QStringList{"mount", "mountpoint"}));
         scope.runner.failMount = false;
+        scope.runner.notMounted = false;
     }
     {
         scope.runner.Clear();
@@ -598,6 +601,7 @@ void TestSensorDialogs::table_usbImport_noDeviceOrFailedMount()
     MakeDevice();
     {
         scope.runner.failMount = true;
+        scope.runner.notMounted = true;
         CModalAnswerer answers;
         answers.PushAccept();
         t.findChild<QPushButton*>("btnImport")->click();
@@ -605,6 +609,7 @@ void TestSensorDialogs::table_usbImport_noDeviceOrFailedMount()
         QCOMPARE(SeenClasses(answers), QStringList{"CDlgMsgBox"});
         QCOMPARE(SeenTexts(answers), QStringList{"连接失败, U盘无法挂载!"});
         scope.runner.failMount = false;
+        scope.runner.notMounted = false;
     }
     {
         scope.runner.Clear();

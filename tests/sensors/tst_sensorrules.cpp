@@ -326,14 +326,24 @@ void TestSensorRules::usbStick_commandsAndResults()
     QVERIFY(!stick.IsMounted());
     QCOMPARE(runner.CallLines().size(), 2);
 
-    // Every failure is reported; Release still unmounts after a failed sync.
+    // A stick mounted already: mount fails (32) but the mount point is the
+    // stick's file system, so the stick counts as mounted.
     runner.SetResult("mount", fail);
+    runner.SetResult("mountpoint", CCommandRunner::Result{0, {}, {}});
+    runner.Clear();
+    QVERIFY(stick.MountVerified());
+    QVERIFY(stick.IsMounted());
+    QCOMPARE(runner.CallLines(), (QStringList{"mount " + stick.DeviceNode() + " " + stick.MountPoint(),
+                                              "mountpoint -q " + stick.MountPoint()}));
+
+    // Every failure is reported; Release still unmounts after a failed sync.
+    runner.SetResult("mountpoint", fail);
     runner.SetResult("cp", fail);
     runner.SetResult("sync", fail);
     runner.Clear();
     QVERIFY(!stick.MountVerified());
     QVERIFY(!stick.IsMounted());
-    QCOMPARE(runner.CallLines().size(), 1); // no check after a failed mount
+    QCOMPARE(runner.CallLines().size(), 2); // mount failed and nothing is mounted there
     QVERIFY(!CUsbStick::CopyInto("a", "b"));
     QVERIFY(!stick.Release());
     QCOMPARE(runner.Calls().last().program, QString("umount"));

@@ -1,11 +1,13 @@
 // Starting a test from the wizard writes the records the sensing thread also
 // writes (channel flags, test parameters) only while holding the bus lock
-// under which that thread writes them.
+// under which that thread writes them; the test-number check reads the pile
+// numbers an upload may rename under the test's data lock.
 #include "SetupTestSupport.h"
 
 #include "CDlgSet.h"
 #include "CDoc.h"
 
+#include <QMutexLocker>
 #include <QPushButton>
 #include <QSemaphore>
 #include <QThread>
@@ -36,6 +38,28 @@ private:
     CZEVExp* m_pTest;
 };
 
+// Renames a test's pile as its upload thread does: under the test's data
+// lock, held for a while.
+class PileRenamer : public QThread
+{
+public:
+    PileRenamer(CZEVExp* test, const QString& pile) : m_pTest(test), m_strPile(pile) {}
+    QSemaphore holding;
+
+protected:
+    void run() override
+    {
+        QMutexLocker lock(&m_pTest->m_DataMutex);
+        holding.release();
+        QThread::msleep(300);
+        m_pTest->m_SetInit.m_strPile = m_strPile;
+    }
+
+private:
+    CZEVExp* m_pTest;
+    QString m_strPile;
+};
+
 CModalAnswerer::AnswerFn Press(const char* button)
 {
     return [button](QDialog* d) { d->findChild<QPushButton*>(QLatin1String(button))->click(); };
@@ -49,6 +73,7 @@ class TestSetupBusLock : public QObject
 
 private slots:
     void start_waitsForTheBusLock();
+    void testNumber_readsOtherPilesUnderTheDataLock();
 };
 
 void TestSetupBusLock::start_waitsForTheBusLock()
@@ -82,6 +107,30 @@ void TestSetupBusLock::start_waitsForTheBusLock()
     // The records were written only after the pass let the bus go.
     QCOMPARE(holder.pileWhileHeld, before);
     QCOMPARE(test->m_SetInit.m_strPile, QStringLiteral("BL1"));
+}
+
+void TestSetupBusLock::testNumber_readsOtherPilesUnderTheDataLock()
+{
+    SetupSlots fixture(2);
+    CZEVExp* other = fixture.Test(1);
+    other->m_SetInit.m_strProject = QStringLiteral("P");
+    other->m_SetInit.m_strPile = QStringLiteral("A");
+    CDlgSet dlg(0, 0);
+    dlg.m_SetInit = fixture.Test(0)->m_SetInit;
+    dlg.init();
+    dlg.findChild<QLineEdit*>(QStringLiteral("edInitProject"))->setText(QStringLiteral("P"));
+    dlg.findChild<QLineEdit*>(QStringLiteral("edInitPile"))->setText(QStringLiteral("B"));
+
+    // The other test's upload renames its pile to the one being entered.
+    PileRenamer renamer(other, QStringLiteral("B"));
+    renamer.start();
+    renamer.holding.acquire();
+    CModalAnswerer answers;
+    answers.PushAccept();
+    Click(&dlg, QStringLiteral("btnOK"));
+    QVERIFY(renamer.wait(5000));
+    QCOMPARE(SeenTexts(answers), QStringList{"已存在该试验编号的文件,请重新输入该试验编号!"});
+    QVERIFY(dlg.result() != QDialog::Accepted);
 }
 
 QTEST_MAIN(TestSetupBusLock)

@@ -2,6 +2,7 @@
 // in order, the intervals of its timer, its sounds, and a second run that
 // starts from the beginning again.
 #include "CDlgAutoCheck.h"
+#include "CSimBox.h"
 #include "tst_dlgnet_fixture.h"
 #include "ui_CDlgAutoCheck.h"
 
@@ -92,6 +93,19 @@ private slots:
         for (int i = 0; i < 5; ++i)
             check.UpdateTime();
         QCOMPARE(check.ui->lb3->text(), kBlue.arg(QStringLiteral("3# 位移传感器连接正常")));
+    }
+
+    // The sensor-state request goes unanswered and the full reading that
+    // follows reports gauges 1 to 4: the displacement line lists them, since
+    // both readings fill the one connected array.
+    void displacementLine_takesTheFullReadingsFlags()
+    {
+        // Silent for the request's three tries on the line.
+        QVERIFY(m_net->m_field.Edit(3, [](CSimBox& box) { box.m_nSilentNext = 3; }));
+        CDlgAutoCheck check;
+        Run(check);
+        QCOMPARE(check.ui->lb1->text(), kBlue.arg(QStringLiteral("1#油压传感器连接正常")));
+        QCOMPARE(check.ui->lb3->text(), kBlue.arg(QStringLiteral("1# 2# 3# 4# 位移传感器连接正常")));
     }
 
     void failedReadingAndSilence()

@@ -196,6 +196,23 @@ private slots:
         QCOMPARE(dialog.result(), 0);
     }
 
+    // Return is the page's only exit: a "Software.ini" that cannot be written
+    // is told, and the page closes all the same.
+    void okSaveFailure_noticeThenCloses()
+    {
+        const QString path = gCtrlInfo.GetSoftIniPath();
+        QFile::remove(path);
+        QVERIFY(QDir().mkpath(path + QStringLiteral("/taken"))); // a folder holds its place
+        CDlgSetSystem dialog;
+        CModalAnswerer answers;
+        answers.PushAccept();
+        QTest::mouseClick(dialog.ui->btnOK, Qt::LeftButton);
+        QCOMPARE(answers.Seen().size(), 1);
+        QCOMPARE(answers.Seen().at(0).strText, QStringLiteral("软件设置保存失败!"));
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(QDir(path).removeRecursively());
+    }
+
     void servicePasswordGate_data()
     {
         QTest::addColumn<QString>("changed");

@@ -1,6 +1,7 @@
-// The program update from a stick: only a signed executable of this machine
-// is installed (over the old one, in one rename) and started with its
-// argument list; everything else leaves the old program in place.
+// The program update from a stick: an executable of this machine, signed
+// when the instrument holds the maker's key, is installed (over the old one,
+// in one rename) and started with its argument list; everything else leaves
+// the old program in place.
 #include "CCommandRunner.h"
 #include "CDlgSetSystem.h"
 #include "CGlobals.h"
@@ -164,8 +165,8 @@ private slots:
                                 << "更新程序不是一个普通文件，程序未更新!";
         QTest::newRow("foreign") << "foreign"
                                  << "更新程序不是本仪器的程序，程序未更新!";
-        QTest::newRow("no key") << "no key"
-                                << "仪器中没有验证密钥，不能接受更新程序!";
+        QTest::newRow("unreadable key") << "unreadable key"
+                                        << "仪器中的验证密钥无法读取，程序未更新!";
     }
     void refused()
     {
@@ -184,8 +185,10 @@ private slots:
         } else if (kind == "foreign") {
             program[18] = char(program[18] ^ 0x40); // another machine
             signature = CProgramUpdate::Sign(program, m_private);
-        } else if (kind == "no key") {
+        } else if (kind == "unreadable key") {
+            // A key that lies there but cannot be read still asks for a signature.
             QVERIFY(QFile::remove(CProgramUpdate::PublicKeyPath()));
+            QVERIFY(QDir().mkpath(CProgramUpdate::PublicKeyPath()));
         }
         if (kind == "linked") {
             const QString real = m_root->Root() + "/elsewhere";
@@ -205,6 +208,58 @@ private slots:
         QCOMPARE(ReadAll(CProgramUpdate::InstalledPath()), QByteArray("old program"));
         QVERIFY(!m_runner.CallLines().join('\n').contains("-qws"));
         QVERIFY(m_runner.CallLines().last().startsWith("umount"));
+    }
+
+    // An instrument without the maker's key takes the program file of the
+    // stick's root as shipped, with no signature, once it is a plain
+    // executable of this machine; it is installed in one rename and started.
+    void withoutKey_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("notice"); // empty: installed and started
+        QTest::newRow("model file") << "ZU5V" << QString();
+        QTest::newRow("program's own name") << "ZEV" << QString();
+        QTest::newRow("foreign") << "foreign"
+                                 << "更新程序不是本仪器的程序，程序未更新!";
+        QTest::newRow("linked") << "linked"
+                                << "更新程序不是一个普通文件，程序未更新!";
+    }
+    void withoutKey()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, notice);
+        QVERIFY(QFile::remove(CProgramUpdate::PublicKeyPath()));
+        QByteArray program = m_native;
+        if (kind == "foreign")
+            program[18] = char(program[18] ^ 0x40); // another machine
+        if (kind == "linked") {
+            const QString real = m_root->Root() + "/elsewhere";
+            QVERIFY(WriteAll(real, program));
+            QVERIFY(QFile::link(real, CPaths::Fixed("/mnt/ZU5V")));
+        } else {
+            PutOnStick(kind == "ZEV" ? kind : QStringLiteral("ZU5V"), program, QByteArray());
+        }
+        CDlgSetSystem dialog;
+        CModalAnswerer answers;
+        answers.PushAccept(); // the question
+        answers.PushAccept(); // the notice
+        dialog.findChild<QPushButton*>(QStringLiteral("btnUpdateProgram"))->click();
+        QCOMPARE(answers.Seen().size(), 2);
+        const QString mnt = CPaths::Fixed(QStringLiteral("/mnt"));
+        const QString mount = "mount " + CPaths::Fixed(QStringLiteral("/dev/sda1")) + " " + mnt;
+        if (notice.isEmpty()) {
+            QCOMPARE(answers.Seen().at(1).strText,
+                     QStringLiteral("更新已完成，建议重新启动仪器！ 现在可以点击电源按钮重新启动仪器了！"));
+            QCOMPARE(ReadAll(CProgramUpdate::InstalledPath()), m_native);
+            QVERIFY(QFileInfo(CProgramUpdate::InstalledPath()).isExecutable());
+            QVERIFY(!QFile::exists(CProgramUpdate::InstalledPath() + ".new"));
+            QCOMPARE(m_runner.CallLines(), QStringList({mount, "mountpoint -q " + mnt, QStringLiteral("sync"),
+                                                        CProgramUpdate::InstalledPath() + " -qws"}));
+        } else {
+            QCOMPARE(answers.Seen().at(1).strText, notice);
+            QCOMPARE(ReadAll(CProgramUpdate::InstalledPath()), QByteArray("old program"));
+            QCOMPARE(m_runner.CallLines(), QStringList({mount, "mountpoint -q " + mnt, "umount " + mnt}));
+        }
     }
 
     void failedCopyKeepsOldProgram()

@@ -614,8 +614,8 @@ date</translation>
         <translation> is in the root folder of the device!</translation>
     </message>
     <message>
-        <source>仪器中没有验证密钥，不能接受更新程序!</source>
-        <translation>The instrument has no verification key; no update can be accepted!</translation>
+        <source>仪器中的验证密钥无法读取，程序未更新!</source>
+        <translation>The instrument's verification key cannot be read; the program was not updated!</translation>
     </message>
     <message>
         <source>更新程序的签名无效，程序未更新!</source>
