@@ -493,13 +493,15 @@ bool QAssitantLoadCtrl::Answers(int kind, const CAssistantPack::Reply& reply) co
     const int want = kind == PACK_DATA  ? CAssistantPack::KIND_DATA
                      : kind == PACK_LOG ? CAssistantPack::KIND_LOG
                                         : CAssistantPack::KIND_PARA;
-    if (reply.nKind != want || reply.nSeq != m_sendBuf[22])
+    if (reply.nKind != want)
         return false;
     const int counter = static_cast<short>(m_sendBuf[25] | (m_sendBuf[26] << 8));
-    // A resend request names the frame to go back to, one sent before this one.
+    // A resend request names the frame to go back to, one sent before this
+    // one; whichever frame it came after, going back there is what the phone
+    // asked for.
     if (reply.nCode == CAssistantPack::REPLY_RESEND)
         return reply.nCounter <= counter;
-    return reply.nCounter == counter;
+    return reply.nSeq == m_sendBuf[22] && reply.nCounter == counter;
 }
 
 int QAssitantLoadCtrl::SendPacket(int kind)

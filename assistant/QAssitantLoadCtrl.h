@@ -174,7 +174,8 @@ private:
     // frame of this transfer carried c.
     int Rewind(int c);
     // Whether a reply answers the frame of that kind in the send buffer: its
-    // kind, sequence byte and counter (for an acknowledgement) are the frame's.
+    // kind is the frame's, and so are the sequence byte and counter of any
+    // reply but a resend request (which names a counter up to the frame's).
     bool Answers(int kind, const CAssistantPack::Reply& reply) const;
     // A heartbeat exchange when one is due; true when one went out.
     bool HeartIfDue();

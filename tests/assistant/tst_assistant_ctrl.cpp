@@ -155,6 +155,7 @@ void TestAssistantCtrl::classify_data()
     QTest::newRow("log, ack of the frame before") << 6 << r(3, 5, 0, 1) << -2;
     QTest::newRow("end, ack of the parameter frame") << 4 << r(1, 5, 0, 0) << -2;
     QTest::newRow("data, resend from a frame not sent") << 2 << r(2, 3, 1, 3) << -2;
+    QTest::newRow("data, resend asked after the frame before") << 2 << r(2, 3, 0, 1) << 0;
     QTest::newRow("unknown kind") << 9 << r(0, 5, 0) << -1;
 }
 
