@@ -1,15 +1,18 @@
 #include "CAppStart.h"
 
+#include "CDemoRunner.h"
 #include "CDoc.h"
 #include "CGlobals.h"
 #include "CPaths.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextCodec>
 #include <QTranslator>
 
 #include <cstdio>
+#include <memory>
 
 #include <malloc.h>
 
@@ -25,8 +28,22 @@ void PrepareToolkit()
 void ApplyEnvironment()
 {
     const QString root = qEnvironmentVariable("ZEV_ROOT");
-    if (!root.isEmpty())
-        CPaths::SetRoot(root);
+    if (root.isEmpty())
+        return;
+    CPaths::SetRoot(root);
+    if (CPaths::Root() == QLatin1String("/"))
+        return;
+    // The demo's own tools: nothing the program runs may change the machine
+    // the demo runs on. Their log lies in the demo folder, beside the root.
+    // Start-up runs this before any thread that could hold the runner.
+    static std::unique_ptr<CDemoRunner> demoRunner;
+    CCommandRunner::Set(nullptr);
+    demoRunner.reset(new CDemoRunner(CPaths::Root(), QFileInfo(CPaths::Root()).absolutePath() +
+                                                         QStringLiteral("/commands.log")));
+    CCommandRunner::Set(demoRunner.get());
+    std::printf("demo: the instrument's system commands are simulated, see %s\n",
+                QFile::encodeName(demoRunner->LogPath()).constData());
+    std::fflush(stdout);
 }
 
 QStringList ProgramArguments(const QStringList& applicationArguments)

@@ -17,8 +17,9 @@ void LimitHeap();
 void PrepareToolkit();
 
 // The demo run's path root from the environment: ZEV_ROOT moves every fixed
-// path ("/dev/ttyS1", "/opt/DWVAR.ini", ...) under that folder. Without it
-// nothing changes.
+// path ("/dev/ttyS1", "/opt/DWVAR.ini", ...) under that folder, and the
+// system commands go to the demo's simulated tools (CDemoRunner, logged in
+// "commands.log" beside the root). Without it nothing changes.
 void ApplyEnvironment();
 
 // The program's own arguments: the application's list without the program

@@ -34,6 +34,10 @@ public:
     // wait of 100 never (re)connects. 1 reply in rx (31 bytes), 0 no reply or
     // cancelled, -1 not connected.
     virtual int Exchange(const unsigned char* tx, int n, unsigned char* rx, int* rxLen, int waitMs) = 0;
+    // After an exchange whose reply was not the answer to its frame: waits up
+    // to ms for the next 31-byte reply, writing nothing and never
+    // (re)connecting. 1 reply in rx, 0 none or cancelled, -1 not connected.
+    virtual int Listen(unsigned char* rx, int* rxLen, int ms) = 0;
     // Throws away whatever has arrived and was not read.
     virtual void Discard() = 0;
     // Ends a running wait (connect or reply) at its next poll.

@@ -317,6 +317,5 @@ CAssistantPack::TaskScan CAssistantPack::FindTask(const QByteArray& bytes)
         p += HEAD_LEN + body;
     }
     scan.nKeepFrom = qMin(p, n);
-    scan.nSkipNext = qMax(0, p - n);
     return scan;
 }

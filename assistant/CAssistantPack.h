@@ -73,10 +73,10 @@ public:
         int nTask = 0;
         QString strPile;
         bool bSumOK = true;
-        // Bytes [nKeepFrom, size) are the start of a frame still arriving;
-        // nSkipNext bytes of what arrives next belong to a body already walked.
+        // Bytes [nKeepFrom, size) are a head cut by the end of the bytes (at
+        // most 30). A body running past the end is not followed into what
+        // arrives next: the next bytes are walked from their own start.
         int nKeepFrom = 0;
-        int nSkipNext = 0;
     };
 
     // loads[0..i] are the loads of the readings up to the one looked at.

@@ -45,6 +45,15 @@ int CAssistantSockLink::Exchange(const unsigned char* tx, int n, unsigned char* 
     return m_pSock->SendData2(const_cast<unsigned char*>(tx), n, rx, rxLen, waitMs, 31);
 }
 
+int CAssistantSockLink::Listen(unsigned char* rx, int* rxLen, int ms)
+{
+    // The frame exchange with nothing to write: a wait of w listens 3 x w ms.
+    // The connection is kept after the exchange before, so it is not opened
+    // again.
+    const int wait = qMax(1, (ms + 2) / 3);
+    return m_pSock->SendData2(nullptr, 0, rx, rxLen, wait, 31);
+}
+
 void CAssistantSockLink::Discard()
 {
     m_pSock->ComClearBuf();

@@ -18,6 +18,7 @@ public:
     void SetKeep(bool keep) override;
     int Send(const unsigned char* tx, int n, const Heard& heard) override;
     int Exchange(const unsigned char* tx, int n, unsigned char* rx, int* rxLen, int waitMs) override;
+    int Listen(unsigned char* rx, int* rxLen, int ms) override;
     void Discard() override;
     void Cancel() override;
 

@@ -19,8 +19,6 @@ namespace {
 
 // The address an Android phone gives itself as a hotspot.
 const char* const kDefaultFallBack = "192.168.43.1";
-// The most a walk keeps of a frame still arriving.
-const int kMaxArrival = 2 * CAssistantPack::BUF_LEN;
 const int kPauseLookMs = 10;
 
 QString DefaultGateWay()
@@ -36,7 +34,7 @@ QAssitantLoadCtrl::QAssitantLoadCtrl(QObject* parent)
       m_bTaskIssued(false), m_bStop(false), m_nFrameCount(0), m_nDataIndex(0), m_bParaOK(false),
       m_bHeartDue(false), m_nDataTotal(0), m_nLogTotal(0), m_nSkipLogs(0), m_nLogIndex(0), m_bDataDone(false),
       m_bLogDone(false), m_bPause(false), m_bStopRequest(false), m_nStage(1), m_nInStage(1), m_pLink(nullptr),
-      m_nTaskNo(0), m_strFallBack(QString::fromLatin1(kDefaultFallBack)), m_nPort(PORT), m_nArrivalSkip(0)
+      m_nTaskNo(0), m_strFallBack(QString::fromLatin1(kDefaultFallBack)), m_nPort(PORT)
 {
     std::memset(m_sendBuf, 0, sizeof(m_sendBuf));
     std::memset(m_recvBuf, 0, sizeof(m_recvBuf));
@@ -78,7 +76,6 @@ void QAssitantLoadCtrl::Init()
     m_bEnded = false;
     m_bFinished = false;
     m_arrival.clear();
-    m_nArrivalSkip = 0;
     m_vecSent.clear();
 }
 
@@ -268,21 +265,32 @@ void QAssitantLoadCtrl::OnReadyRead(const QByteArray& bytes)
 {
     if (m_bTaskIssued || bytes.isEmpty())
         return;
-    QByteArray fresh = bytes;
-    if (m_nArrivalSkip > 0) {
-        const int skip = qMin(m_nArrivalSkip, fresh.size());
-        fresh.remove(0, skip);
-        m_nArrivalSkip -= skip;
+    // At most a head cut by the end of the last arrival goes in front of the
+    // new bytes; and the new bytes are always walked from their own start as
+    // well, so that nothing an earlier arrival announced can swallow them.
+    const QByteArray joined = m_arrival + bytes;
+    const bool carried = !m_arrival.isEmpty();
+    m_arrival.clear();
+    QByteArray tail;
+    if (TakeTask(joined, &tail) || !carried) {
+        if (!m_bTaskIssued)
+            m_arrival = tail;
+        return;
     }
-    m_arrival += fresh;
+    QByteArray freshTail;
+    TakeTask(bytes, &freshTail);
+    if (!m_bTaskIssued)
+        m_arrival = freshTail;
+}
+
+bool QAssitantLoadCtrl::TakeTask(QByteArray bytes, QByteArray* tail)
+{
+    tail->clear();
     for (;;) {
-        const CAssistantPack::TaskScan scan = CAssistantPack::FindTask(m_arrival);
+        const CAssistantPack::TaskScan scan = CAssistantPack::FindTask(bytes);
         if (!scan.bFound) {
-            m_arrival.remove(0, scan.nKeepFrom);
-            m_nArrivalSkip = scan.nSkipNext;
-            if (m_arrival.size() > kMaxArrival)
-                m_arrival.clear();
-            return;
+            *tail = bytes.mid(scan.nKeepFrom);
+            return false;
         }
         if (!scan.bSumOK) {
             const QString text =
@@ -294,15 +302,12 @@ void QAssitantLoadCtrl::OnReadyRead(const QByteArray& bytes)
                 gCtrlInfo.SaveDebugInfo(text, exp->m_SetInit.m_strPile, exp->m_bRecover);
         }
         if (scan.bSumOK || !m_bRejectBadSum)
-            ParseTaskTag(reinterpret_cast<const unsigned char*>(m_arrival.constData()) + scan.nAt,
-                         m_arrival.size() - scan.nAt);
-        if (m_bTaskIssued) {
-            m_arrival.clear();
-            m_nArrivalSkip = 0;
-            return;
-        }
+            ParseTaskTag(reinterpret_cast<const unsigned char*>(bytes.constData()) + scan.nAt,
+                         bytes.size() - scan.nAt);
+        if (m_bTaskIssued)
+            return true;
         // A task with a blank pile is passed over; one behind it still counts.
-        m_arrival.remove(0, scan.nAt + CAssistantPack::HEAD_LEN);
+        bytes.remove(0, scan.nAt + CAssistantPack::HEAD_LEN);
     }
 }
 
@@ -479,6 +484,26 @@ int QAssitantLoadCtrl::Rewind(int c)
     return 0;
 }
 
+bool QAssitantLoadCtrl::Answers(int kind, const CAssistantPack::Reply& reply) const
+{
+    // The transport already passes over a heartbeat request that was waiting
+    // before the frame went; one that comes after it is this frame's.
+    if (reply.nCode == CAssistantPack::REPLY_HEART)
+        return true;
+    const int want = kind == PACK_DATA  ? CAssistantPack::KIND_DATA
+                     : kind == PACK_LOG ? CAssistantPack::KIND_LOG
+                                        : CAssistantPack::KIND_PARA;
+    if (reply.nKind != want)
+        return false;
+    const int counter = static_cast<short>(m_sendBuf[25] | (m_sendBuf[26] << 8));
+    // A resend request names the frame to go back to, one sent before this
+    // one; whichever frame it came after, going back there is what the phone
+    // asked for.
+    if (reply.nCode == CAssistantPack::REPLY_RESEND)
+        return reply.nCounter <= counter;
+    return reply.nSeq == m_sendBuf[22] && reply.nCounter == counter;
+}
+
 int QAssitantLoadCtrl::SendPacket(int kind)
 {
     std::memset(m_sendBuf, 0, sizeof(m_sendBuf));
@@ -522,17 +547,32 @@ int QAssitantLoadCtrl::SendPacket(int kind)
     link->Discard();
     if (kind != PACK_HEART)
         MarkSent();
+    const qint64 deadline = ZevMsecs() + 3LL * wait;
     int got = 0;
     if (link->Exchange(m_sendBuf, len, m_recvBuf, &got, wait) == -1) {
         emit SetGPRSInfo(ShownIndex(), SendState(14), true);
         got = 0;
     }
-    // A stop during the wait ends it: what came, if anything, is not looked at.
-    if (m_bStop)
-        return -3;
-    if (got < CAssistantPack::HEAD_LEN)
-        return -2;
-    const CAssistantPack::Reply reply = CAssistantPack::ReadReply(m_recvBuf, got);
+    CAssistantPack::Reply reply;
+    for (;;) {
+        // A stop during the wait ends it: what came, if anything, is not looked at.
+        if (m_bStop)
+            return -3;
+        if (got < CAssistantPack::HEAD_LEN)
+            return -2;
+        reply = CAssistantPack::ReadReply(m_recvBuf, got);
+        if (kind == PACK_HEART || Answers(kind, reply))
+            break;
+        // A late reply to an earlier frame (a heartbeat's, or the one before
+        // a resend): this frame's answer may still come within its window.
+        const qint64 left = deadline - ZevMsecs();
+        if (left <= 0)
+            return -2;
+        std::memset(m_recvBuf, 0, sizeof(m_recvBuf));
+        got = 0;
+        if (link->Listen(m_recvBuf, &got, static_cast<int>(left)) != 1)
+            got = 0;
+    }
     if (!reply.bSumOK) {
         const QString text = QStringLiteral("assistant link: reply %1,%2 with a wrong head sum%3")
                                  .arg(reply.nKind)

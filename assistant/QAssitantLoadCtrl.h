@@ -173,8 +173,15 @@ private:
     // The phone asked for every frame from counter c on: 0 done, -2 when no
     // frame of this transfer carried c.
     int Rewind(int c);
+    // Whether a reply answers the frame of that kind in the send buffer: its
+    // kind is the frame's, and so are the sequence byte and counter of any
+    // reply but a resend request (which names a counter up to the frame's).
+    bool Answers(int kind, const CAssistantPack::Reply& reply) const;
     // A heartbeat exchange when one is due; true when one went out.
     bool HeartIfDue();
+    // Walks bytes for a task frame and takes the first with a pile: true when
+    // a task was issued; else tail gets a head cut by the end of the bytes.
+    bool TakeTask(QByteArray bytes, QByteArray* tail);
 
     mutable QMutex m_mutexSock; // guards m_pLink against the GUI's cancel
     CAssistantLink* m_pLink;
@@ -188,8 +195,7 @@ private:
     GateWayFn m_gateWay;
 
     // Sending thread only.
-    QByteArray m_arrival; // start of a frame still arriving
-    int m_nArrivalSkip;   // bytes still to come of a body already walked
+    QByteArray m_arrival; // a head cut by the end of the last arrival
     QVector<SentMark> m_vecSent;
     unsigned char m_sendBuf[CAssistantPack::BUF_LEN];
     unsigned char m_recvBuf[CAssistantPack::BUF_LEN];

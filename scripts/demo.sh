@@ -7,6 +7,13 @@
 # writers), and the simulated data box and control box on a pseudo-terminal
 # linked as root/dev/ttyS1, where the program looks for "/dev/ttyS1".
 #
+# The instrument's system commands (date, hwclock, mount, cp, insmod, ...)
+# never run on this machine: under the demo's root the program answers them
+# itself and writes each one to commands.log in the demo folder. The USB stick
+# is plugged in as root/dev/sda1 (remove that file to pull it) and its files
+# are the folder root/mnt: exports land there, and sensor files or a program
+# update put there can be imported.
+#
 # With a display (DISPLAY set) the program is interactive. Without one (or
 # with ZEV_DEMO_HEADLESS=1) it walks through its screens by itself on the
 # offscreen platform and writes the pictures, the saved test file and
@@ -33,8 +40,9 @@ for tool in app/ZEV tools/demoseed/zev-demoseed tools/simdevice/zev-simdevice; d
   [ -x "$build/$tool" ] || { echo "missing $build/$tool: build first" >&2; exit 1; }
 done
 
-rm -rf "$root" "$walk"
-mkdir -p "$app" "$root/dev"
+rm -rf "$root" "$walk" "$demo/commands.log"
+mkdir -p "$app" "$root/dev" "$root/mnt"
+: >"$root/dev/sda1"
 # A copy, not a link: the program finds its folder from its own executable.
 cp "$build/app/ZEV" "$app/ZEV"
 "$build/tools/demoseed/zev-demoseed" --app-dir "$app"
@@ -61,5 +69,6 @@ else
   code=$?
   set -e
   echo "pictures, test file and walk.txt of the walk: $walk"
+  echo "system commands the instrument would have run: $demo/commands.log"
   exit $code
 fi

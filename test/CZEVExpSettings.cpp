@@ -101,7 +101,9 @@ bool parseAddressBook(const QByteArray& bytes, QVector<sTSAddress>& list, qint32
             QByteArray raw(int(len), '\0');
             if (in.readRawData(raw.data(), int(len)) != int(len))
                 return false;
-            QString name;
+            // Empty, not null: a byte count of 0 is written back as 0, never
+            // as the null marker.
+            QString name(QLatin1String(""));
             for (int k = 0; k + 1 < raw.size(); k += 2)
                 name += QChar(ushort((uchar(raw.at(k)) << 8) | uchar(raw.at(k + 1))));
             e.strName = name;

@@ -535,9 +535,9 @@ GPRSWorkThread::Outcome GPRSWorkThread::RecordNanjing()
         Alarm();
         return GoWait;
     }
-    if (!Accepted(result)) {
-        // Any verdict but an acceptance is the station's error, a relay's
-        // detail code included.
+    // The Nanjing station answers with a result code: any code of 0 or more,
+    // a relay's detail code included, means the record arrived.
+    if (result < 0) {
         Info(tr("手持端接收数据错误,稍候重新发送!"), false);
         Alarm();
         SleepForAgain();

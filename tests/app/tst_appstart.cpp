@@ -1,11 +1,16 @@
 // The program's start-up steps: its own option, the window-server option of
-// the instrument's start script, and the language from the marker file.
+// the instrument's start script, the language from the marker file, and the
+// demo's path root with its simulated tools.
 #include "CAppStart.h"
+#include "CCommandRunner.h"
+#include "CDemoRunner.h"
 #include "CDoc.h"
 #include "CGlobals.h"
+#include "CPaths.h"
 #include "TestRoot.h"
 
 #include <QDataStream>
+#include <QDir>
 #include <QFile>
 #include <QTranslator>
 #include <QtTest>
@@ -20,6 +25,7 @@ private slots:
     void programArguments_dropNameAndWindowServerOption();
     void language_fromMarkerFile_data();
     void language_fromMarkerFile();
+    void environment_demoRoot_movesPathsAndSimulatesTools();
 };
 
 void tst_AppStart::options_data()
@@ -95,6 +101,27 @@ void tst_AppStart::language_fromMarkerFile()
     QVERIFY(gTor);
     QCOMPARE(QCoreApplication::translate("CDlgZEV", "试验采集"), text);
     gLanguage = 0;
+}
+
+void tst_AppStart::environment_demoRoot_movesPathsAndSimulatesTools()
+{
+    TestRoot root;
+    const QString demo = root.Root() + QStringLiteral("/demo/root");
+    QVERIFY(QDir().mkpath(demo));
+    CCommandRunner* const before = CCommandRunner::Get();
+    qunsetenv("ZEV_ROOT");
+    CAppStart::ApplyEnvironment();
+    QCOMPARE(CCommandRunner::Get(), before);
+    QCOMPARE(CPaths::Root(), root.Root());
+
+    qputenv("ZEV_ROOT", QFile::encodeName(demo));
+    CAppStart::ApplyEnvironment();
+    QCOMPARE(CPaths::Root(), demo);
+    QVERIFY(dynamic_cast<CDemoRunner*>(CCommandRunner::Get()));
+    QCOMPARE(CCommandRunner::Get()->Exec(QStringLiteral("hwclock"), {QStringLiteral("--systohc")}), 0);
+    QVERIFY(QFile::exists(root.Root() + QStringLiteral("/demo/commands.log")));
+    CCommandRunner::Set(nullptr);
+    qunsetenv("ZEV_ROOT");
 }
 
 QTEST_MAIN(tst_AppStart)

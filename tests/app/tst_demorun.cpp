@@ -1,7 +1,9 @@
 // The demo run headless: scripts/demo.sh on the built tree starts the
 // simulated data box and control box on a pty and the program with its
 // scripted walk; the walk's pictures and test file must be there, and the
-// program's own reader must accept the test file.
+// program's own reader must accept the test file. None of the instrument's
+// system tools may start on this machine: every one the program runs goes
+// to the demo's command log.
 #include "CZEVExp.h"
 #include "TestRoot.h"
 
@@ -9,6 +11,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class tst_DemoRun : public QObject
@@ -22,10 +25,30 @@ private slots:
 void tst_DemoRun::headless_walkWritesPicturesAndReadableTestFile()
 {
     const QString demo = QStringLiteral(ZEV_BUILD_DIR "/test-artifacts/demo-run");
+    // The tools on the search path note when the program (which runs with
+    // ZEV_ROOT set) starts them; the script's own uses pass through.
+    QVERIFY(QDir().mkpath(QStringLiteral(ZEV_BUILD_DIR "/test-artifacts")));
+    QTemporaryDir trap(QStringLiteral(ZEV_BUILD_DIR "/test-artifacts/demo-trap-XXXXXX"));
+    QVERIFY(trap.isValid());
+    const QString ran = trap.path() + QStringLiteral("/ran");
+    for (const char* name : {"date", "hwclock", "sync", "mknod", "insmod", "ifconfig", "iwpriv", "iwlist",
+                             "udhcpc", "ps", "mount", "mountpoint", "umount", "cp", "rm", "touch"}) {
+        QFile tool(trap.path() + QLatin1Char('/') + QLatin1String(name));
+        QVERIFY(tool.open(QIODevice::WriteOnly));
+        tool.write("#!/bin/sh\n"
+                   "if [ -n \"$ZEV_ROOT\" ]; then echo \"$0 $*\" >> '" +
+                   QFile::encodeName(ran) +
+                   "'; exit 0; fi\n"
+                   "PATH=${PATH#*:}\n"
+                   "exec \"${0##*/}\" \"$@\"\n");
+        tool.close();
+        QVERIFY(tool.setPermissions(tool.permissions() | QFileDevice::ExeOwner));
+    }
     QProcess run;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("DISPLAY"));
     env.insert(QStringLiteral("ZEV_DEMO_DIR"), demo);
+    env.insert(QStringLiteral("PATH"), trap.path() + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
     run.setProcessEnvironment(env);
     run.setProcessChannelMode(QProcess::MergedChannels);
     run.start(QStringLiteral("bash"),
@@ -33,6 +56,14 @@ void tst_DemoRun::headless_walkWritesPicturesAndReadableTestFile()
     QVERIFY(run.waitForFinished(200000));
     const QByteArray output = run.readAll();
     QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, output.constData());
+
+    // No tool started on the machine; the program's commands are in the log.
+    QFile started(ran);
+    QVERIFY2(!started.exists(), started.open(QIODevice::ReadOnly) ? started.readAll().constData() : "");
+    QFile commands(demo + QStringLiteral("/commands.log"));
+    QVERIFY2(commands.open(QIODevice::ReadOnly), output.constData());
+    const QString logged = QString::fromLocal8Bit(commands.readAll());
+    QVERIFY2(logged.contains(QStringLiteral(" mknod ")), qPrintable(logged));
 
     const QDir walk(demo + QStringLiteral("/walk"));
     QFile report(walk.filePath(QStringLiteral("walk.txt")));

@@ -73,6 +73,21 @@ public:
         *rxLen = reply.size();
         return 1;
     }
+    int Listen(unsigned char* rx, int* rxLen, int ms) override
+    {
+        m_listens << ms;
+        *rxLen = 0;
+        if (!m_bConnected)
+            return -1;
+        if (m_later.isEmpty())
+            return 0;
+        const QByteArray reply = m_later.takeFirst()(m_sent.last());
+        if (reply.isEmpty())
+            return 0;
+        std::memcpy(rx, reply.constData(), reply.size());
+        *rxLen = reply.size();
+        return 1;
+    }
     void Discard() override { ++m_nDiscards; }
     void Cancel() override { ++m_nCancels; }
 
@@ -97,6 +112,8 @@ public:
     QList<QByteArray> m_heard; // handed to the arrival handler, one per plain send
     QList<QByteArray> m_sent;
     QList<int> m_waits;
-    QList<Rule> m_next; // one-off answers, in order
-    Rule m_rule;        // every other answer (default: acknowledge)
+    QList<Rule> m_next;   // one-off answers, in order
+    QList<Rule> m_later;  // what comes after an exchange's reply, one per Listen
+    QList<int> m_listens; // the time each Listen was given
+    Rule m_rule;          // every other answer (default: acknowledge)
 };

@@ -24,8 +24,11 @@ private slots:
     void cleanup();
     void classify_data();
     void classify();
+    void lateReply_passedOver_answerAwaited_data();
+    void lateReply_passedOver_answerAwaited();
     void exchange_stoppedOrNotConnected();
     void noTask_heartbeatWrittenPlain_taskHeard();
+    void junkHeadWithLongBody_nextArrivalStillWalked();
     void emptyTest_returns7AfterParameter();
     void runningTest_liveRowWithheld();
     void endedTest_lastReadingLogsThenEnd_skipsOtherKinds();
@@ -118,7 +121,8 @@ void TestAssistantCtrl::classify_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<QByteArray>("reply"); // "" = silence; kind/code/seq patched below
     QTest::addColumn<int>("result");
-    auto r = [](int k, int code, int seq = 1, int counter = 0) {
+    // The frames of the fixture carry counter 2.
+    auto r = [](int k, int code, int seq = 1, int counter = 2) {
         QByteArray b(31, '\0');
         b[0] = char(k);
         b[1] = char(code);
@@ -146,6 +150,12 @@ void TestAssistantCtrl::classify_data()
     QTest::newRow("end, heartbeat asked") << 4 << r(1, 8, 0) << -4;
     QTest::newRow("end, data ack") << 4 << r(2, 5, 0) << -2;
     QTest::newRow("heartbeat, any reply") << 3 << r(0, 5, 0) << -2;
+    // The answer to the frame before (counter 1) is not this frame's.
+    QTest::newRow("data, ack of the frame before") << 2 << r(2, 5, 1, 1) << -2;
+    QTest::newRow("log, ack of the frame before") << 6 << r(3, 5, 0, 1) << -2;
+    QTest::newRow("end, ack of the parameter frame") << 4 << r(1, 5, 0, 0) << -2;
+    QTest::newRow("data, resend from a frame not sent") << 2 << r(2, 3, 1, 3) << -2;
+    QTest::newRow("data, resend asked after the frame before") << 2 << r(2, 3, 0, 1) << 0;
     QTest::newRow("unknown kind") << 9 << r(0, 5, 0) << -1;
 }
 
@@ -168,6 +178,51 @@ void TestAssistantCtrl::classify()
         m_ctrl->m_nDataIndex = 0; // the data frame of reading 1 (sequence byte 1)
     m_link->m_next << [reply](const QByteArray&) { return reply; };
     QTEST(m_ctrl->SendPacket(kind), "result");
+}
+
+void TestAssistantCtrl::lateReply_passedOver_answerAwaited_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QByteArray>("late"); // the reply that comes first
+    QTest::addColumn<int>("window");
+    auto r = [](int k, int code, int seq, int counter) {
+        QByteArray b(31, '\0');
+        b[0] = char(k);
+        b[1] = char(code);
+        b[22] = char(seq);
+        b[25] = char(counter);
+        b[29] = char(Sum8(b, 0, 29));
+        return b;
+    };
+    // The frames of the fixture carry counter 2; the data frame sequence byte 1.
+    QTest::newRow("parameter, a heartbeat's reply") << 1 << r(0, 5, 0, 0) << 300;
+    QTest::newRow("data, the reading before's") << 2 << r(2, 5, 0, 1) << 9000;
+    QTest::newRow("log, the log entry before's") << 6 << r(3, 5, 0, 1) << 9000;
+    QTest::newRow("end, the parameter frame's") << 4 << r(1, 5, 0, 0) << 300;
+}
+
+void TestAssistantCtrl::lateReply_passedOver_answerAwaited()
+{
+    QFETCH(int, kind);
+    QFETCH(QByteArray, late);
+    AddReadings(2);
+    AddLog(0);
+    Link();
+    IssueTask();
+    m_ctrl->SendPacket(QAssitantLoadCtrl::PACK_PARA);
+    m_ctrl->m_nFrameCount = 1;
+    m_ctrl->SendPacket(QAssitantLoadCtrl::PACK_DATA);
+    m_ctrl->m_nFrameCount = 2;
+    m_ctrl->m_nDataIndex = 0;
+    m_ctrl->m_nLogIndex = 0;
+    const int before = m_link->m_sent.size();
+    m_link->m_next << [late](const QByteArray&) { return late; };
+    m_link->m_later << [](const QByteArray& f) { return FakeAssistantLink::Ack(f); };
+    QCOMPARE(m_ctrl->SendPacket(kind), 1);
+    // One frame went; the late reply was passed over within its window.
+    QCOMPARE(m_link->m_sent.size(), before + 1);
+    QFETCH(int, window);
+    QCOMPARE(m_link->m_listens, QList<int>{window});
 }
 
 void TestAssistantCtrl::exchange_stoppedOrNotConnected()
@@ -207,6 +262,22 @@ void TestAssistantCtrl::noTask_heartbeatWrittenPlain_taskHeard()
     m_ctrl->Send();
     QCOMPARE(issued.size(), 1);
     QCOMPARE(issued.at(0).at(0).toString(), QStringLiteral("A12"));
+    QCOMPARE(issued.at(0).at(1).toInt(), 7);
+}
+
+void TestAssistantCtrl::junkHeadWithLongBody_nextArrivalStillWalked()
+{
+    Link();
+    QSignalSpy issued(m_ctrl, &QAssitantLoadCtrl::signalIssuedTask);
+    // A head announcing 1000 bytes of body that never come, then the task in
+    // an arrival of its own.
+    m_link->m_heard << Hex("00 00 *25x00 e8 03 00 00") << Hex("00 01 07 00 00 00 41 31 32 *22x00");
+    m_ctrl->HeartTimeOut();
+    QCOMPARE(m_ctrl->Send(), -4);
+    QCOMPARE(issued.size(), 0);
+    m_ctrl->HeartTimeOut();
+    QCOMPARE(m_ctrl->Send(), -4);
+    QCOMPARE(issued.size(), 1);
     QCOMPARE(issued.at(0).at(1).toInt(), 7);
 }
 

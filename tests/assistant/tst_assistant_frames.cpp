@@ -373,16 +373,17 @@ void TestAssistantFrames::taskWalk_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("found");
     QTest::addColumn<int>("keepFrom");
-    QTest::addColumn<int>("skipNext");
-    QTest::newRow("whole task") << task << true << 31 << 0;
-    QTest::newRow("reply then task") << reply + task << true << 62 << 0;
-    QTest::newRow("bodied frame then task") << bodied + task << true << 65 << 0;
+    QTest::newRow("whole task") << task << true << 31;
+    QTest::newRow("reply then task") << reply + task << true << 62;
+    QTest::newRow("bodied frame then task") << bodied + task << true << 65;
     // A head not yet complete is kept for the next arrival, never examined.
-    QTest::newRow("task head cut at 25") << task.left(25) << false << 0 << 0;
-    QTest::newRow("reply, then half a task") << reply + task.left(20) << false << 31 << 0;
-    // A body still arriving: its rest is skipped when it comes.
-    QTest::newRow("body cut") << bodied.left(32) << false << 32 << 2;
-    QTest::newRow("length out of step") << Hex("02 05 *25x00 ff 7f 00 00") + task << false << 62 << 0;
+    QTest::newRow("task head cut at 25") << task.left(25) << false << 0;
+    QTest::newRow("reply, then half a task") << reply + task.left(20) << false << 31;
+    // A body running past the end is not carried into the next arrival.
+    QTest::newRow("body cut") << bodied.left(32) << false << 32;
+    QTest::newRow("head with a long body, then task")
+        << Hex("00 00 *25x00 e8 03 00 00") + task << false << 62;
+    QTest::newRow("length out of step") << Hex("02 05 *25x00 ff 7f 00 00") + task << false << 62;
 }
 
 void TestAssistantFrames::taskWalk()
@@ -395,7 +396,6 @@ void TestAssistantFrames::taskWalk()
         QCOMPARE(scan.strPile, QStringLiteral("A12"));
     } else {
         QTEST(scan.nKeepFrom, "keepFrom");
-        QTEST(scan.nSkipNext, "skipNext");
     }
 }
 

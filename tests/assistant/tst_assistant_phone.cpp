@@ -20,19 +20,20 @@
 
 namespace {
 
-// Real time running scale times faster; a pause lasts 1/scale of its length.
+// Real time running scale times faster (or slower, below 1); a pause lasts
+// 1/scale of its length.
 class CScaledClock : public CClock
 {
 public:
     CScaledClock() : m_start(QDateTime(QDate(2021, 3, 4), QTime(9, 0, 0))) { m_timer.start(); }
     QDateTime Now() override { return m_start.addMSecs(Msecs()); }
-    qint64 Msecs() override { return m_base + (m_timer.elapsed() - m_mark) * m_scale; }
+    qint64 Msecs() override { return m_base + static_cast<qint64>((m_timer.elapsed() - m_mark) * m_scale); }
     void Sleep(int ms) override
     {
         if (ms > 0)
-            QThread::usleep(qMax<qint64>(50, qint64(ms) * 1000 / m_scale));
+            QThread::usleep(qMax<qint64>(50, static_cast<qint64>(ms * 1000 / m_scale)));
     }
-    void SetScale(int scale)
+    void SetScale(double scale)
     {
         m_base = Msecs();
         m_mark = m_timer.elapsed();
@@ -44,7 +45,7 @@ private:
     QElapsedTimer m_timer;
     std::atomic<qint64> m_base{0};
     std::atomic<qint64> m_mark{0};
-    std::atomic<int> m_scale{1};
+    std::atomic<double> m_scale{1};
 };
 
 } // namespace
@@ -66,6 +67,8 @@ private slots:
     void pauseAndResume_sameReading();
     void stop_endsTheWaitForAReply();
     void reconnect_duringALongWait();
+    void junkHeadBeforeTask_taskStillTaken();
+    void lateReplies_noFrameTwice_nothingLost();
 
 private:
     void AddReadings(int n);
@@ -346,6 +349,62 @@ void TestAssistantPhone::reconnect_duringALongWait()
     timer.restart();
     QVERIFY(CAssistantOwner::EndThread(m_thread));
     QVERIFY(timer.elapsed() < 3000);
+}
+
+void TestAssistantPhone::junkHeadBeforeTask_taskStillTaken()
+{
+    // On connecting the phone sends a head whose body (1000 bytes) never
+    // comes; its task goes once, by hand below.
+    m_phone->SetJunkHead(1000);
+    m_phone->SetTask(7, QStringLiteral("A12"), 3600 * 1000);
+    AddReadings(3);
+    QCOMPARE(m_ctrl->DoLink(), 1);
+    QTRY_COMPARE(m_phone->Connections(), 1);
+    // The first heartbeat's wait takes in the head alone ...
+    m_ctrl->HeartTimeOut();
+    QCOMPARE(m_ctrl->Send(), -4);
+    QTRY_COMPARE(m_phone->Frames(CSimPhone::HEART).size(), 1);
+    QVERIFY(!m_ctrl->m_bTaskIssued);
+    // ... the next one the task: the head's body length must not swallow it.
+    m_phone->SendRaw(CSimPhone::TaskFrame(7, QStringLiteral("A12")));
+    m_ctrl->HeartTimeOut();
+    QCOMPARE(m_ctrl->Send(), -4);
+    QVERIFY(m_ctrl->m_bTaskIssued);
+    QCOMPARE(m_ctrl->TaskNumber(), 7);
+    QCOMPARE(m_ctrl->Send(), 7);
+    QCOMPARE(m_phone->Frames(CSimPhone::PARA).size(), 1);
+    QCOMPARE(m_phone->Frames(CSimPhone::DATA).size(), 2);
+}
+
+void TestAssistantPhone::lateReplies_noFrameTwice_nothingLost()
+{
+    m_phone->SetReplyDelay(50);
+    AddReadings(6);
+    AddLog(0);
+    AddLog(1);
+    QCOMPARE(m_ctrl->DoLink(), 1);
+    // The program's time now runs ten times slower than real time: a reply
+    // 50 ms late lies well inside even the shortest window (300 ms = 3 s),
+    // however loaded the machine. The heartbeat that heard the task is
+    // answered late, inside the parameter frame's window.
+    m_clock.SetScale(0.1);
+    QVERIFY(WaitTask());
+    int r = 0;
+    for (int i = 0; i < 30 && r != 7; ++i)
+        r = m_ctrl->Send();
+    QCOMPARE(r, 7);
+    m_exp->m_ThreadStates.SetState(0, 262, false);
+    for (int i = 0; i < 30 && r != 1; ++i)
+        r = m_ctrl->Send();
+    QCOMPARE(r, 1);
+
+    QCOMPARE(m_phone->Frames(CSimPhone::PARA).size(), 1);
+    QList<int> records;
+    for (const CSimPhone::Frame& f : m_phone->Frames(CSimPhone::DATA))
+        records << f.nRecord;
+    QCOMPARE(records, QList<int>({1, 2, 3, 4, 5, 6}));
+    QCOMPARE(m_phone->Frames(CSimPhone::LOG).size(), 2);
+    QCOMPARE(m_phone->Frames(CSimPhone::END).size(), 1);
 }
 
 QTEST_MAIN(TestAssistantPhone)

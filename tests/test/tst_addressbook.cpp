@@ -184,6 +184,21 @@ private slots:
         QCOMPARE(other.m_SetGPRS.m_nProtocol, 5);
     }
 
+    void load_emptyName_savedBackEmptyNotNull()
+    {
+        const QByteArray book = Text7(QStringLiteral("1.2")) + Int(1) + Int(0) + Int(0) + Int(1) + Int(2) +
+                                Int(3) + Int(4) + Int(80) + Int(5);
+        QVERIFY(Write(book));
+        CZEVExp e(0);
+        QCOMPARE(e.LoadTSAdressINI(), 1);
+        QCOMPARE(e.m_vecTSAddress.size(), 1);
+        QCOMPARE(e.SaveTSAdressINI(), 1);
+        QFile f(Path());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        // Byte count 0 stays 00 00 00 00: the book comes back as it was.
+        QCOMPARE(f.readAll().toHex(' '), book.toHex(' '));
+    }
+
     void add_rules()
     {
         CZEVExp e(0);

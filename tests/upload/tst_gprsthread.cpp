@@ -74,6 +74,7 @@ private slots:
     void faultyReply_neverAdvancesCursor();
     void updateFails_thenSucceeds_noAlarm();
     void droppedConnection_relinksAndResends();
+    void nanjing_relayDetailCode_isDelivered();
 };
 
 void TestGprsThread::wholeSequence_perPlatform_data()
@@ -363,6 +364,26 @@ void TestGprsThread::droppedConnection_relinksAndResends()
     QCOMPARE(WithoutLogs(rig.sim.Kinds()), QStringList({"project", "record", "record", "record", "end"}));
     QVERIFY(rig.sim.Connections() >= 2);
     QVERIFY(rig.wifi->ReLinks() >= 1);
+}
+
+void TestGprsThread::nanjing_relayDetailCode_isDelivered()
+{
+    UploadRig rig(2, CSimPlatformCore::RelayStyle);
+    // The relay passes the station's result on as its detail code.
+    rig.sim.Script("record", {Action{CSimPlatformCore::Error, 9}});
+    Fill(rig);
+    rig.Start();
+    QVERIFY(rig.RunUntil([&] { return rig.exp->m_nGprsRecord.load() == 2; }, 600 * 1000));
+    rig.Stop();
+    QStringList records;
+    for (const auto& p : rig.sim.Packets())
+        if (p.kind == QLatin1String("record"))
+            records << p.text;
+    // The first reading went once: the second packet already carries the next one.
+    QVERIFY(records.size() >= 2);
+    QVERIFY2(records.at(0) != records.at(1), qPrintable(records.at(0)));
+    QCOMPARE(rig.Alarms(), 0);
+    QVERIFY(!rig.Texts().contains(Red(QStringLiteral("手持端接收数据错误,稍候重新发送!"))));
 }
 
 QTEST_GUILESS_MAIN(TestGprsThread)

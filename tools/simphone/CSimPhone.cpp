@@ -107,11 +107,19 @@ void CSimPhone::SetTask(int task, const QString& pile, int delayMs, bool emptyFi
     m_bHasTask = true;
 }
 
+void CSimPhone::SetJunkHead(int bodyLength)
+{
+    QMutexLocker lock(&m_mutex);
+    m_nJunkBody = bodyLength;
+}
+
 void CSimPhone::SendRaw(const QByteArray& bytes)
 {
     InThread([this, bytes] {
-        if (m_pClient)
+        if (m_pClient) {
             m_pClient->write(bytes);
+            m_pClient->flush();
+        }
     });
 }
 
@@ -241,6 +249,18 @@ void CSimPhone::OnConnection()
         m_pClient = s;
         m_rx.clear();
         QObject::connect(s, &QTcpSocket::readyRead, m_pObject, [this] { OnData(); });
+        int junk;
+        {
+            QMutexLocker lock(&m_mutex);
+            junk = m_nJunkBody;
+        }
+        if (junk >= 0) {
+            QByteArray head = Reply(0, 0, 0, 0);
+            PutLE(head, 27, static_cast<quint32>(junk), 2);
+            head[29] = static_cast<char>(Sum(head, 0, 29));
+            s->write(head);
+            s->flush();
+        }
         int delay;
         bool has;
         {

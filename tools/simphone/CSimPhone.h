@@ -65,7 +65,12 @@ public:
     // The task issued to each new connection, delayMs after it came; with
     // emptyFirst a task with a blank pile goes first (the instrument ignores it).
     void SetTask(int task, const QString& pile, int delayMs = 0, bool emptyFirst = false);
-    // Bytes written to the present connection as they are.
+    // Each new connection first gets a frame head announcing bodyLength bytes
+    // of body that never come (-1: none), written before the connection is
+    // counted; the task follows as SetTask says.
+    void SetJunkHead(int bodyLength);
+    // Bytes written to the present connection as they are, handed to the
+    // system before this returns.
     void SendRaw(const QByteArray& bytes);
     // The answer to the next frame of that type (then the default again).
     void PushAnswer(Type type, Answer answer, int counter = 0);
@@ -116,5 +121,6 @@ private:
     bool m_bEmptyFirst = false;
     bool m_bHasTask = false;
     int m_nConnections = 0;
+    int m_nJunkBody = -1;
     quint16 m_nPort = 0;
 };
