@@ -138,6 +138,9 @@ private slots:
     void walk_reusedRecord_startsFromZeroedFlags();
     void walk_overlongNameEvent_dropsItsPayload();
     void walk_eventsBeforeFirstNetwork_changeNothing();
+    void walk_payloadRunningPastData_dropped_data();
+    void walk_payloadRunningPastData_dropped();
+    void scan_resultsCutInAName_nameDropped();
     void walk_moreThan255Networks_stopsAt255();
     void elements_data();
     void elements();
@@ -274,6 +277,48 @@ void TestWifiScan::walk_eventsBeforeFirstNetwork_changeNothing()
     QCOMPARE(QByteArray(t.records[0].strEssid), QByteArray("A"));
     QCOMPARE(int(t.records[0].bWpa2), 0);
     QCOMPARE(t.records[0].iQuality, 10);
+}
+
+void TestWifiScan::walk_payloadRunningPastData_dropped_data()
+{
+    // The driver filled its buffer to the end: the data stops inside the
+    // last event, whose name or element would go on in the bytes behind.
+    QTest::addColumn<QByteArray>("events");
+    QTest::addColumn<int>("cut");
+    const QByteArray rsn = Ie::Rsn(4, QByteArray(1, 4));
+    QTest::newRow("name") << ScanEvents().ap(kMacB).essid("Trunc" + QByteArray(10, 'X')).bytes() << 10;
+    QTest::newRow("element") << ScanEvents().ap(kMacB).essid("Beta").genie(rsn).bytes() << rsn.size() - 4;
+}
+
+void TestWifiScan::walk_payloadRunningPastData_dropped()
+{
+    QFETCH(QByteArray, events);
+    QFETCH(int, cut);
+    const QByteArray whole = ScanEvents().network(kMacA, "Alpha", 70).bytes() + events;
+    const int length = whole.size() - cut;
+    std::vector<char> buffer(whole.constData(), whole.constData() + whole.size());
+    Table t;
+    CWifiScanWalker::Walk(buffer.data(), length, 22, 100, t.records, WifiInfoMax, t.total);
+    QCOMPARE(t.total, 2);
+    QCOMPARE(QByteArray(t.records[0].strEssid), QByteArray("Alpha"));
+    QCOMPARE(QByteArray(t.records[1].strAddress), QByteArray("66:77:88:99:AA:BB"));
+    const QByteArray name(t.records[1].strEssid);
+    QVERIFY2(name.isEmpty() || name == "Beta", name.constData());
+    QCOMPARE(int(t.records[1].bWpa2), 0);
+    QCOMPARE(int(t.records[1].bCcmp), 0);
+}
+
+void TestWifiScan::scan_resultsCutInAName_nameDropped()
+{
+    // The whole scan: the driver's results end inside the last name.
+    const QByteArray whole =
+        ScanEvents().network(kMacA, "Alpha", 70).ap(kMacB).essid("Trunc" + QByteArray(10, 'X')).bytes();
+    ScriptedDriver driver;
+    driver.reads = {{0, 0, whole.left(whole.size() - 10)}};
+    DriverInstall install(&driver);
+    QCOMPARE(iwlist_scan(), 0);
+    QCOMPARE(totalInfo, 2);
+    QCOMPARE(QByteArray(myInfo[1].strEssid), QByteArray());
 }
 
 void TestWifiScan::walk_moreThan255Networks_stopsAt255()
