@@ -177,8 +177,12 @@ int CDoc::SendGPRSData(unsigned char* packet, int length, int slot, bool wantRep
     }
     // Something came back that no decoder accepts: an error answer (the
     // packet goes again later), never "no reply" and never an acceptance.
-    if (verdict == -1 && replyLen > 0)
+    if (verdict == -1 && replyLen > 0) {
+        // Perhaps the tail of an older answer: the next packet goes out on a
+        // fresh connection, where nothing old can reach it.
+        myGprsCom->SetSockNULL();
         return ReplyNotUnderstood;
+    }
     return verdict;
 }
 

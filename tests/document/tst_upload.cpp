@@ -78,6 +78,7 @@ private slots:
     void upload_tcpReply_resultCode_data();
     void upload_tcpReply_resultCode();
     void upload_withoutReply_one();
+    void upload_replyNotUnderstood_nextOnFreshConnection();
     void upload_silentServer_minusOneWithoutReLink();
     void upload_serverUnreachable_twoAttemptsTwoReLinks();
     void upload_noConnection_reLinksToSecondServer();
@@ -197,6 +198,22 @@ void TestUpload::upload_tcpReply_resultCode()
     QCOMPARE(Upload("PACKET"), expected);
     QCOMPARE(server.Received(), QByteArray("PACKET"));
     QCOMPARE(m_wifi->relinks.load(), 0);
+}
+
+void TestUpload::upload_replyNotUnderstood_nextOnFreshConnection()
+{
+    // A reply no decoder takes may be the tail of an older answer: the next
+    // packet must not share the connection it came on.
+    TestTcpServer server;
+    server.SetReply("SOK-ACCEPTED");
+    myGprsCom->SetIPAndPort("127.0.0.1", server.Port());
+    QCOMPARE(Upload("ONE"), int(CDoc::ReplyNotUnderstood));
+    server.SetReply(StatusFrame(1, 0));
+    QCOMPARE(Upload("TWO"), 0);
+    QCOMPARE(server.Accepted(), 2);
+    // An understood reply keeps the connection.
+    QCOMPARE(Upload("THREE"), 0);
+    QCOMPARE(server.Accepted(), 2);
 }
 
 void TestUpload::upload_withoutReply_one()
