@@ -26,10 +26,26 @@ bool CUsbExport::FitsStick(const QString& name)
     return !name.endsWith(QLatin1Char(' ')) && !name.endsWith(QLatin1Char('.'));
 }
 
+namespace {
+
+// A FAT stick compares names without regard to letter case.
+QString Folded(const QString& path)
+{
+    return path.toCaseFolded();
+}
+
+} // namespace
+
 bool CUsbExport::CopyFile(const QString& source, const QString& target)
 {
+    // Whatever stands there already (a file, perhaps one of this export under
+    // a name the stick folds together, or a link) is not this copy's to remove.
+    const QFileInfo before(target);
+    if (before.exists() || before.isSymLink())
+        return false;
     if (!QFile::copy(source, target)) {
-        QFile::remove(target);
+        if (!QFileInfo(target).isSymLink())
+            QFile::remove(target);
         return false;
     }
     QFile out(target);
@@ -49,6 +65,7 @@ bool CUsbExport::CopyFile(const QString& source, const QString& target)
 bool CUsbExport::Mount()
 {
     m_report = SReport();
+    m_written.clear();
     m_report.bMounted = m_stick.MountVerified();
     return m_report.bMounted;
 }
@@ -72,11 +89,46 @@ bool CUsbExport::RefuseName(const QString& name)
     return true;
 }
 
+QVector<bool> CUsbExport::Unfolded(const QStringList& names, const QString& prefix)
+{
+    QVector<bool> keep;
+    QSet<QString> seen;
+    for (const QString& name : names) {
+        const QString key = Folded(name);
+        keep << !seen.contains(key);
+        if (!keep.last())
+            m_report.refused << prefix + name;
+        seen.insert(key);
+    }
+    return keep;
+}
+
+bool CUsbExport::RefuseLink(const QFileInfo& info, const QString& name)
+{
+    // Writing through a link would write wherever it points, off the stick.
+    if (!info.isSymLink())
+        return false;
+    m_report.refused << name;
+    return true;
+}
+
+bool CUsbExport::WrittenHere(const QString& path) const
+{
+    return m_written.contains(Folded(path));
+}
+
 int CUsbExport::PrepareFolder(const QString& project, bool ask)
 {
     const QString folder = m_stick.MountPoint() + QLatin1Char('/') + project;
     const QFileInfo info(folder);
-    if (info.exists() || info.isSymLink()) {
+    if (RefuseLink(info, project))
+        return -1;
+    if (info.exists()) {
+        if (WrittenHere(folder)) {
+            // Made by this export: never asked about, never removed.
+            m_report.refused << project;
+            return -1;
+        }
         if (!ask) {
             if (info.isDir())
                 return 1;
@@ -94,16 +146,27 @@ int CUsbExport::PrepareFolder(const QString& project, bool ask)
         m_report.failed << project;
         return -1;
     }
+    m_written.insert(Folded(folder));
     return 1;
 }
 
 void CUsbExport::CopyOne(const QString& project, const QString& source, const QString& folder)
 {
     const QString name = QFileInfo(source).fileName();
-    if (CopyFile(source, folder + QLatin1Char('/') + name))
+    const QString target = folder + QLatin1Char('/') + name;
+    const QFileInfo onStick(target);
+    if (RefuseLink(onStick, project + QLatin1Char('/') + name))
+        return;
+    if (onStick.exists() && WrittenHere(target)) {
+        m_report.refused << project + QLatin1Char('/') + name;
+        return;
+    }
+    if (CopyFile(source, target)) {
         ++m_report.nCopied;
-    else
+        m_written.insert(Folded(target));
+    } else {
         m_report.failed << project + QLatin1Char('/') + name;
+    }
     m_report.bFlushed = CUsbStick::Sync() && m_report.bFlushed;
 }
 
@@ -123,6 +186,7 @@ const CUsbExport::SReport& CUsbExport::ExportAllProjects(const QStringList& proj
     int total = 0;
     for (int k = 0; k < projects.size(); ++k)
         total += k < counts.size() ? counts[k] : 0;
+    QSet<QString> projectKeys;
     for (int k = 0; k < projects.size(); ++k) {
         const QString& name = projects[k];
         const int count = k < counts.size() ? counts[k] : 0;
@@ -131,16 +195,27 @@ const CUsbExport::SReport& CUsbExport::ExportAllProjects(const QStringList& proj
             c += count;
             continue;
         }
+        // Two projects the stick would take for one folder: the second is
+        // not merged into (or asked to replace) the first.
+        if (projectKeys.contains(Folded(name))) {
+            m_report.refused << name;
+            c += count;
+            continue;
+        }
+        projectKeys.insert(Folded(name));
         if (PrepareFolder(name, true) != 1) {
             c += count;
             continue;
         }
         const QString source = CFileStore::ProjectDir(name);
         const QString target = m_stick.MountPoint() + QLatin1Char('/') + name;
-        for (const QString& file : CFileStore::ExportFiles(source)) {
+        const QStringList files = CFileStore::ExportFiles(source);
+        const QVector<bool> keep = Unfolded(files, name + QLatin1Char('/'));
+        for (int f = 0; f < files.size(); ++f) {
             ++c;
-            Step(STEP_FILE, name, file, c);
-            CopyOne(name, source + QLatin1Char('/') + file, target);
+            Step(STEP_FILE, name, files[f], c);
+            if (keep[f])
+                CopyOne(name, source + QLatin1Char('/') + files[f], target);
         }
     }
     Step(STEP_DONE, QString(), QString(), total);
@@ -165,11 +240,13 @@ const CUsbExport::SReport& CUsbExport::ExportProject(const QString& name, const 
         return m_report;
     }
     const QString target = m_stick.MountPoint() + QLatin1Char('/') + name;
+    const QVector<bool> keep = Unfolded(files, name + QLatin1Char('/'));
     int c = 0;
-    for (const QString& file : files) {
+    for (int f = 0; f < files.size(); ++f) {
         ++c;
-        Step(STEP_FILE, name, file, c);
-        CopyOne(name, path + QLatin1Char('/') + file, target);
+        Step(STEP_FILE, name, files[f], c);
+        if (keep[f])
+            CopyOne(name, path + QLatin1Char('/') + files[f], target);
     }
     Unmount(false);
     Step(STEP_DONE, QString(), QString(), files.size() + 1);
@@ -187,6 +264,7 @@ const CUsbExport::SReport& CUsbExport::ExportFiles(const QString& project, const
     const QString target = m_stick.MountPoint() + QLatin1Char('/') + project;
     if (PrepareFolder(project, false) == 1) {
         const QString source = CFileStore::ProjectDir(project);
+        const QVector<bool> keep = Unfolded(files, project + QLatin1Char('/'));
         int i = 0;
         for (const QString& file : files) {
             ++i;
@@ -195,8 +273,16 @@ const CUsbExport::SReport& CUsbExport::ExportFiles(const QString& project, const
                 m_report.refused << file;
                 continue;
             }
+            if (!keep[i - 1])
+                continue;
             const QFileInfo onStick(target + QLatin1Char('/') + file);
-            if (onStick.exists() || onStick.isSymLink()) {
+            if (RefuseLink(onStick, project + QLatin1Char('/') + file))
+                continue;
+            if (onStick.exists() && WrittenHere(onStick.filePath())) {
+                m_report.refused << project + QLatin1Char('/') + file;
+                continue;
+            }
+            if (onStick.exists()) {
                 if (!Ask(false, file.left(file.size() - 4)))
                     continue;
                 if (!gCtrlInfo.DeleteDirectory(onStick)) {
@@ -228,7 +314,11 @@ const CUsbExport::SReport& CUsbExport::ExportFile(const QString& project, const 
         return m_report;
     }
     const QFileInfo onStick(target + QLatin1Char('/') + file);
-    if (onStick.exists() || onStick.isSymLink()) {
+    if (RefuseLink(onStick, project + QLatin1Char('/') + file)) {
+        Unmount(false);
+        return m_report;
+    }
+    if (onStick.exists()) {
         if (!Ask(false, file.left(file.size() - 4))) {
             Unmount(false);
             Step(STEP_DONE_ONE, QString(), QString(), 2);

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <functional>
 
 class CUsbStick;
+class QFileInfo;
 
 // Copies test data from the data directory to the USB stick: all projects,
 // one project, all listed test files of a project or one test file. Each
@@ -32,10 +35,13 @@ public:
 
     struct SReport
     {
-        bool bMounted = false;  // false: the stick was not mounted, nothing was written
-        int nCopied = 0;        // files that arrived on the stick
-        QStringList failed;     // "project/file" not copied, or a folder not replaced
-        QStringList refused;    // names the stick cannot hold or that are no single name
+        bool bMounted = false; // false: the stick was not mounted, nothing was written
+        int nCopied = 0;       // files that arrived on the stick
+        QStringList failed;    // "project/file" not copied, or a folder not replaced
+        // Names the stick cannot hold: no single name, characters FAT refuses,
+        // a link found where the export would write, or a name that the stick
+        // folds together (letter case) with one written before in this export.
+        QStringList refused;
         bool bFlushed = true;   // every flush worked
         bool bUnmounted = true; // the unmount worked
         // Something went wrong before the unmount.
@@ -71,7 +77,8 @@ public:
     static bool FitsStick(const QString& name);
     // Copies one file over (the target must not exist), keeps its
     // modification time and flushes it to the device. False on any failure;
-    // a partial target is removed.
+    // a partial target is removed, but a target that was there before (or a
+    // link) is neither written nor removed.
     static bool CopyFile(const QString& source, const QString& target);
 
 private:
@@ -84,8 +91,17 @@ private:
     // Copies source to the folder and flushes it; failures are recorded.
     void CopyOne(const QString& project, const QString& source, const QString& folder);
     bool RefuseName(const QString& name);
+    // Which of names to write: the first of those that the stick folds
+    // together (letter case, or the same name twice); the others are refused
+    // (reported as prefix + name).
+    QVector<bool> Unfolded(const QStringList& names, const QString& prefix);
+    // A link on the stick where the export would write: refused.
+    bool RefuseLink(const QFileInfo& info, const QString& name);
+    // Whether this export wrote path (as the stick folds names).
+    bool WrittenHere(const QString& path) const;
     void Unmount(bool flushFirst);
 
     CUsbStick& m_stick;
     SReport m_report;
+    QSet<QString> m_written; // folded paths this export created on the stick
 };

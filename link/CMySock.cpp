@@ -90,7 +90,7 @@ int PollFd(int fd, short events, int ms, short* revents)
 
 CMySock::CMySock()
     : m_bKeepLink(false), m_bStop(false), m_bBusy(false), m_nSockPort(0), m_fd(-1), m_bSockMade(false),
-      m_bConnected(false)
+      m_bConnected(false), m_bUnanswered(false)
 {
     SetIPAndPort(QString(), 0);
     m_bStop = false;
@@ -169,6 +169,7 @@ void CMySock::ConnectLocked()
         return;
     CloseLocked();
     m_bSockMade = true;
+    m_bUnanswered = false;
 
     QString ip;
     int port;
@@ -369,6 +370,11 @@ void CMySock::DrainStaleLocked()
 
 bool CMySock::SendRequestLocked(const unsigned char* tx, int n)
 {
+    if (m_bUnanswered) {
+        // No byte of the unanswered exchange's answer may reach this one.
+        CloseLocked();
+        m_bSockMade = false;
+    }
     if (m_bKeepLink && m_bSockMade && m_fd >= 0)
         DrainStaleLocked();
     ConnectLocked();
@@ -392,8 +398,10 @@ int CMySock::SendData(unsigned char* tx, int n, unsigned char* rx, int* rxLen, i
     const qint64 deadline = ZevMsecs() + 3LL * ms;
     for (;;) {
         const qint64 now = ZevMsecs();
-        if (now > deadline || m_bStop)
+        if (now > deadline || m_bStop) {
+            m_bUnanswered = true;
             return 0;
+        }
         // The wait ends at the deadline: a silent server costs the reply
         // window, not the window plus a whole wait.
         const int wait =
@@ -401,8 +409,10 @@ int CMySock::SendData(unsigned char* tx, int n, unsigned char* rx, int* rxLen, i
         const bool got = WaitNewDataLocked(wait);
         if (got || m_rxBuf.size() > 1)
             break;
+        // The peer closed: no reply can come, and no old one either; the
+        // next exchange finds the connection down and re-links.
         if (!m_bConnected)
-            return 0; // the peer closed: no reply can come
+            return 0;
         ZevSleep(kPauseMs);
     }
     // A relay status frame arriving in pieces is judged whole: the rest is
@@ -414,6 +424,9 @@ int CMySock::SendData(unsigned char* tx, int n, unsigned char* rx, int* rxLen, i
     const QByteArray reply = m_rxBuf;
     m_rxBuf.clear();
     DeliverLocked(reply, rx, rxLen);
+    // A status frame still cut at the end of the window: its rest may follow.
+    if (PartialStatusFrame(reply))
+        m_bUnanswered = true;
     m_bKeepLink = true;
     return 1;
 }
@@ -445,9 +458,13 @@ int CMySock::SendData2(unsigned char* tx, int n, unsigned char* rx, int* rxLen, 
     const qint64 deadline = ZevMsecs() + 3LL * ms;
     *rxLen = 0;
     for (;;) {
-        if (ZevMsecs() > deadline || m_bStop || !ConnectedLocked())
+        const qint64 now = ZevMsecs();
+        if (now >= deadline || m_bStop || !ConnectedLocked())
             return 0;
-        const bool got = WaitNewDataLocked(kFramedReplyWaitMs);
+        // Each poll step ends with the window, so that a reply after it is
+        // never taken for this frame's answer.
+        const int left = static_cast<int>(std::min<qint64>(kFramedReplyWaitMs, deadline - now));
+        const bool got = WaitNewDataLocked(left);
         if (got) {
             // Nothing is counted as received before it is in rx.
             if (m_rxBuf.size() < minLen)
@@ -456,7 +473,8 @@ int CMySock::SendData2(unsigned char* tx, int n, unsigned char* rx, int* rxLen, 
             if (m_rxBuf.size() < minLen)
                 continue;
             if (m_rxBuf.size() <= 1) {
-                ZevSleep(kPauseMs);
+                ZevSleep(
+                    static_cast<int>(std::min<qint64>(kPauseMs, std::max<qint64>(0, deadline - ZevMsecs()))));
                 continue;
             }
         }
@@ -520,10 +538,17 @@ int CMySock::SendDataInspection(unsigned char* tx, int n, unsigned char* rx, int
     }
     if (refused) {
         *rxLen = 0;
+        m_bUnanswered = true;
         return 0;
     }
-    if (*rxLen < 1)
+    if (*rxLen < 1) {
+        m_bUnanswered = true;
         return 0;
+    }
+    // A framed list cut off by the window: what is missing may still come.
+    const int declared = InspectionFrameLength(rx, *rxLen);
+    if (declared < 0 || *rxLen < declared)
+        m_bUnanswered = true;
     m_bKeepLink = true;
     for (int i = 0; i < *rxLen; ++i)
         qDebug("%d:%02X,%c", i, rx[i], (rx[i] >= 0x20 && rx[i] < 0x7F) ? rx[i] : '.');

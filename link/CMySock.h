@@ -26,7 +26,11 @@ public:
     enum
     {
         MaxReply = 4096,
-        MaxInspection = 64 * 1024 // the largest inspection reply taken
+        // The largest inspection reply taken (frame and text, so at most
+        // MaxInspection - 9 bytes of JSON): the one bound on an order list.
+        // A list is never cut (cut JSON is no order at all), and a bridge
+        // pier's pile list runs far past 4 KiB.
+        MaxInspection = 64 * 1024
     };
 
     CMySock();
@@ -45,7 +49,8 @@ public:
     // Discards whatever the connection holds; 1.
     int ComClearBuf() override;
     void SetIPAndPort(QString ip, int port) override;
-    // Drops the kept connection: the next exchange connects afresh.
+    // Drops the kept connection: the next exchange connects afresh. The upload
+    // code also calls it after a reply that no decoder understood.
     void SetSockNULL() override;
     // Connection request: nothing while a kept connection exists, else connects
     // anew (up to 5000 ms), then pauses one second. A raised cancel flag ends
@@ -54,7 +59,8 @@ public:
 
     // Framed exchange of the assistant link: rx may be null (send only); ms = 100
     // uses the present connection and never connects. rxLen counts only bytes
-    // delivered into rx (0 unless the result is 1).
+    // delivered into rx (0 unless the result is 1). The reply window is 3 × ms
+    // in all, whatever the step of its polls.
     int SendData2(unsigned char* tx, int n, unsigned char* rx, int* rxLen, int ms, int minLen);
     // Sends, then collects a reply of open length until the peer is silent for
     // a second, or until a framed reply ("VKT", 0x68, 16-bit little-endian
@@ -116,4 +122,8 @@ private:
     std::atomic<bool> m_bSockMade; // a connection request has run since the last drop
     bool m_bConnected;
     QByteArray m_rxBuf; // received and not yet delivered
+    // The last exchange on this connection got no whole reply in its window:
+    // the answer may still be on its way, in pieces too far apart for the
+    // drain to tell it from silence, so the next exchange connects afresh.
+    bool m_bUnanswered;
 };

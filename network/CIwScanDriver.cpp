@@ -30,6 +30,16 @@ void CWifiScanDriver::Set(CWifiScanDriver* driver)
     InstalledDriver().store(driver);
 }
 
+int CWifiScanDriver::GetRangeRecord(const char*, iw_range*)
+{
+    return -1;
+}
+
+int CWifiScanDriver::GetRequest(const char*, int, iwreq*)
+{
+    return EOPNOTSUPP;
+}
+
 CIwScanDriver::~CIwScanDriver()
 {
     Close();
@@ -99,5 +109,22 @@ int CIwScanDriver::Wait(int usec)
 {
     if (usec > 0)
         CClock::Get()->Sleep((usec + 999) / 1000);
+    return 0;
+}
+
+int CIwScanDriver::GetRangeRecord(const char* ifname, iw_range* range)
+{
+    std::memset(range, 0, sizeof *range);
+    if (m_socket < 0 || iw_get_range_info(m_socket, ifname, range) < 0)
+        return -1;
+    return 0;
+}
+
+int CIwScanDriver::GetRequest(const char* ifname, int code, iwreq* request)
+{
+    if (m_socket < 0)
+        return EBADF;
+    if (iw_get_ext(m_socket, ifname, code, request) < 0)
+        return errno ? errno : EIO;
     return 0;
 }

@@ -15,6 +15,8 @@ public:
     int Trigger(const char* ifname, const QByteArray& essid) override;
     int Read(const char* ifname, char* buffer, int size, int* length) override;
     int Wait(int usec) override;
+    int GetRangeRecord(const char* ifname, iw_range* range) override;
+    int GetRequest(const char* ifname, int code, iwreq* request) override;
 
 private:
     int m_socket = -1;

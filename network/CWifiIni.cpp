@@ -11,6 +11,19 @@ namespace {
 // A whole file is a few kilobytes; anything far larger is not ours.
 const qint64 kMaxFileBytes = 1 << 20;
 const quint32 kNullTime = 0xFFFFFFFFu;
+const quint32 kMsecsPerDay = 86400000u;
+
+// The modes a join stores: the first dialog's words, or nothing (the second
+// dialog may leave them empty).
+bool KnownAuthMode(const QString& mode)
+{
+    return mode.isEmpty() || mode == QLatin1String("WPAPSK") || mode == QLatin1String("WPA2PSK");
+}
+
+bool KnownEncrypType(const QString& type)
+{
+    return type.isEmpty() || type == QLatin1String("TKIP") || type == QLatin1String("AES");
+}
 
 } // namespace
 
@@ -57,13 +70,22 @@ bool CWifiIni::Decode(const QByteArray& bytes, CWifiIniData& data)
         in >> entry.strSsid >> entry.strPsd;
         if (in.status() != QDataStream::Ok)
             return false;
+        // A network is listed once (a new password replaces the old one):
+        // two entries of one name are not a file this program wrote.
+        for (const Wifi_Psd_Struct& earlier : read.vecPsd) {
+            if (earlier.strSsid == entry.strSsid)
+                return false;
+        }
         read.vecPsd.append(entry);
     }
     quint32 time = kNullTime;
     in >> read.strSsid >> read.strPsd >> read.strAuthMode >> read.strEncrypType >> time;
     if (in.status() != QDataStream::Ok)
         return false;
-    read.timeReLink = time == kNullTime ? QTime() : QTime::fromMSecsSinceStartOfDay(int(time % 86400000u));
+    if ((time != kNullTime && time >= kMsecsPerDay) || !KnownAuthMode(read.strAuthMode) ||
+        !KnownEncrypType(read.strEncrypType))
+        return false;
+    read.timeReLink = time == kNullTime ? QTime() : QTime::fromMSecsSinceStartOfDay(int(time));
     data = read;
     return true;
 }

@@ -56,7 +56,10 @@ public:
     static bool Save(const QString& path, const CWifiIniData& data);
 
     static QByteArray Encode(const CWifiIniData& data);
-    // false for another tag than data.strIniVer, a count outside 0-255 or a
-    // stream that ends or breaks before the last field; data is then unchanged.
+    // false for another tag than data.strIniVer, a count outside 0-255, a
+    // network listed twice, an AuthMode other than WPAPSK, WPA2PSK or empty,
+    // an EncrypType other than TKIP, AES or empty, a relink time of a day or
+    // more, or a stream that ends or breaks before the last field; data is
+    // then unchanged.
     static bool Decode(const QByteArray& bytes, CWifiIniData& data);
 };

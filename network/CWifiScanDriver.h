@@ -2,6 +2,9 @@
 
 #include <QByteArray>
 
+struct iw_range;
+struct iwreq;
+
 // The driver side of the Wi-Fi scan, one request at a time: the range record,
 // the scan trigger and the read of the results (requests SIOCSIWSCAN and
 // SIOCGIWSCAN of the wireless extensions), and the wait between reads. The
@@ -26,6 +29,15 @@ public:
     virtual int Read(const char* ifname, char* buffer, int size, int* length) = 0;
     // Waits usec microseconds: 0, EINTR when interrupted, another errno on failure.
     virtual int Wait(int usec) = 0;
+
+    // For the console reports only (iwlist.h): the driver's whole range
+    // record (negative when the interface gives none), and one get-request
+    // of the wireless extensions (an SIOCGIW code) on the interface: 0, or
+    // the errno. A request that carries a buffer names it, and its size, in
+    // request->u.data before the call. A driver that offers neither gives
+    // no reports.
+    virtual int GetRangeRecord(const char* ifname, iw_range* range);
+    virtual int GetRequest(const char* ifname, int code, iwreq* request);
 
     // The driver in use (libiw on the instrument unless a test installed another).
     static CWifiScanDriver* Get();

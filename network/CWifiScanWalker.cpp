@@ -85,6 +85,21 @@ void ClearRecord(Wifi_Info_Struct& record)
     std::memset(&record, 0, sizeof record);
 }
 
+// The payload of a pointer event, or nullptr when its length runs past the
+// event or past the end of the data the driver gave: the driver's lengths
+// are never trusted to stay inside what was read. A cut payload is dropped
+// whole, as the library drops one longer than its kind allows.
+const char* Payload(const void* pointer, int length, const char* eventEnd, const char* dataEnd)
+{
+    const char* p = static_cast<const char*>(pointer);
+    if (!p || length < 0)
+        return nullptr;
+    const char* end = eventEnd < dataEnd ? eventEnd : dataEnd;
+    if (p > end || length > end - p)
+        return nullptr;
+    return p;
+}
+
 } // namespace
 
 int CWifiScanWalker::Quality(int quality, int maxQuality)
@@ -134,7 +149,14 @@ int CWifiScanWalker::Walk(const char* buffer, int length, int weVersion, int max
     bool full = false;
     int events = 0;
     int ret = 0;
-    while (!full && (ret = iw_extract_event_stream(&stream, &event, weVersion)) > 0) {
+    const char* dataEnd = buffer + length;
+    for (;;) {
+        // A pointer event never spans values: it starts where the stream stands.
+        const char* eventStart = stream.current;
+        if (full || (ret = iw_extract_event_stream(&stream, &event, weVersion)) <= 0)
+            break;
+        const char* eventEnd =
+            event.len > 0 && event.len <= dataEnd - eventStart ? eventStart + event.len : dataEnd;
         ++events;
         if (isDebug)
             std::printf("****%0X:%d****\n", event.cmd, total);
@@ -168,7 +190,7 @@ int CWifiScanWalker::Walk(const char* buffer, int length, int weVersion, int max
         case SIOCGIWESSID:
             if (event.u.essid.flags) {
                 std::memset(record.strEssid, 0, sizeof record.strEssid);
-                const char* name = static_cast<const char*>(event.u.essid.pointer);
+                const char* name = Payload(event.u.essid.pointer, event.u.essid.length, eventEnd, dataEnd);
                 int n = event.u.essid.length;
                 if (n > IW_ESSID_MAX_SIZE)
                     n = IW_ESSID_MAX_SIZE;
@@ -182,9 +204,9 @@ int CWifiScanWalker::Walk(const char* buffer, int length, int weVersion, int max
             record.bEncode = (event.u.data.flags & IW_ENCODE_DISABLED) ? 0 : 1;
             break;
         case IWEVGENIE:
-            if (event.u.data.pointer)
-                ParseGenericElements(static_cast<const unsigned char*>(event.u.data.pointer),
-                                     event.u.data.length, record);
+            if (const char* elements = Payload(event.u.data.pointer, event.u.data.length, eventEnd, dataEnd))
+                ParseGenericElements(reinterpret_cast<const unsigned char*>(elements), event.u.data.length,
+                                     record);
             break;
         case IWEVQUAL:
             record.iQuality = Quality(event.u.qual.qual, maxQuality);

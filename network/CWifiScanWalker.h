@@ -13,7 +13,8 @@ public:
     // the caller) and sets total. A network whose name is empty or holds bytes
     // of 0x80 and above is overwritten by the next one; the last network heard
     // is kept whatever its name. Once capacity networks are kept, the rest of
-    // the stream is ignored. Returns the number of events walked.
+    // the stream is ignored. A name or element run whose length runs past its
+    // event or past length is dropped. Returns the number of events walked.
     static int Walk(const char* buffer, int length, int weVersion, int maxQuality, Wifi_Info_Struct* table,
                     int capacity, int& total);
 

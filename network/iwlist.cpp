@@ -25,15 +25,6 @@ const int kFirstBuffer = 4096;
 // The request's length field is 16 bits wide.
 const int kMaxBuffer = 0xFFFF;
 
-// The table's reports other than the scan are console output nobody asks for;
-// this program keeps only the scan and says so. One handler per report, so
-// that names of different reports stay ambiguous to the lookup.
-template <int Report> int print_unkept_info(CWifiScanDriver&, const char* ifname, char*[], int)
-{
-    std::fprintf(stderr, "%-8.16s  no such information kept.\n\n", ifname);
-    return -1;
-}
-
 // Waits usec, repeating an interrupted wait; false after another failure.
 bool WaitFor(CWifiScanDriver& driver, int usec)
 {
@@ -50,23 +41,23 @@ bool WaitFor(CWifiScanDriver& driver, int usec)
 
 const iwlist_entry iwlist_cmds[] = {
     {"scanning", print_scanning_info, -1, 3, "[essid NNN] [last]"},
-    {"frequency", print_unkept_info<1>, 0, 0, nullptr},
-    {"channel", print_unkept_info<1>, 0, 0, nullptr},
-    {"bitrate", print_unkept_info<2>, 0, 0, nullptr},
-    {"rate", print_unkept_info<2>, 0, 0, nullptr},
-    {"encryption", print_unkept_info<3>, 0, 0, nullptr},
-    {"keys", print_unkept_info<3>, 0, 0, nullptr},
-    {"power", print_unkept_info<4>, 0, 0, nullptr},
-    {"txpower", print_unkept_info<5>, 0, 0, nullptr},
-    {"retry", print_unkept_info<6>, 0, 0, nullptr},
-    {"ap", print_unkept_info<7>, 0, 0, nullptr},
-    {"accesspoints", print_unkept_info<7>, 0, 0, nullptr},
-    {"peers", print_unkept_info<7>, 0, 0, nullptr},
-    {"event", print_unkept_info<8>, 0, 0, nullptr},
-    {"auth", print_unkept_info<9>, 0, 0, nullptr},
-    {"wpakeys", print_unkept_info<10>, 0, 0, nullptr},
-    {"genie", print_unkept_info<11>, 0, 0, nullptr},
-    {"modulation", print_unkept_info<12>, 0, 0, nullptr},
+    {"frequency", print_freq_info, 0, 0, nullptr},
+    {"channel", print_freq_info, 0, 0, nullptr},
+    {"bitrate", print_bitrate_info, 0, 0, nullptr},
+    {"rate", print_bitrate_info, 0, 0, nullptr},
+    {"encryption", print_keys_info, 0, 0, nullptr},
+    {"keys", print_keys_info, 0, 0, nullptr},
+    {"power", print_pm_info, 0, 0, nullptr},
+    {"txpower", print_txpower_info, 0, 0, nullptr},
+    {"retry", print_retry_info, 0, 0, nullptr},
+    {"ap", print_ap_info, 0, 0, nullptr},
+    {"accesspoints", print_ap_info, 0, 0, nullptr},
+    {"peers", print_ap_info, 0, 0, nullptr},
+    {"event", print_event_capa_info, 0, 0, nullptr},
+    {"auth", print_auth_info, 0, 0, nullptr},
+    {"wpakeys", print_wpakeys_info, 0, 0, nullptr},
+    {"genie", print_gen_ie_info, 0, 0, nullptr},
+    {"modulation", print_modul_info, 0, 0, nullptr},
     {nullptr, nullptr, 0, 0, nullptr},
 };
 

@@ -45,3 +45,22 @@ int iwlist_scan();
 // that network) and "last" (read the results already held). 0 read and
 // walked, -1 cannot scan (range, trigger, memory, wait), -2 results unreadable.
 int print_scanning_info(CWifiScanDriver& driver, const char* ifname, char* args[], int count);
+
+// The console reports of the other commands (iwlist_reports.cpp), each from
+// the driver's range record and one get-request: frequencies, bit rates,
+// keys, power management, transmit power, retry limits, peers, event
+// capabilities, authentication, WPA keys, generic elements, modulations.
+// The report is printed only while isDebug is set; a driver without the
+// information gets its line on the error stream always (result -1, else 0).
+int print_freq_info(CWifiScanDriver& driver, const char* ifname, char* args[], int count);
+int print_bitrate_info(CWifiScanDriver& driver, const char* ifname, char* args[], int count);
+int print_keys_info(CWifiScanDriver& driver, const char* ifname, char* args[], int count);
+int print_pm_info(CWifiScanDriver& driver, const char* ifname, char* args[], int count);
+int print_txpower_info(CWifiScanDriver& driver, const char* ifname, char* args[], int count);
+int print_retry_info(CWifiScanDriver& driver, const char* ifname, char* args[], int count);
+int print_ap_info(CWifiScanDriver& driver, const char* ifname, char* args[], int count);
+int print_event_capa_info(CWifiScanDriver& driver, const char* ifname, char* args[], int count);
+int print_auth_info(CWifiScanDriver& driver, const char* ifname, char* args[], int count);
+int print_wpakeys_info(CWifiScanDriver& driver, const char* ifname, char* args[], int count);
+int print_gen_ie_info(CWifiScanDriver& driver, const char* ifname, char* args[], int count);
+int print_modul_info(CWifiScanDriver& driver, const char* ifname, char* args[], int count);

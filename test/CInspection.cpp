@@ -129,6 +129,25 @@ int CInspection::ValueFromKey(cJSON* object, const char* key, QString& out)
     return 1;
 }
 
+cJSON* CInspection::ParseWhole(const char* text, int length)
+{
+    if (!text || length <= 0)
+        return nullptr;
+    const char* end = nullptr;
+    cJSON* root = cJSON_ParseWithLengthOpts(text, static_cast<size_t>(length), &end, false);
+    if (!root)
+        return nullptr;
+    const char* stop = text + length;
+    while (end && end < stop && (*end == ' ' || *end == '\t' || *end == '\r' || *end == '\n'))
+        ++end;
+    // Whatever follows the JSON (a second order, garbage) makes the text no order.
+    if (end != stop) {
+        cJSON_Delete(root);
+        return nullptr;
+    }
+    return root;
+}
+
 namespace {
 
 // m_strJson parsed as one object, released with the holder. The text is
@@ -137,7 +156,7 @@ struct ParsedText
 {
     explicit ParsedText(const QString& json) : bytes(json.toUtf8())
     {
-        root = cJSON_ParseWithLength(bytes.constData(), static_cast<size_t>(bytes.size()));
+        root = CInspection::ParseWhole(bytes.constData(), bytes.size());
     }
     ~ParsedText() { cJSON_Delete(root); }
     ParsedText(const ParsedText&) = delete;
@@ -200,7 +219,7 @@ bool CInspection::Parse()
     // cJSON reads bytes: UTF-8 carries every character the order may hold.
     const QByteArray bytes = m_strJson.toUtf8();
     qDebug() << "jsonArray:" << bytes.size();
-    cJSON* root = cJSON_ParseWithLength(bytes.constData(), static_cast<size_t>(bytes.size()));
+    cJSON* root = ParseWhole(bytes.constData(), bytes.size());
     if (!root) {
         std::printf("ParseNew Error before: [%s]\n", ErrorPosition());
         return false;
@@ -248,12 +267,10 @@ int CInspection::ParsePileList(cJSON* root)
         return 0;
     const int count = cJSON_GetArraySize(list);
     qDebug() << "pileList size:" << count;
-    for (int i = 0; i < count; ++i) {
-        cJSON* element = cJSON_GetArrayItem(list, i);
-        if (!element) {
-            qDebug() << QStringLiteral("pileId-%1:").arg(i + 1) << "NULL";
-            continue;
-        }
+    // One walk along the elements: looking each up by its position would
+    // walk the list again for every pile.
+    int i = 0;
+    for (cJSON* element = list->child; element; element = element->next, ++i) {
         _PILELIST_ITEM pile;
         ReadFields(element, kPileFields, pile);
         qDebug() << QStringLiteral("pileId-%1:").arg(i + 1) << pile.pileId;

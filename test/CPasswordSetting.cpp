@@ -19,9 +19,6 @@ const char* const CPasswordSetting::SERVICE = "Service";
 namespace {
 
 const char* const kMethod = "pbkdf2-sha256";
-// A line with more iterations than this is not ours: a damaged or planted
-// file must not make each comparison take minutes.
-const int kMaxIterations = 1000000;
 
 // Several screens may change passwords; one rewrite of the file at a time.
 QMutex& FileMutex()
@@ -98,7 +95,7 @@ CPasswordSetting::SEntry CPasswordSetting::Stored() const
         const int iterations = f[2].toInt(&ok);
         const QByteArray salt = QByteArray::fromHex(f[3]);
         const QByteArray digest = QByteArray::fromHex(f[4]);
-        if (!ok || iterations < 1 || iterations > kMaxIterations || salt.size() < 8 ||
+        if (!ok || iterations < MIN_ITERATIONS || iterations > MAX_ITERATIONS || salt.size() < 8 ||
             digest.size() != DIGEST_BYTES)
             continue;
         e.bValid = true;

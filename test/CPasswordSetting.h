@@ -53,9 +53,15 @@ public:
     static QByteArray Digest(const QString& text, const QByteArray& salt, int iterations);
     static bool SameBytes(const QByteArray& a, const QByteArray& b);
 
+    // A line outside MIN_ITERATIONS to MAX_ITERATIONS is damage: a planted
+    // count must not make each check take seconds on the instrument (one
+    // check of ITERATIONS takes well under a second there), nor may a count
+    // far below what this program writes pass for a stored password.
     enum
     {
         ITERATIONS = 10000,
+        MIN_ITERATIONS = 1000,
+        MAX_ITERATIONS = ITERATIONS,
         SALT_BYTES = 16,
         DIGEST_BYTES = 32,
         SCREEN_LOCK_LENGTH = 6

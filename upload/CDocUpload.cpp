@@ -7,6 +7,7 @@
 
 #include "CClock.h"
 #include "CGlobals.h"
+#include "CInspection.h"
 #include "CLinkGlobals.h"
 #include "CMyGPRS.h"
 #include "CMyPack.h"
@@ -177,8 +178,12 @@ int CDoc::SendGPRSData(unsigned char* packet, int length, int slot, bool wantRep
     }
     // Something came back that no decoder accepts: an error answer (the
     // packet goes again later), never "no reply" and never an acceptance.
-    if (verdict == -1 && replyLen > 0)
+    if (verdict == -1 && replyLen > 0) {
+        // Perhaps the tail of an older answer: the next packet goes out on a
+        // fresh connection, where nothing old can reach it.
+        myGprsCom->SetSockNULL();
         return ReplyNotUnderstood;
+    }
     return verdict;
 }
 
@@ -245,18 +250,26 @@ int CDoc::GetInspection(QString& text)
     int replyLen = 0;
     const int result = SendGPRSDataInspection(order, orderLen, reply, &replyLen, kInspectionBuffer);
     replyLen = ClampLength(replyLen, kInspectionBuffer);
-    if (replyLen < 11 || std::memcmp(reply, "VKT", 3) != 0 || reply[7] != 9)
+    if (replyLen < 11 || std::memcmp(reply, "VKT", 3) != 0 || reply[7] != 9) {
+        // Whatever this was, its rest must not meet the next request.
+        if (m_pSock && replyLen > 0)
+            m_pSock->SetSockNULL();
         return -1;
+    }
 
     // The length comes from the peer: the text never runs past what arrived.
+    // The one bound on the list's size is the reply's, CMySock::MaxInspection.
     const int declared = reply[4] + 256 * reply[5] - 2;
     const int count = std::min(declared, replyLen - 9);
     if (count > 0) {
         const char* json = reinterpret_cast<const char*>(reply + 9);
-        cJSON* parsed = cJSON_ParseWithLength(json, static_cast<size_t>(count));
-        if (!parsed)
-            return InspectionNotJson;
+        // The orders are one object that ends the text; anything else (an
+        // array, a bare value, an object followed by more) is no order list.
+        cJSON* parsed = CInspection::ParseWhole(json, count);
+        const bool isObject = parsed && cJSON_IsObject(parsed);
         cJSON_Delete(parsed);
+        if (!isObject)
+            return InspectionNotJson;
         text = QString::fromUtf8(json, count);
     }
     return result < 0 ? result : 1;

@@ -78,6 +78,7 @@ private slots:
     void upload_tcpReply_resultCode_data();
     void upload_tcpReply_resultCode();
     void upload_withoutReply_one();
+    void upload_replyNotUnderstood_nextOnFreshConnection();
     void upload_silentServer_minusOneWithoutReLink();
     void upload_serverUnreachable_twoAttemptsTwoReLinks();
     void upload_noConnection_reLinksToSecondServer();
@@ -101,6 +102,10 @@ private slots:
     void inspection_lengthTwo_emptyTextOne();
     void inspection_lengthBeyondReceived_limitedToReceived();
     void inspection_notJson_errorCode();
+    void inspection_notAnOrderObject_errorCode_data();
+    void inspection_notAnOrderObject_errorCode();
+    void inspection_replyAtItsSizeBound_data();
+    void inspection_replyAtItsSizeBound();
     void inspection_sendsOrderFrame9();
     void inspection_listOver4KB_readWhole();
     void command_statusFrameByteByByte_judgedWhole();
@@ -197,6 +202,22 @@ void TestUpload::upload_tcpReply_resultCode()
     QCOMPARE(Upload("PACKET"), expected);
     QCOMPARE(server.Received(), QByteArray("PACKET"));
     QCOMPARE(m_wifi->relinks.load(), 0);
+}
+
+void TestUpload::upload_replyNotUnderstood_nextOnFreshConnection()
+{
+    // A reply no decoder takes may be the tail of an older answer: the next
+    // packet must not share the connection it came on.
+    TestTcpServer server;
+    server.SetReply("SOK-ACCEPTED");
+    myGprsCom->SetIPAndPort("127.0.0.1", server.Port());
+    QCOMPARE(Upload("ONE"), int(CDoc::ReplyNotUnderstood));
+    server.SetReply(StatusFrame(1, 0));
+    QCOMPARE(Upload("TWO"), 0);
+    QCOMPARE(server.Accepted(), 2);
+    // An understood reply keeps the connection.
+    QCOMPARE(Upload("THREE"), 0);
+    QCOMPARE(server.Accepted(), 2);
 }
 
 void TestUpload::upload_withoutReply_one()
@@ -514,6 +535,53 @@ void TestUpload::inspection_notJson_errorCode()
     QString text = "old";
     QCOMPARE(gCtrlInfo.GetInspection(text), int(CDoc::InspectionNotJson));
     QCOMPARE(text, QString());
+}
+
+void TestUpload::inspection_notAnOrderObject_errorCode_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::newRow("text after the object") << QByteArray("{\"number\":\"A\"}GARBAGE");
+    QTest::newRow("two objects") << QByteArray("{\"number\":\"A\"}{\"number\":\"B\"}");
+    QTest::newRow("an array") << QByteArray("[{\"number\":\"A\"}]");
+    QTest::newRow("a string") << QByteArray("\"number\"");
+    QTest::newRow("a number") << QByteArray("42");
+    QTest::newRow("null") << QByteArray("null");
+}
+
+void TestUpload::inspection_notAnOrderObject_errorCode()
+{
+    QFETCH(QByteArray, json);
+    TestTcpServer server;
+    server.SetReply(InspectionReply(json));
+    m_wifi->Set("127.0.0.1", server.Port());
+    QString text = "old";
+    QCOMPARE(gCtrlInfo.GetInspection(text), int(CDoc::InspectionNotJson));
+    QCOMPARE(text, QString());
+}
+
+void TestUpload::inspection_replyAtItsSizeBound_data()
+{
+    // The reply is "VKT", 0x68, length, 0x68, order, 0x00, then the text: a
+    // text of MaxInspection - 9 bytes fills the largest reply taken.
+    QTest::addColumn<int>("textBytes");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("largest") << int(CMySock::MaxInspection) - 9 << true;
+    QTest::newRow("one byte more") << int(CMySock::MaxInspection) - 8 << false;
+}
+
+void TestUpload::inspection_replyAtItsSizeBound()
+{
+    QFETCH(int, textBytes);
+    QFETCH(bool, taken);
+    const QByteArray head("{\"number\":\"BIG\",\"pad\":\"");
+    QByteArray json = head + QByteArray(textBytes - head.size() - 2, 'p') + "\"}";
+    QCOMPARE(json.size(), textBytes);
+    TestTcpServer server;
+    server.SetReply(InspectionReply(json));
+    m_wifi->Set("127.0.0.1", server.Port());
+    QString text = "old";
+    QCOMPARE(gCtrlInfo.GetInspection(text), taken ? 1 : -1);
+    QCOMPARE(text, taken ? QString::fromUtf8(json) : QString());
 }
 
 void TestUpload::inspection_sendsOrderFrame9()

@@ -7,6 +7,8 @@
 #include "CDlgExportFile.h"
 #include "CDlgProgress.h"
 #include "CModalAnswerer.h"
+#include "CUsbExport.h"
+#include "CUsbStick.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -321,6 +323,112 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, fits);
         QCOMPARE(CUsbExport::FitsStick(name), fits);
+    }
+
+    void stickLink_neverWrittenThrough_data()
+    {
+        // What a stick brought along: its project folder, or one file in it,
+        // is a link to a folder elsewhere (a file there must stay as it was).
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("folderLink");
+        QTest::addColumn<QString>("refused");
+        QTest::newRow("folder link, one file") << 4 << true << "P";
+        QTest::newRow("folder link, listed files") << 3 << true << "P";
+        QTest::newRow("folder link, one project") << 2 << true << "P";
+        QTest::newRow("folder link, all projects") << 1 << true << "P";
+        QTest::newRow("file link, one file") << 4 << false << "P/Pile1.org";
+        QTest::newRow("file link, listed files") << 3 << false << "P/Pile1.org";
+    }
+    void stickLink_neverWrittenThrough()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, folderLink);
+        QFETCH(QString, refused);
+        FilesFixture::PutPile("P", "Pile1.org");
+        const QString elsewhere = fx->root.Root() + "/elsewhere";
+        FilesFixture::Put(elsewhere + "/Pile1.org", "precious");
+        if (folderLink) {
+            QVERIFY(QFile::link(elsewhere, FilesFixture::Stick() + "/P"));
+        } else {
+            QVERIFY(QDir().mkpath(FilesFixture::Stick() + "/P"));
+            QVERIFY(QFile::link(elsewhere + "/Pile1.org", FilesFixture::Stick() + "/P/Pile1.org"));
+        }
+        CUsbStick stick;
+        CUsbExport job(stick);
+        int asked = 0;
+        job.m_ask = [&asked](bool, const QString&) { return ++asked > 0; }; // every replacement confirmed
+        const QString source = FilesFixture::DataDir() + "/P";
+        if (mode == 1)
+            job.ExportAllProjects({"P"}, {1});
+        else if (mode == 2)
+            job.ExportProject("P", source);
+        else if (mode == 3)
+            job.ExportFiles("P", {"Pile1.org"});
+        else
+            job.ExportFile("P", source + "/Pile1.org");
+        const CUsbExport::SReport& r = job.Report();
+        QCOMPARE(FilesFixture::Read(elsewhere + "/Pile1.org"), QByteArray("precious"));
+        QCOMPARE(QDir(elsewhere).entryList(QDir::Files), QStringList({"Pile1.org"}));
+        QCOMPARE(r.refused, QStringList({refused}));
+        QCOMPARE(r.nCopied, 0);
+        QCOMPARE(asked, 0);
+        QVERIFY(!r.Ok());
+        QVERIFY(r.bUnmounted);
+    }
+
+    void foldedNames_foundBeforeCopying_data()
+    {
+        // Names a FAT stick takes for one: only the first is written, the
+        // rest are reported, and nothing this export wrote is asked about or
+        // removed.
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QStringList>("alsoRefused");
+        QTest::newRow("listed files") << 3 << QStringList({"P/PILE1.org"});
+        QTest::newRow("one project") << 2 << QStringList();
+        QTest::newRow("all projects") << 1 << QStringList({"p"});
+    }
+    void foldedNames_foundBeforeCopying()
+    {
+        QFETCH(int, mode);
+        QFETCH(QStringList, alsoRefused);
+        FilesFixture::PutPile("P", "PILE1.org");
+        FilesFixture::PutPile("P", "Pile1.org");
+        FilesFixture::PutPile("P", "Pile2.org");
+        FilesFixture::PutPile("p", "Pile9.org");
+        CUsbStick stick;
+        CUsbExport job(stick);
+        int asked = 0;
+        job.m_ask = [&asked](bool, const QString&) { return ++asked > 0; };
+        if (mode == 1)
+            job.ExportAllProjects({"P", "p"}, {3, 1});
+        else if (mode == 2)
+            job.ExportProject("P", FilesFixture::DataDir() + "/P");
+        else
+            job.ExportFiles("P", {"PILE1.org", "Pile2.org", "PILE1.org", "Pile1.org"});
+        const CUsbExport::SReport& r = job.Report();
+        // One of the two names of pile 1 is on the stick, the other reported.
+        const QStringList stick1 = FilesFixture::OnStick().filter(QRegularExpression("^P/[Pp][Ii][Ll][Ee]1"));
+        QCOMPARE(stick1.size(), 1);
+        const QString other = stick1.first() == "P/PILE1.org" ? "P/Pile1.org" : "P/PILE1.org";
+        QStringList refused = alsoRefused + QStringList(other);
+        refused.sort();
+        QStringList seen = r.refused;
+        seen.sort();
+        QCOMPARE(seen, refused);
+        QCOMPARE(FilesFixture::OnStick(), QStringList({"P", stick1.first(), "P/Pile2.org"}));
+        QCOMPARE(r.nCopied, 2);
+        QCOMPARE(asked, 0);
+        QVERIFY(r.failed.isEmpty());
+        QVERIFY(!r.Ok());
+    }
+
+    void copyFile_targetThere_keptWhole()
+    {
+        FilesFixture::PutPile("P", "Pile1.org");
+        const QString target = FilesFixture::Stick() + "/Pile1.org";
+        FilesFixture::Put(target, "written before");
+        QVERIFY(!CUsbExport::CopyFile(FilesFixture::DataDir() + "/P/Pile1.org", target));
+        QCOMPARE(FilesFixture::Read(target), QByteArray("written before"));
     }
 
     void noStick_noCommand()

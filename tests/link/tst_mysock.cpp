@@ -76,6 +76,9 @@ private slots:
     void inspection_declaredLength_readWholeUpToBuffer();
     void inspection_declaredBeyondBuffer_refused();
     void framed_partialFrameThenSilence_lengthZero();
+    void framed_silentPeer_windowIsThreeTimesWait_data();
+    void framed_silentPeer_windowIsThreeTimesWait();
+    void hostile_oldAnswerInSlowPieces_nextExchangeOnFreshConnection();
 
 private:
     CSkipSleepClock* m_clock = nullptr;
@@ -309,7 +312,8 @@ void TestMySock::exchange_uploadWindow_silentServer_zeroAfter15Seconds()
     CClock::Set(m_clock);
     QCOMPARE(r, 0);
     QVERIFY2(waited >= 15000 && waited < 25000, qPrintable(QString::number(waited)));
-    QCOMPARE(server.Accepted(), 1);
+    // HELLO went unanswered: the second one went out on a fresh connection.
+    QCOMPARE(server.Accepted(), 2);
 }
 
 void TestMySock::exchange_cancelFlag_endsWait()
@@ -590,7 +594,8 @@ void TestMySock::hostile_lateAnswer_isNotTheNextReply()
     server.SetReply("FRESH");
     QCOMPARE(Exchange(sock, "TWO", &reply), 1);
     QCOMPARE(reply, QByteArray("FRESH"));
-    QCOMPARE(server.Accepted(), 1);
+    // ONE went unanswered: TWO went out on a connection of its own.
+    QCOMPARE(server.Accepted(), 2);
 }
 
 void TestMySock::hostile_answerStillStreaming_isNotTheNextReply()
@@ -668,8 +673,9 @@ void TestMySock::hostile_inspectionLateListThenClosed_notTaken()
     QTest::qWait(400);
     server.CloseClients();
     QVERIFY(server.WaitClientsClosed(2000));
-    // The late list and the close are waiting: the next request finds the
-    // connection gone instead of taking the list as its answer.
+    server.StopListening();
+    // The late list and the close are waiting: the next request needs a new
+    // connection (none comes) instead of taking the list as its answer.
     QCOMPARE(sock.SendDataInspection(reinterpret_cast<unsigned char*>(tx.data()), tx.size(), rx, &rxLen, 100),
              -1);
     QCOMPARE(rxLen, 0);
@@ -735,6 +741,67 @@ void TestMySock::framed_partialFrameThenSilence_lengthZero()
     // Nothing was copied, so nothing is reported received.
     QCOMPARE(rxLen, 0);
     QCOMPARE(rx[0], (unsigned char)0xEE);
+}
+
+void TestMySock::framed_silentPeer_windowIsThreeTimesWait_data()
+{
+    QTest::addColumn<int>("wait");
+    QTest::newRow("100 ms: 300, not one 500 ms step") << 100;
+    QTest::newRow("150 ms: 450") << 150;
+    QTest::newRow("1000 ms: 3000, not 3500") << 1000;
+}
+
+void TestMySock::framed_silentPeer_windowIsThreeTimesWait()
+{
+    QFETCH(int, wait);
+    QByteArray frame(31, 'R');
+    TestTcpServer server;
+    server.SetReply(frame, 31);
+    CMySock sock;
+    sock.SetIPAndPort("127.0.0.1", server.Port());
+    QByteArray tx(31, 'F');
+    unsigned char rx[CMySock::MaxReply];
+    int rxLen = 0;
+    QCOMPARE(sock.SendData2(reinterpret_cast<unsigned char*>(tx.data()), 31, rx, &rxLen, 1000, 31), 1);
+
+    // On a clock that moves only by the client's own waits, a peer that says
+    // nothing more costs exactly the window.
+    server.SetSilent(31);
+    CManualClock manual;
+    CClock::Set(&manual);
+    const qint64 start = manual.Msecs();
+    const int r = sock.SendData2(reinterpret_cast<unsigned char*>(tx.data()), 31, rx, &rxLen, wait, 31);
+    const qint64 spent = manual.Msecs() - start;
+    CClock::Set(m_clock);
+    QCOMPARE(r, 0);
+    QCOMPARE(rxLen, 0);
+    QCOMPARE(spent, 3LL * wait);
+}
+
+void TestMySock::hostile_oldAnswerInSlowPieces_nextExchangeOnFreshConnection()
+{
+    // A late answer arrives as GPRS and Wi-Fi deliver it: in pieces more than
+    // the drain's quiet time apart. The server never answers again.
+    TestTcpServer server;
+    server.SetReply("OK");
+    CMySock sock;
+    sock.SetIPAndPort("127.0.0.1", server.Port());
+    QCOMPARE(Exchange(sock, "ZERO", nullptr), 1);
+    QVERIFY(sock.m_bKeepLink);
+
+    TestTcpServer::Script old;
+    for (int k = 0; k < 20; ++k)
+        old.chunks << QByteArray(205, 'O');
+    old.delayMs = 1200; // far past ONE's window of 150 ms, also on a loaded machine
+    old.gapMs = 70;
+    server.SetScript(old);
+    QCOMPARE(Exchange(sock, "ONE", nullptr, 50), 0);
+    QTest::qWait(1350); // the old answer is streaming in now
+    server.SetSilent();
+    QByteArray reply;
+    QCOMPARE(Exchange(sock, "TWO", &reply, 500), 0);
+    QCOMPARE(reply, QByteArray());
+    QCOMPARE(server.Accepted(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestMySock)

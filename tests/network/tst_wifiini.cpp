@@ -87,6 +87,7 @@ private slots:
     void load_otherTag_fileDeletedDataUnchanged();
     void load_damaged_data();
     void load_damaged();
+    void load_lastMillisecondOfDayAndEmptyModes_loads();
     void save_entriesBeyond255_keepsFirst255();
     void save_ownerOnly_andNoStaleTail();
     void joiner_firstWrittenSecondReads_sameNetworksAndLast();
@@ -155,6 +156,20 @@ void TestWifiIni::load_damaged_data()
     QTest::newRow("text length past the end") << kTagBytes + Be32(1) + QByteArray::fromHex("7FFFFFF0") + "ab";
     QTest::newRow("odd text length") << kTagBytes + Be32(1) + QByteArray::fromHex("00000003") + "abc" +
                                             good.mid(kTagBytes.size() + 4);
+    QTest::newRow("relink time past a day") << good.left(good.size() - 4) + Be32(86400005);
+    QTest::newRow("relink time of a whole day") << good.left(good.size() - 4) + Be32(86400000);
+    CWifiIniData d = Sample();
+    d.strAuthMode = "WEP";
+    QTest::newRow("auth mode WEP") << CWifiIni::Encode(d);
+    d = Sample();
+    d.strEncrypType = "RC4";
+    QTest::newRow("encryption RC4") << CWifiIni::Encode(d);
+    d = Sample();
+    d.strEncrypType = "aes";
+    QTest::newRow("encryption in lower case") << CWifiIni::Encode(d);
+    d = Sample();
+    d.vecPsd = {{"Office", "old"}, {"Lab", "x"}, {"Office", "new"}};
+    QTest::newRow("one network listed twice") << CWifiIni::Encode(d);
 }
 
 void TestWifiIni::load_damaged()
@@ -169,6 +184,24 @@ void TestWifiIni::load_damaged()
     QVERIFY(!QFile::exists(path));
     QVERIFY(read.vecPsd.isEmpty());
     QVERIFY(read.strSsid.isEmpty());
+}
+
+void TestWifiIni::load_lastMillisecondOfDayAndEmptyModes_loads()
+{
+    CWifiIniData d = Sample();
+    d.strAuthMode = QString();
+    d.strEncrypType = "";
+    d.timeReLink = QTime(23, 59, 59, 999);
+    CWifiIniData read;
+    read.strIniVer = CWifiIni::Tag();
+    QVERIFY(CWifiIni::Decode(CWifiIni::Encode(d), read));
+    QCOMPARE(read.timeReLink.msecsSinceStartOfDay(), 86399999);
+    QVERIFY(read.strAuthMode.isEmpty());
+    QVERIFY(read.strEncrypType.isEmpty());
+    d.strAuthMode = "WPAPSK";
+    d.strEncrypType = "TKIP";
+    QVERIFY(CWifiIni::Decode(CWifiIni::Encode(d), read));
+    QCOMPARE(read.strAuthMode, QString("WPAPSK"));
 }
 
 void TestWifiIni::save_entriesBeyond255_keepsFirst255()

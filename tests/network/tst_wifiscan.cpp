@@ -7,10 +7,16 @@
 #include "ScanEvents.h"
 
 #include <QFile>
+#include <QTemporaryFile>
 #include <QtTest>
 
+#include <iwlib.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <functional>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -123,6 +129,174 @@ QByteArray ReadHexFixture(const QString& name)
     return bytes;
 }
 
+// A driver for the console reports: a range record and one answer per
+// get-request. Overstating, it claims more list entries, peers and bytes
+// than any record or buffer holds.
+class ReportDriver : public CWifiScanDriver
+{
+public:
+    bool hasRange = true;
+    bool overstating = false;
+    QVector<int> codes;
+
+    int Open() override { return 0; }
+    void Close() override {}
+    int GetRange(const char*, int* we, int* maxQ) override
+    {
+        *we = 22;
+        *maxQ = 100;
+        return 0;
+    }
+    int Trigger(const char*, const QByteArray&) override { return 0; }
+    int Read(const char*, char*, int, int* length) override
+    {
+        *length = 0;
+        return 0;
+    }
+    int Wait(int) override { return 0; }
+    int GetRangeRecord(const char*, iw_range* r) override
+    {
+        if (!hasRange)
+            return -1;
+        std::memset(r, 0, sizeof *r);
+        r->we_version_compiled = 22;
+        r->num_channels = 14;
+        r->num_frequency = overstating ? 255 : 2;
+        r->freq[0].m = 2412;
+        r->freq[0].e = 6;
+        r->freq[0].i = 1;
+        r->freq[1].m = 2437;
+        r->freq[1].e = 6;
+        r->freq[1].i = 6;
+        r->num_bitrates = overstating ? 255 : 2;
+        r->bitrate[0] = 1000000;
+        r->bitrate[1] = 54000000;
+        r->num_encoding_sizes = overstating ? 255 : 2;
+        r->encoding_size[0] = 5;
+        r->encoding_size[1] = 13;
+        r->max_encoding_tokens = 4;
+        r->pmp_flags = IW_POWER_PERIOD;
+        r->min_pmp = 100000;
+        r->max_pmp = 1000000;
+        r->num_txpower = overstating ? 255 : 1;
+        r->txpower[0] = 20;
+        r->txpower_capa = IW_TXPOW_DBM;
+        r->retry_capa = IW_RETRY_LIMIT;
+        r->min_retry = 1;
+        r->max_retry = 7;
+        r->event_capa[IW_EVENT_CAPA_INDEX(IWEVQUAL)] |= IW_EVENT_CAPA_MASK(IWEVQUAL);
+        r->enc_capa = IW_ENC_CAPA_WPA2 | IW_ENC_CAPA_CIPHER_CCMP;
+        r->modul_capa = IW_MODUL_DS | IW_MODUL_OFDM_G;
+        r->max_qual.qual = 100;
+        return 0;
+    }
+    int GetRequest(const char*, int code, iwreq* rq) override
+    {
+        codes << code;
+        switch (code) {
+        case SIOCGIWFREQ:
+            rq->u.freq.m = 2437;
+            rq->u.freq.e = 6;
+            break;
+        case SIOCGIWRATE:
+            rq->u.bitrate.value = 54000000;
+            rq->u.bitrate.fixed = 1;
+            break;
+        case SIOCGIWENCODE: {
+            const unsigned char key[5] = {0x11, 0x22, 0x33, 0x44, 0x55};
+            std::memcpy(rq->u.data.pointer, key, sizeof key);
+            rq->u.data.length = overstating ? 0xFFFF : sizeof key;
+            rq->u.data.flags = 1 | IW_ENCODE_RESTRICTED;
+            break;
+        }
+        case SIOCGIWPOWER:
+            rq->u.power.disabled = 1;
+            break;
+        case SIOCGIWTXPOW:
+            rq->u.txpower.value = 20;
+            rq->u.txpower.fixed = 1;
+            rq->u.txpower.flags = IW_TXPOW_DBM;
+            break;
+        case SIOCGIWRETRY:
+            rq->u.retry.value = 7;
+            rq->u.retry.flags = IW_RETRY_LIMIT;
+            break;
+        case SIOCGIWAPLIST: {
+            sockaddr* a = static_cast<sockaddr*>(rq->u.data.pointer);
+            a[0].sa_family = ARPHRD_ETHER;
+            std::memcpy(a[0].sa_data, kMacA.constData(), 6);
+            rq->u.data.length = overstating ? 1000 : 1;
+            rq->u.data.flags = 0;
+            break;
+        }
+        case SIOCGIWNAME:
+            std::strcpy(rq->u.name, "IEEE 802.11bgn");
+            break;
+        case SIOCGIWAUTH:
+            rq->u.param.value = IW_AUTH_WPA_VERSION_WPA2;
+            break;
+        case SIOCGIWENCODEEXT: {
+            iw_encode_ext* ext = static_cast<iw_encode_ext*>(rq->u.encoding.pointer);
+            ext->alg = IW_ENCODE_ALG_CCMP;
+            ext->key_len = overstating ? 0xFFFF : 16;
+            rq->u.encoding.flags = 2;
+            break;
+        }
+        case SIOCGIWGENIE: {
+            const QByteArray rsn = Ie::Rsn(4, QByteArray(1, 4));
+            std::memcpy(rq->u.data.pointer, rsn.constData(), size_t(rsn.size()));
+            rq->u.data.length = overstating ? 0xFFFF : quint16(rsn.size());
+            break;
+        }
+        case SIOCGIWMODUL:
+            rq->u.param.value = IW_MODUL_DS | IW_MODUL_OFDM_G;
+            break;
+        default:
+            return EOPNOTSUPP;
+        }
+        return 0;
+    }
+};
+
+struct Printed
+{
+    QByteArray out;
+    QByteArray err;
+};
+
+// What a call writes to standard output and the error stream.
+Printed Capture(const std::function<void()>& call)
+{
+    Printed p;
+    QTemporaryFile out, err;
+    if (!out.open() || !err.open())
+        return p;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const int savedOut = ::dup(1);
+    const int savedErr = ::dup(2);
+    ::dup2(out.handle(), 1);
+    ::dup2(err.handle(), 2);
+    call();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::dup2(savedOut, 1);
+    ::dup2(savedErr, 2);
+    ::close(savedOut);
+    ::close(savedErr);
+    out.seek(0);
+    err.seek(0);
+    p.out = out.readAll();
+    p.err = err.readAll();
+    return p;
+}
+
+struct DebugSwitch
+{
+    explicit DebugSwitch(bool on) { isDebug = on; }
+    ~DebugSwitch() { isDebug = false; }
+};
+
 } // namespace
 
 class TestWifiScan : public QObject
@@ -138,6 +312,9 @@ private slots:
     void walk_reusedRecord_startsFromZeroedFlags();
     void walk_overlongNameEvent_dropsItsPayload();
     void walk_eventsBeforeFirstNetwork_changeNothing();
+    void walk_payloadRunningPastData_dropped_data();
+    void walk_payloadRunningPastData_dropped();
+    void scan_resultsCutInAName_nameDropped();
     void walk_moreThan255Networks_stopsAt255();
     void elements_data();
     void elements();
@@ -155,6 +332,9 @@ private slots:
     void scan_socketFails_minusOneEmptyTable();
     void commandLookup_data();
     void commandLookup();
+    void reports_data();
+    void reports();
+    void reports_overstatingDriver_heldToTheRecords();
 };
 
 void TestWifiScan::walk_fixtureOfThreeCells_keepsTwoAndTheUnreadableLast()
@@ -274,6 +454,48 @@ void TestWifiScan::walk_eventsBeforeFirstNetwork_changeNothing()
     QCOMPARE(QByteArray(t.records[0].strEssid), QByteArray("A"));
     QCOMPARE(int(t.records[0].bWpa2), 0);
     QCOMPARE(t.records[0].iQuality, 10);
+}
+
+void TestWifiScan::walk_payloadRunningPastData_dropped_data()
+{
+    // The driver filled its buffer to the end: the data stops inside the
+    // last event, whose name or element would go on in the bytes behind.
+    QTest::addColumn<QByteArray>("events");
+    QTest::addColumn<int>("cut");
+    const QByteArray rsn = Ie::Rsn(4, QByteArray(1, 4));
+    QTest::newRow("name") << ScanEvents().ap(kMacB).essid("Trunc" + QByteArray(10, 'X')).bytes() << 10;
+    QTest::newRow("element") << ScanEvents().ap(kMacB).essid("Beta").genie(rsn).bytes() << rsn.size() - 4;
+}
+
+void TestWifiScan::walk_payloadRunningPastData_dropped()
+{
+    QFETCH(QByteArray, events);
+    QFETCH(int, cut);
+    const QByteArray whole = ScanEvents().network(kMacA, "Alpha", 70).bytes() + events;
+    const int length = whole.size() - cut;
+    std::vector<char> buffer(whole.constData(), whole.constData() + whole.size());
+    Table t;
+    CWifiScanWalker::Walk(buffer.data(), length, 22, 100, t.records, WifiInfoMax, t.total);
+    QCOMPARE(t.total, 2);
+    QCOMPARE(QByteArray(t.records[0].strEssid), QByteArray("Alpha"));
+    QCOMPARE(QByteArray(t.records[1].strAddress), QByteArray("66:77:88:99:AA:BB"));
+    const QByteArray name(t.records[1].strEssid);
+    QVERIFY2(name.isEmpty() || name == "Beta", name.constData());
+    QCOMPARE(int(t.records[1].bWpa2), 0);
+    QCOMPARE(int(t.records[1].bCcmp), 0);
+}
+
+void TestWifiScan::scan_resultsCutInAName_nameDropped()
+{
+    // The whole scan: the driver's results end inside the last name.
+    const QByteArray whole =
+        ScanEvents().network(kMacA, "Alpha", 70).ap(kMacB).essid("Trunc" + QByteArray(10, 'X')).bytes();
+    ScriptedDriver driver;
+    driver.reads = {{0, 0, whole.left(whole.size() - 10)}};
+    DriverInstall install(&driver);
+    QCOMPARE(iwlist_scan(), 0);
+    QCOMPARE(totalInfo, 2);
+    QCOMPARE(QByteArray(myInfo[1].strEssid), QByteArray());
 }
 
 void TestWifiScan::walk_moreThan255Networks_stopsAt255()
@@ -517,6 +739,88 @@ void TestWifiScan::commandLookup()
     QFETCH(QString, entry);
     const iwlist_entry* found = find_command(command.toLatin1().constData());
     QCOMPARE(found ? QString::fromLatin1(found->cmd) : QString(), entry);
+}
+
+void TestWifiScan::reports_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("request");
+    QTest::addColumn<QString>("report");  // a line of the report
+    QTest::addColumn<QString>("missing"); // the line without a range record
+    QTest::newRow("frequency") << "channel" << int(SIOCGIWFREQ) << "Channel 06 : 2.437 GHz"
+                               << "ra0       no frequency information.";
+    QTest::newRow("bit rate") << "bitrate" << int(SIOCGIWRATE) << "Current Bit Rate=54 Mb/s"
+                              << "ra0       no bit-rate information.";
+    QTest::newRow("keys") << "keys" << int(SIOCGIWENCODE) << "Current key [1] : 1122-3344-55"
+                          << "ra0       no encryption key information.";
+    QTest::newRow("power") << "power" << int(SIOCGIWPOWER) << "Current mode:off"
+                           << "ra0       no power management information.";
+    QTest::newRow("txpower") << "txpower" << int(SIOCGIWTXPOW) << "Current Tx-Power=20 dBm"
+                             << "ra0       no transmit-power information.";
+    QTest::newRow("retry") << "retry" << int(SIOCGIWRETRY) << "Current limit:7"
+                           << "ra0       no retry limit/lifetime information.";
+    QTest::newRow("peers") << "peers" << int(SIOCGIWAPLIST) << "    00:11:22:33:44:55"
+                           << "ra0       no peer/access-point information.";
+    QTest::newRow("events") << "event" << int(SIOCGIWNAME) << "0x8C01 : Link quality"
+                            << "ra0       no event capability information.";
+    QTest::newRow("auth") << "auth" << int(SIOCGIWAUTH) << "Current WPA version : WPA2"
+                          << "ra0       no authentication information.";
+    QTest::newRow("wpa keys") << "wpakeys" << int(SIOCGIWENCODEEXT) << "Current key [2] : CCMP, 16 bytes"
+                              << "ra0       no WPA key information.";
+    QTest::newRow("generic elements") << "genie" << int(SIOCGIWGENIE) << "WPA:0 WPA2:1 CCMP:1 TKIP:0"
+                                      << "ra0       no generic element information.";
+    QTest::newRow("modulation") << "modulation" << int(SIOCGIWMODUL) << "Current modulations : DS OFDMg"
+                                << "ra0       no modulation information.";
+}
+
+void TestWifiScan::reports()
+{
+    QFETCH(QString, command);
+    QFETCH(int, request);
+    QFETCH(QString, report);
+    QFETCH(QString, missing);
+    const iwlist_entry* entry = find_command(command.toLatin1().constData());
+    QVERIFY(entry);
+    for (bool debug : {true, false}) {
+        DebugSwitch on(debug);
+        ReportDriver driver;
+        int result = 99;
+        const Printed p = Capture([&] { result = entry->fn(driver, "ra0", nullptr, 0); });
+        QCOMPARE(result, 0);
+        QCOMPARE(driver.codes, QVector<int>({request}));
+        QCOMPARE(p.err, QByteArray());
+        if (debug)
+            QVERIFY2(p.out.contains(report.toLatin1()), p.out.constData());
+        else
+            QCOMPARE(p.out, QByteArray());
+
+        ReportDriver none;
+        none.hasRange = false;
+        const Printed q = Capture([&] { result = entry->fn(none, "ra0", nullptr, 0); });
+        QCOMPARE(result, -1);
+        QCOMPARE(q.out, QByteArray());
+        QCOMPARE(q.err, missing.toLatin1() + "\n\n");
+    }
+}
+
+void TestWifiScan::reports_overstatingDriver_heldToTheRecords()
+{
+    DebugSwitch on(true);
+    ReportDriver driver;
+    driver.overstating = true;
+    QByteArray all;
+    QVector<iwlist_handler> done;
+    for (const iwlist_entry* entry = iwlist_cmds; entry->cmd; ++entry) {
+        if (entry->fn == print_scanning_info || done.contains(entry->fn))
+            continue;
+        done << entry->fn;
+        const Printed p = Capture([&] { entry->fn(driver, "ra0", nullptr, 0); });
+        all += p.out;
+    }
+    QVERIFY(all.contains("64 peers/access-points in range"));
+    QCOMPARE(all.count("          Channel "), IW_MAX_FREQUENCIES);
+    QVERIFY(all.contains("Current key [2] : CCMP, 64 bytes"));
+    QVERIFY(all.contains(QByteArray::number(IW_GENERIC_IE_MAX) + " bytes of generic elements"));
 }
 
 QTEST_GUILESS_MAIN(TestWifiScan)

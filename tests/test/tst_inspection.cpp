@@ -49,6 +49,8 @@ private slots:
     void parse_formFollowsPileList();
     void parse_roadAfterBridge_keepsNothingOfBridge();
     void pileList_elementNotObject_emptyPile();
+    void pileList_long_readWholeInOrder();
+    void parse_whiteSpaceAfterObject_isAnOrder();
     void renderings_bridgeWithSelectedPile();
     void renderings_roadForm();
     void pileNumbers_checkAndDesignation();
@@ -120,6 +122,8 @@ void TestInspection::parse_notAnOrder_keepsRecord_data()
     QTest::newRow("an array") << R"([{"number":"X"}])";
     QTest::newRow("a number") << "5";
     QTest::newRow("empty") << "";
+    QTest::newRow("text after the object") << R"({"number":"A"}GARBAGE)";
+    QTest::newRow("a second object") << R"({"number":"A"}{"number":"B"})";
 }
 
 void TestInspection::parse_notAnOrder_keepsRecord()
@@ -187,6 +191,29 @@ void TestInspection::pileList_elementNotObject_emptyPile()
     QCOMPARE(r.GetPileNo(2), QStringLiteral("9"));
     QCOMPARE(r.GetPileNo(3), QString());
     QCOMPARE(r.GetPileNo(-1), QString());
+}
+
+void TestInspection::pileList_long_readWholeInOrder()
+{
+    QString json = QStringLiteral(R"({"number":"LONG","pileList":[)");
+    const int count = 3000;
+    for (int i = 0; i < count; ++i)
+        json += QStringLiteral(R"({"pileId":"p%1","pileNo":"%1"},)").arg(i);
+    json.chop(1);
+    json += "]}";
+    const CInspection r = Parsed(json);
+    QCOMPARE(r.m_pileList.size(), count);
+    QCOMPARE(r.m_pileList.first().pileNo, QStringLiteral("0"));
+    QCOMPARE(r.m_pileList.at(1234).pileId, QStringLiteral("p1234"));
+    QCOMPARE(r.m_pileList.last().pileNo, QString::number(count - 1));
+}
+
+void TestInspection::parse_whiteSpaceAfterObject_isAnOrder()
+{
+    bool ok = false;
+    const CInspection r = Parsed(QStringLiteral("{\"number\":\"W-1\"} \r\n\t"), &ok);
+    QVERIFY(ok);
+    QCOMPARE(r.GetId(), QStringLiteral("W-1"));
 }
 
 void TestInspection::renderings_bridgeWithSelectedPile()

@@ -29,6 +29,8 @@ private slots:
     void change_failedWrite_keepsOldPassword();
     void damagedLine_data();
     void damagedLine();
+    void iterationsAtTheEdges_accepted_data();
+    void iterationsAtTheEdges_accepted();
     void digest_isPbkdf2Sha256();
     void sameBytes();
 
@@ -167,6 +169,13 @@ void TestPasswordSetting::damagedLine_data()
     QTest::newRow("method") << "Permission md5 10 " + salt + ' ' + digest;
     QTest::newRow("iterations 0") << "Permission pbkdf2-sha256 0 " + salt + ' ' + digest;
     QTest::newRow("iterations huge") << "Permission pbkdf2-sha256 99999999 " + salt + ' ' + digest;
+    QTest::newRow("iterations one million") << "Permission pbkdf2-sha256 1000000 " + salt + ' ' + digest;
+    QTest::newRow("iterations one above the most")
+        << "Permission pbkdf2-sha256 " + QByteArray::number(CPasswordSetting::MAX_ITERATIONS + 1) + ' ' +
+               salt + ' ' + digest;
+    QTest::newRow("iterations one below the least")
+        << "Permission pbkdf2-sha256 " + QByteArray::number(CPasswordSetting::MIN_ITERATIONS - 1) + ' ' +
+               salt + ' ' + digest;
     QTest::newRow("short salt") << "Permission pbkdf2-sha256 10 6161 " + digest;
     QTest::newRow("short digest") << "Permission pbkdf2-sha256 10 " + salt + " abcd";
     QTest::newRow("missing field") << "Permission pbkdf2-sha256 10 " + salt;
@@ -187,6 +196,28 @@ void TestPasswordSetting::damagedLine()
     // A change rewrites the file with one good line.
     QVERIFY(psd.Change(QStringLiteral("zz9")));
     QVERIFY(CPasswordSetting(CPasswordSetting::PERMISSION).Matches(QStringLiteral("zz9")));
+}
+
+void TestPasswordSetting::iterationsAtTheEdges_accepted_data()
+{
+    QTest::addColumn<int>("iterations");
+    QTest::newRow("least") << int(CPasswordSetting::MIN_ITERATIONS);
+    QTest::newRow("most") << int(CPasswordSetting::MAX_ITERATIONS);
+}
+
+void TestPasswordSetting::iterationsAtTheEdges_accepted()
+{
+    QFETCH(int, iterations);
+    const QByteArray salt(16, 'b');
+    const QByteArray digest = CPasswordSetting::Digest(QStringLiteral("edge42"), salt, iterations);
+    QFile f(CPasswordSetting::FilePath());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("Permission pbkdf2-sha256 " + QByteArray::number(iterations) + ' ' + salt.toHex() + ' ' +
+            digest.toHex() + '\n');
+    f.close();
+    CPasswordSetting psd(CPasswordSetting::PERMISSION);
+    QVERIFY(!psd.IsFactory());
+    QVERIFY(psd.Matches(QStringLiteral("edge42")));
 }
 
 void TestPasswordSetting::digest_isPbkdf2Sha256()
