@@ -30,6 +30,18 @@ QString Clean(const QString& path)
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
+// A path as a field of the mount table, which separates its fields by blanks:
+// blanks and the like are written as octal escapes, as the system's own does.
+QString MountField(const QString& path)
+{
+    QString field = path;
+    field.replace(QLatin1Char('\\'), QLatin1String("\\134"));
+    field.replace(QLatin1Char(' '), QLatin1String("\\040"));
+    field.replace(QLatin1Char('\t'), QLatin1String("\\011"));
+    field.replace(QLatin1Char('\n'), QLatin1String("\\012"));
+    return field;
+}
+
 // The arguments that are no options; "-t TYPE" and "-o OPTIONS" take their value.
 QStringList Operands(const QStringList& args, bool* recursive = nullptr)
 {
@@ -139,7 +151,7 @@ bool CDemoRunner::WriteMountLines(const QStringList& lines) const
 
 int CDemoRunner::MountedAt(const QStringList& lines, const QString& path) const
 {
-    const QString p = Clean(path);
+    const QString p = MountField(Clean(path));
     for (int i = 0; i < lines.size(); ++i) {
         const QStringList fields = lines.at(i).split(QLatin1Char(' '));
         if (fields.size() >= 2 && (fields.at(0) == p || fields.at(1) == p))
@@ -171,7 +183,7 @@ CCommandRunner::Result CDemoRunner::Mount(const QStringList& args)
                     QStringLiteral("mount: %1: %2 already mounted on %1.\n")
                         .arg(operands.at(1), operands.at(0))
                         .toLocal8Bit());
-    lines << device + QLatin1Char(' ') + point + QStringLiteral(" vfat rw 0 0");
+    lines << MountField(device) + QLatin1Char(' ') + MountField(point) + QStringLiteral(" vfat rw 0 0");
     if (!WriteMountLines(lines))
         return Done(kMountFailed, {}, "mount: the demo's mount table cannot be written\n");
     return Done(0);

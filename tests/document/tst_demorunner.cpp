@@ -50,6 +50,7 @@ private slots:
     void tools_answeredAndLogged_noneStarted();
     void ps_listsTheDhcpClientOnceStarted();
     void usbStick_mountCopyRelease();
+    void mountTable_rootWithBlanks();
     void copy_outsideTheRoot_refused();
     void installedProgram_startedInsideTheDemo();
 
@@ -187,6 +188,23 @@ void TestDemoRunner::usbStick_mountCopyRelease()
     QVERIFY(QFile::remove(stick.DeviceNode()));
     QVERIFY(!stick.MountVerified());
     QVERIFY(LogLines().size() >= 10);
+}
+
+void TestDemoRunner::mountTable_rootWithBlanks()
+{
+    // A demo built in a folder whose name has a blank still sees its stick.
+    QTemporaryDir dir;
+    const QString root = dir.path() + QStringLiteral("/demo root");
+    const QString device = root + QStringLiteral("/dev/sda1");
+    const QString point = root + QStringLiteral("/mnt point");
+    QVERIFY(WriteFile(device, QByteArray()));
+    QVERIFY(QDir().mkpath(point));
+    CDemoRunner runner(root, LogPath());
+    QCOMPARE(runner.Exec(QStringLiteral("mount"), {device, point}), 0);
+    QCOMPARE(runner.Exec(QStringLiteral("mountpoint"), {QStringLiteral("-q"), point}), 0);
+    QCOMPARE(runner.Exec(QStringLiteral("mount"), {device, point}), 32);
+    QCOMPARE(runner.Exec(QStringLiteral("umount"), {point}), 0);
+    QCOMPARE(runner.Exec(QStringLiteral("mountpoint"), {QStringLiteral("-q"), point}), 32);
 }
 
 void TestDemoRunner::copy_outsideTheRoot_refused()
