@@ -30,6 +30,16 @@ QString Clean(const QString& path)
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
+// Whether path is folder or lies below it, after "." and ".." are resolved.
+bool Within(const QString& path, const QString& folder)
+{
+    if (path.isEmpty() || folder.isEmpty())
+        return false;
+    const QString p = Clean(path);
+    const QString f = Clean(folder);
+    return p == f || p.startsWith(f + QLatin1Char('/'));
+}
+
 // A path as a field of the mount table, which separates its fields by blanks:
 // blanks and the like are written as octal escapes, as the system's own does.
 QString MountField(const QString& path)
@@ -77,7 +87,11 @@ QString Quoted(const QString& arg)
 
 bool CopyFile(const QString& from, const QString& to)
 {
-    if (QFileInfo(to).isDir())
+    const QFileInfo target(to);
+    if (target.isDir())
+        return false;
+    // A file onto itself: removing the target first would lose it.
+    if (target.exists() && target.canonicalFilePath() == QFileInfo(from).canonicalFilePath())
         return false;
     QFile::remove(to);
     if (!QFile::copy(from, to))
@@ -115,10 +129,7 @@ CDemoRunner::CDemoRunner(const QString& root, const QString& logPath)
 
 bool CDemoRunner::Inside(const QString& path) const
 {
-    if (path.isEmpty())
-        return false;
-    const QString p = Clean(path);
-    return p == m_strRoot || p.startsWith(m_strRoot + QLatin1Char('/'));
+    return Within(path, m_strRoot);
 }
 
 QString CDemoRunner::MtabPath() const
@@ -243,7 +254,8 @@ CCommandRunner::Result CDemoRunner::Copy(const QStringList& args)
         if (!source.exists()) {
             ok = false;
         } else if (source.isDir()) {
-            ok = recursive && CopyTree(source.filePath(), to);
+            // A folder into itself would never end.
+            ok = recursive && !Within(to, source.filePath()) && CopyTree(source.filePath(), to);
         } else {
             ok = CopyFile(source.filePath(), to);
         }

@@ -52,6 +52,7 @@ private slots:
     void usbStick_mountCopyRelease();
     void mountTable_rootWithBlanks();
     void copy_outsideTheRoot_refused();
+    void copy_ontoItself_refusedAndKept();
     void installedProgram_startedInsideTheDemo();
 
 private:
@@ -227,6 +228,23 @@ void TestDemoRunner::copy_outsideTheRoot_refused()
         CCommandRunner::Get()->Exec(QStringLiteral("cp"), {m_root->AppDir() + QStringLiteral("/a.txt"),
                                                            m_root->Root() + QStringLiteral("/../a.txt")}),
         1);
+}
+
+void TestDemoRunner::copy_ontoItself_refusedAndKept()
+{
+    // As the system's cp: a file onto itself, or a folder into itself, is
+    // refused, and the file stays as it was.
+    const QString folder = m_root->AppDir() + QStringLiteral("/SensorPara");
+    QVERIFY(WriteFile(folder + QStringLiteral("/S1.sen"), "Version  :4.1 \n"));
+    QCOMPARE(CCommandRunner::Get()->Exec(
+                 QStringLiteral("cp"), {QStringLiteral("-rfa"), folder + QStringLiteral("/S1.sen"), folder}),
+             1);
+    QCOMPARE(ReadFile(folder + QStringLiteral("/S1.sen")), QByteArray("Version  :4.1 \n"));
+    QCOMPARE(CCommandRunner::Get()->Exec(QStringLiteral("cp"),
+                                         {QStringLiteral("-rfa"), folder, folder + QStringLiteral("/inner")}),
+             1);
+    QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/inner")));
+    QCOMPARE(ReadFile(folder + QStringLiteral("/S1.sen")), QByteArray("Version  :4.1 \n"));
 }
 
 void TestDemoRunner::installedProgram_startedInsideTheDemo()
