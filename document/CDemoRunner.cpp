@@ -30,6 +30,28 @@ QString Clean(const QString& path)
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
+// Whether path is folder or lies below it, after "." and ".." are resolved.
+bool Within(const QString& path, const QString& folder)
+{
+    if (path.isEmpty() || folder.isEmpty())
+        return false;
+    const QString p = Clean(path);
+    const QString f = Clean(folder);
+    return p == f || p.startsWith(f + QLatin1Char('/'));
+}
+
+// A path as a field of the mount table, which separates its fields by blanks:
+// blanks and the like are written as octal escapes, as the system's own does.
+QString MountField(const QString& path)
+{
+    QString field = path;
+    field.replace(QLatin1Char('\\'), QLatin1String("\\134"));
+    field.replace(QLatin1Char(' '), QLatin1String("\\040"));
+    field.replace(QLatin1Char('\t'), QLatin1String("\\011"));
+    field.replace(QLatin1Char('\n'), QLatin1String("\\012"));
+    return field;
+}
+
 // The arguments that are no options; "-t TYPE" and "-o OPTIONS" take their value.
 QStringList Operands(const QStringList& args, bool* recursive = nullptr)
 {
@@ -65,7 +87,11 @@ QString Quoted(const QString& arg)
 
 bool CopyFile(const QString& from, const QString& to)
 {
-    if (QFileInfo(to).isDir())
+    const QFileInfo target(to);
+    if (target.isDir())
+        return false;
+    // A file onto itself: removing the target first would lose it.
+    if (target.exists() && target.canonicalFilePath() == QFileInfo(from).canonicalFilePath())
         return false;
     QFile::remove(to);
     if (!QFile::copy(from, to))
@@ -103,10 +129,7 @@ CDemoRunner::CDemoRunner(const QString& root, const QString& logPath)
 
 bool CDemoRunner::Inside(const QString& path) const
 {
-    if (path.isEmpty())
-        return false;
-    const QString p = Clean(path);
-    return p == m_strRoot || p.startsWith(m_strRoot + QLatin1Char('/'));
+    return Within(path, m_strRoot);
 }
 
 QString CDemoRunner::MtabPath() const
@@ -139,7 +162,7 @@ bool CDemoRunner::WriteMountLines(const QStringList& lines) const
 
 int CDemoRunner::MountedAt(const QStringList& lines, const QString& path) const
 {
-    const QString p = Clean(path);
+    const QString p = MountField(Clean(path));
     for (int i = 0; i < lines.size(); ++i) {
         const QStringList fields = lines.at(i).split(QLatin1Char(' '));
         if (fields.size() >= 2 && (fields.at(0) == p || fields.at(1) == p))
@@ -171,7 +194,7 @@ CCommandRunner::Result CDemoRunner::Mount(const QStringList& args)
                     QStringLiteral("mount: %1: %2 already mounted on %1.\n")
                         .arg(operands.at(1), operands.at(0))
                         .toLocal8Bit());
-    lines << device + QLatin1Char(' ') + point + QStringLiteral(" vfat rw 0 0");
+    lines << MountField(device) + QLatin1Char(' ') + MountField(point) + QStringLiteral(" vfat rw 0 0");
     if (!WriteMountLines(lines))
         return Done(kMountFailed, {}, "mount: the demo's mount table cannot be written\n");
     return Done(0);
@@ -231,7 +254,8 @@ CCommandRunner::Result CDemoRunner::Copy(const QStringList& args)
         if (!source.exists()) {
             ok = false;
         } else if (source.isDir()) {
-            ok = recursive && CopyTree(source.filePath(), to);
+            // A folder into itself would never end.
+            ok = recursive && !Within(to, source.filePath()) && CopyTree(source.filePath(), to);
         } else {
             ok = CopyFile(source.filePath(), to);
         }

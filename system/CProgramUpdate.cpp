@@ -143,22 +143,19 @@ CProgramUpdate::Result CProgramUpdate::Check()
     // An instrument that holds the maker's key takes signed programs only; one
     // without it takes the program file of the stick's root, as shipped.
     const QFileInfo keyInfo(PublicKeyPath());
-    if (!keyInfo.exists() && !keyInfo.isSymLink()) {
-        m_program = program;
-        m_bChecked = true;
-        return OK;
+    if (keyInfo.exists() || keyInfo.isSymLink()) {
+        QFile keyFile(PublicKeyPath());
+        if (!keyInfo.isFile() || !keyFile.open(QIODevice::ReadOnly))
+            return NO_KEY;
+        const QByteArray key = keyFile.read(16 * 1024);
+        QFile sigFile(m_strPath + QStringLiteral(".sig"));
+        const QFileInfo sigInfo(sigFile.fileName());
+        if (sigInfo.isSymLink() || !sigInfo.isFile() || !sigFile.open(QIODevice::ReadOnly))
+            return NO_SIGNATURE;
+        const QByteArray signature = sigFile.read(SIGNATURE_BYTES + 1);
+        if (!Verify(program, signature, key))
+            return BAD_SIGNATURE;
     }
-    QFile keyFile(PublicKeyPath());
-    if (!keyInfo.isFile() || !keyFile.open(QIODevice::ReadOnly))
-        return NO_KEY;
-    const QByteArray key = keyFile.read(16 * 1024);
-    QFile sigFile(m_strPath + QStringLiteral(".sig"));
-    const QFileInfo sigInfo(sigFile.fileName());
-    if (sigInfo.isSymLink() || !sigInfo.isFile() || !sigFile.open(QIODevice::ReadOnly))
-        return NO_SIGNATURE;
-    const QByteArray signature = sigFile.read(SIGNATURE_BYTES + 1);
-    if (!Verify(program, signature, key))
-        return BAD_SIGNATURE;
     m_program = program;
     m_bChecked = true;
     return OK;

@@ -13,6 +13,22 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+namespace {
+
+// A reply of that kind and code, with its sequence byte and counter.
+QByteArray Reply(int kind, int code, int seq, int counter)
+{
+    QByteArray b(31, '\0');
+    b[0] = char(kind);
+    b[1] = char(code);
+    b[22] = char(seq);
+    b[25] = char(counter);
+    b[29] = char(Sum8(b, 0, 29));
+    return b;
+}
+
+} // namespace
+
 class TestAssistantCtrl : public QObject
 {
     Q_OBJECT
@@ -45,6 +61,9 @@ private:
     void AddLog(int kind);
     void Link();
     void IssueTask();
+    // Two readings and a log entry; a parameter frame and a data frame are
+    // behind us (counter 2, log index 0); the caller sets the data index.
+    void TwoFramesBehind();
 
     TestRoot* m_root = nullptr;
     CManualClock m_clock{QDateTime(QDate(2021, 3, 4), QTime(9, 0, 0))};
@@ -116,21 +135,26 @@ void TestAssistantCtrl::IssueTask()
     QVERIFY(m_ctrl->m_bTaskIssued);
 }
 
+void TestAssistantCtrl::TwoFramesBehind()
+{
+    AddReadings(2);
+    AddLog(0);
+    Link();
+    IssueTask();
+    m_ctrl->SendPacket(QAssitantLoadCtrl::PACK_PARA);
+    m_ctrl->m_nFrameCount = 1;
+    m_ctrl->SendPacket(QAssitantLoadCtrl::PACK_DATA);
+    m_ctrl->m_nFrameCount = 2;
+    m_ctrl->m_nLogIndex = 0;
+}
+
 void TestAssistantCtrl::classify_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QByteArray>("reply"); // "" = silence; kind/code/seq patched below
     QTest::addColumn<int>("result");
     // The frames of the fixture carry counter 2.
-    auto r = [](int k, int code, int seq = 1, int counter = 2) {
-        QByteArray b(31, '\0');
-        b[0] = char(k);
-        b[1] = char(code);
-        b[22] = char(seq);
-        b[25] = char(counter);
-        b[29] = char(Sum8(b, 0, 29));
-        return b;
-    };
+    auto r = [](int k, int code, int seq = 1, int counter = 2) { return Reply(k, code, seq, counter); };
     QTest::newRow("parameter ack") << 1 << r(1, 5, 0) << 1;
     QTest::newRow("parameter resend") << 1 << r(1, 3, 0) << -2;
     QTest::newRow("parameter, data ack") << 1 << r(2, 5, 0) << -2;
@@ -163,17 +187,8 @@ void TestAssistantCtrl::classify()
 {
     QFETCH(int, kind);
     QFETCH(QByteArray, reply);
-    AddReadings(2);
-    AddLog(0);
-    Link();
-    IssueTask();
-    // A parameter frame and a data frame are behind us (counter 2, data 1).
-    m_ctrl->SendPacket(QAssitantLoadCtrl::PACK_PARA);
-    m_ctrl->m_nFrameCount = 1;
-    m_ctrl->SendPacket(QAssitantLoadCtrl::PACK_DATA);
-    m_ctrl->m_nFrameCount = 2;
+    TwoFramesBehind();
     m_ctrl->m_nDataIndex = 1;
-    m_ctrl->m_nLogIndex = 0;
     if (kind == 2)
         m_ctrl->m_nDataIndex = 0; // the data frame of reading 1 (sequence byte 1)
     m_link->m_next << [reply](const QByteArray&) { return reply; };
@@ -185,36 +200,19 @@ void TestAssistantCtrl::lateReply_passedOver_answerAwaited_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<QByteArray>("late"); // the reply that comes first
     QTest::addColumn<int>("window");
-    auto r = [](int k, int code, int seq, int counter) {
-        QByteArray b(31, '\0');
-        b[0] = char(k);
-        b[1] = char(code);
-        b[22] = char(seq);
-        b[25] = char(counter);
-        b[29] = char(Sum8(b, 0, 29));
-        return b;
-    };
     // The frames of the fixture carry counter 2; the data frame sequence byte 1.
-    QTest::newRow("parameter, a heartbeat's reply") << 1 << r(0, 5, 0, 0) << 300;
-    QTest::newRow("data, the reading before's") << 2 << r(2, 5, 0, 1) << 9000;
-    QTest::newRow("log, the log entry before's") << 6 << r(3, 5, 0, 1) << 9000;
-    QTest::newRow("end, the parameter frame's") << 4 << r(1, 5, 0, 0) << 300;
+    QTest::newRow("parameter, a heartbeat's reply") << 1 << Reply(0, 5, 0, 0) << 300;
+    QTest::newRow("data, the reading before's") << 2 << Reply(2, 5, 0, 1) << 9000;
+    QTest::newRow("log, the log entry before's") << 6 << Reply(3, 5, 0, 1) << 9000;
+    QTest::newRow("end, the parameter frame's") << 4 << Reply(1, 5, 0, 0) << 300;
 }
 
 void TestAssistantCtrl::lateReply_passedOver_answerAwaited()
 {
     QFETCH(int, kind);
     QFETCH(QByteArray, late);
-    AddReadings(2);
-    AddLog(0);
-    Link();
-    IssueTask();
-    m_ctrl->SendPacket(QAssitantLoadCtrl::PACK_PARA);
-    m_ctrl->m_nFrameCount = 1;
-    m_ctrl->SendPacket(QAssitantLoadCtrl::PACK_DATA);
-    m_ctrl->m_nFrameCount = 2;
+    TwoFramesBehind();
     m_ctrl->m_nDataIndex = 0;
-    m_ctrl->m_nLogIndex = 0;
     const int before = m_link->m_sent.size();
     m_link->m_next << [late](const QByteArray&) { return late; };
     m_link->m_later << [](const QByteArray& f) { return FakeAssistantLink::Ack(f); };

@@ -50,7 +50,9 @@ private slots:
     void tools_answeredAndLogged_noneStarted();
     void ps_listsTheDhcpClientOnceStarted();
     void usbStick_mountCopyRelease();
+    void mountTable_rootWithBlanks();
     void copy_outsideTheRoot_refused();
+    void copy_ontoItself_refusedAndKept();
     void installedProgram_startedInsideTheDemo();
 
 private:
@@ -189,6 +191,23 @@ void TestDemoRunner::usbStick_mountCopyRelease()
     QVERIFY(LogLines().size() >= 10);
 }
 
+void TestDemoRunner::mountTable_rootWithBlanks()
+{
+    // A demo built in a folder whose name has a blank still sees its stick.
+    QTemporaryDir dir;
+    const QString root = dir.path() + QStringLiteral("/demo root");
+    const QString device = root + QStringLiteral("/dev/sda1");
+    const QString point = root + QStringLiteral("/mnt point");
+    QVERIFY(WriteFile(device, QByteArray()));
+    QVERIFY(QDir().mkpath(point));
+    CDemoRunner runner(root, LogPath());
+    QCOMPARE(runner.Exec(QStringLiteral("mount"), {device, point}), 0);
+    QCOMPARE(runner.Exec(QStringLiteral("mountpoint"), {QStringLiteral("-q"), point}), 0);
+    QCOMPARE(runner.Exec(QStringLiteral("mount"), {device, point}), 32);
+    QCOMPARE(runner.Exec(QStringLiteral("umount"), {point}), 0);
+    QCOMPARE(runner.Exec(QStringLiteral("mountpoint"), {QStringLiteral("-q"), point}), 32);
+}
+
 void TestDemoRunner::copy_outsideTheRoot_refused()
 {
     QTemporaryDir outside;
@@ -209,6 +228,23 @@ void TestDemoRunner::copy_outsideTheRoot_refused()
         CCommandRunner::Get()->Exec(QStringLiteral("cp"), {m_root->AppDir() + QStringLiteral("/a.txt"),
                                                            m_root->Root() + QStringLiteral("/../a.txt")}),
         1);
+}
+
+void TestDemoRunner::copy_ontoItself_refusedAndKept()
+{
+    // As the system's cp: a file onto itself, or a folder into itself, is
+    // refused, and the file stays as it was.
+    const QString folder = m_root->AppDir() + QStringLiteral("/SensorPara");
+    QVERIFY(WriteFile(folder + QStringLiteral("/S1.sen"), "Version  :4.1 \n"));
+    QCOMPARE(CCommandRunner::Get()->Exec(
+                 QStringLiteral("cp"), {QStringLiteral("-rfa"), folder + QStringLiteral("/S1.sen"), folder}),
+             1);
+    QCOMPARE(ReadFile(folder + QStringLiteral("/S1.sen")), QByteArray("Version  :4.1 \n"));
+    QCOMPARE(CCommandRunner::Get()->Exec(QStringLiteral("cp"),
+                                         {QStringLiteral("-rfa"), folder, folder + QStringLiteral("/inner")}),
+             1);
+    QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/inner")));
+    QCOMPARE(ReadFile(folder + QStringLiteral("/S1.sen")), QByteArray("Version  :4.1 \n"));
 }
 
 void TestDemoRunner::installedProgram_startedInsideTheDemo()

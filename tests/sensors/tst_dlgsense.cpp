@@ -74,31 +74,6 @@ struct ShownTest
     }
 };
 
-void FitOnly(CAcqHarness& h, const QVector<int>& channels, const QVector<int>& types = {})
-{
-    h.Box(0, [&](CSimBox& b) {
-        CSimBox::Config& c = b.Configure();
-        for (int k = 0; k < CSimBox::GAUGES; ++k) {
-            c.fitted[k] = channels.contains(k + 1);
-            const int i = channels.indexOf(k + 1);
-            c.type[k] = i >= 0 && i < types.size() ? types[i] : 0;
-        }
-    });
-}
-
-// A test that has not started, nothing selected.
-void Fresh(CZEVExp* t)
-{
-    for (int k = 0; k < 16; ++k) {
-        t->m_ExpPara.m_bSwitch[k] = false;
-        t->m_ExpPara.m_bSwitch2[k] = false;
-        t->m_SetSensor.m_bChannel[k] = false;
-        t->m_SetSensor.m_bUsed[k] = false;
-        t->m_SetSensor.m_bExist[k] = false;
-    }
-    t->m_ThreadStates.SetState(CThreadStates::KIND_EXP, 257, false);
-}
-
 QString Reading(float value, int decimals)
 {
     return QString::number(double(value), 'f', decimals);

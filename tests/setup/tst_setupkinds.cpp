@@ -5,8 +5,6 @@
 #include "SetupTestSupport.h"
 
 #include "CDlgSet.h"
-#include "CSimBox.h"
-#include "CThreadStates.h"
 #include "SenseThread.h"
 
 #include <QComboBox>
@@ -19,22 +17,11 @@ namespace {
 // test takes them over into the test object.
 bool Detect(CAcqHarness& h, const QVector<int>& kinds)
 {
-    h.Box(0, [&](CSimBox& b) {
-        CSimBox::Config& c = b.Configure();
-        for (int k = 0; k < CSimBox::GAUGES; ++k) {
-            c.fitted[k] = k < kinds.size();
-            c.type[k] = k < kinds.size() ? kinds[k] : 0;
-        }
-    });
-    CZEVExp* t = h.Exp();
-    for (int k = 0; k < 16; ++k) {
-        t->m_ExpPara.m_bSwitch[k] = false;
-        t->m_ExpPara.m_bSwitch2[k] = false;
-        t->m_SetSensor.m_bChannel[k] = false;
-        t->m_SetSensor.m_bUsed[k] = false;
-        t->m_SetSensor.m_bExist[k] = false;
-    }
-    t->m_ThreadStates.SetState(CThreadStates::KIND_EXP, 257, false);
+    QVector<int> channels;
+    for (int k = 0; k < kinds.size(); ++k)
+        channels << k + 1;
+    FitOnly(h, channels, kinds);
+    Fresh(h.Exp());
     SenseThread s;
     h.Clock().Register(&s);
     s.Start(0);

@@ -463,3 +463,30 @@ int CAcqHarness::Commands(int slot, int code)
     Box(slot, [&](CSimBox& b) { n = b.Commands(code); });
     return n;
 }
+
+void FitOnly(CAcqHarness& h, const QVector<int>& channels, const QVector<int>& types)
+{
+    h.Box(0, [&](CSimBox& b) {
+        CSimBox::Config& c = b.Configure();
+        for (int k = 0; k < CSimBox::GAUGES; ++k) {
+            c.fitted[k] = false;
+            c.type[k] = 0;
+        }
+        for (int i = 0; i < channels.size(); ++i) {
+            c.fitted[channels[i] - 1] = true;
+            c.type[channels[i] - 1] = i < types.size() ? types[i] : 0;
+        }
+    });
+}
+
+void Fresh(CZEVExp* t, int word)
+{
+    for (int k = 0; k < 16; ++k) {
+        t->m_ExpPara.m_bSwitch[k] = false;
+        t->m_ExpPara.m_bSwitch2[k] = false;
+        t->m_SetSensor.m_bChannel[k] = false;
+        t->m_SetSensor.m_bUsed[k] = false;
+        t->m_SetSensor.m_bExist[k] = false;
+    }
+    t->m_ThreadStates.SetState(CThreadStates::KIND_EXP, word, false);
+}

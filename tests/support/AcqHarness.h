@@ -225,3 +225,10 @@ private:
     QVector<Event> m_events;
     QVector<Exchange> m_exchanges;
 };
+
+// Box 0 with only the given gauges fitted (channel numbers from 1), each of
+// the kind at its place in types (0 past its end); no other gauge.
+void FitOnly(CAcqHarness& h, const QVector<int>& channels, const QVector<int>& types = {});
+// A test that has not started: nothing selected, nothing live, its test
+// state word set to word.
+void Fresh(CZEVExp* t, int word = 257);
