@@ -617,7 +617,10 @@ void CDlgMain::on_btnStart_clicked()
         exp->fnAddLog(0, tr("恢复开始试验!"), 0, 0);
         UpdateShowExpStates(slot, 16);
     } else {
+        // The loop's first stage is the level the schedule stands on: the
+        // plan's first stage, not the zero (or a pre-load) left behind.
         tmp.m_fTarget = plan.m_fFirstLoad;
+        tmp.m_fCurJi = plan.m_fFirstLoad;
         exp->fnAddLog(0, tr("开始试验!"), 0, 0);
         UpdateShowExpStates(slot, 15);
     }

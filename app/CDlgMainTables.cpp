@@ -635,7 +635,7 @@ void CDlgMain::UpdateDataToView(int id, bool force)
             int cycle = 0;
             float cycleBase = data.raw[0].fKongZai;
             int m = 0;
-            int step = 0;
+            int levelStart = 0;
             bool hide = false;
             bool keep = false;
             QVector<QString> text(fields);
@@ -708,15 +708,13 @@ void CDlgMain::UpdateDataToView(int id, bool force)
                         m += loading ? load[0] : load[1];
                 } else if (newLevel) {
                     m = keep ? (loading ? load[0] : unload[0]) : 0;
-                    step = 0;
+                    levelStart = i;
                 } else {
-                    const int* intervals = loading ? load : unload;
-                    if (step < 9) {
-                        m += intervals[step];
-                        ++step;
-                    } else {
-                        m += intervals[8];
-                    }
+                    // From the level's first reading to this one, as the
+                    // summary counts the level: a timed record lands on its
+                    // schedule time, a forced or late one and the live row
+                    // show when they were taken.
+                    m = qMax(0, CData::Minutes(data.raw[levelStart].strTime, reading.strTime));
                 }
 
                 if (hide && !keep)

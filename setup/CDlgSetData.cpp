@@ -403,23 +403,8 @@ void CDlgSetData::on_btnOK_clicked()
         return;
     }
 
-    auto load = [divisor](const QString& text) { return float(CLoadPlan::Value(text) * divisor); };
     target.m_fYaLiXiShu = CLoadPlan::Value(ui->edXiShu->text());
-    target.m_fAllowDown = load(page.strAllowDown);
-    target.m_fFirstLoad = load(page.strFirstLoadBak);
-    target.m_nJiNum = CSetupRules::IntOf(page.strJiaJiShu);
-    target.m_fJiaXiuDing = load(page.strJiaXiuDing);
-    target.m_fMaxLoad = load(page.strMaxLoad);
-    target.m_nXieJiNum = CSetupRules::IntOf(page.strXieJiShu);
-    target.m_fYaPing = load(ui->edYaPing->text());
-    target.m_fMaxYaLi = float(double(target.m_fMaxLoad) * 1.1);
-    target.m_nYaPing = ui->cBtnYaPing->isChecked() ? 1 : 0;
-    for (int i = 0; i < SLoadPlanTexts::LOADING; ++i)
-        target.m_fZiDingJia[i] = CLoadPlan::StoredStage(page.strJia[i], divisor);
-    for (int i = 0; i < SLoadPlanTexts::UNLOADING; ++i)
-        target.m_fZiDingXie[i] = CLoadPlan::StoredStage(page.strXie[i], divisor);
-    target.m_bZiDingJia = customJia;
-    target.m_bZiDingXie = customXie;
+    StorePlan(target, page);
     target.m_nYaLiType = oil ? 0 : 1;
 
     gCtrlInfo.m_bColShow[5] = oil;
@@ -445,8 +430,35 @@ void CDlgSetData::on_btnNext_clicked()
         Notice(tr("卸载级数不能小于2!"));
 }
 
+void CDlgSetData::StorePlan(CSetData& target, const SLoadPlanTexts& page) const
+{
+    const double divisor = Divisor();
+    auto load = [divisor](const QString& text) { return float(CLoadPlan::Value(text) * divisor); };
+    target.m_fAllowDown = load(page.strAllowDown);
+    target.m_fFirstLoad = load(page.strFirstLoadBak);
+    target.m_nJiNum = CSetupRules::IntOf(page.strJiaJiShu);
+    target.m_fJiaXiuDing = load(page.strJiaXiuDing);
+    target.m_fMaxLoad = load(page.strMaxLoad);
+    target.m_nXieJiNum = CSetupRules::IntOf(page.strXieJiShu);
+    target.m_fYaPing = load(ui->edYaPing->text());
+    target.m_fMaxYaLi = float(double(target.m_fMaxLoad) * 1.1);
+    target.m_nYaPing = ui->cBtnYaPing->isChecked() ? 1 : 0;
+    for (int i = 0; i < SLoadPlanTexts::LOADING; ++i)
+        target.m_fZiDingJia[i] = CLoadPlan::StoredStage(page.strJia[i], divisor);
+    for (int i = 0; i < SLoadPlanTexts::UNLOADING; ++i)
+        target.m_fZiDingXie[i] = CLoadPlan::StoredStage(page.strXie[i], divisor);
+    target.m_bZiDingJia = ui->cBtnAutoJia->isChecked();
+    target.m_bZiDingXie = ui->cBtnAutoXie->isChecked();
+}
+
 void CDlgSetData::on_btnLast_clicked()
 {
+    // The wizard's way back leads to the jack page, where a plan refused for
+    // the jacks' rated force is put right; the plan as typed waits for the
+    // next visit. It is checked again there: this page's Next is the only way
+    // on to the sensors and the start.
+    if (m_nMode != 0 && m_pOwner)
+        StorePlan(m_pOwner->m_SetData, Texts());
     reject();
 }
 

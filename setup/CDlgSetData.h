@@ -66,6 +66,8 @@ private:
     bool HorizontalCyclic() const;
     void Enter(QLineEdit* edit);
     void ShowRefusal(const SLoadPlanCheck& check);
+    // The plan's fields as the page shows them, unchecked, into target.
+    void StorePlan(CSetData& target, const SLoadPlanTexts& page) const;
 
     Ui::CDlgSetData* ui;
 };

@@ -174,7 +174,9 @@ void TestDlgMainNetPty::cleanup()
 void TestDlgMainNetPty::Serve()
 {
     QVERIFY(m_peer->LinkAs(QStringLiteral("/dev/ttyS1")));
-    m_net->Serve(*m_peer);
+    // The boxes' physics on the program's clock: a started test's pump
+    // brings its first stage up.
+    m_net->Serve(*m_peer, [] { return ZevMsecs(); });
     m_peer->Start();
 }
 
@@ -334,7 +336,11 @@ void TestDlgMainNetPty::twoTests_oneRenetworkedWhileTheOtherKeepsItsReadings()
     for (int k = 0; k < 4; ++k)
         first->m_ExpPara.m_bSwitch[k] = true;
     std::atomic<int> readings{0};
+    std::atomic<int> shownState{-1};
     connect(first->m_pQueryThread, &QueryThread::UpdateDataToView, this, [&readings] { ++readings; });
+    connect(
+        first->m_pQueryThread, &QueryThread::SetShowExpStates, this,
+        [&shownState](int, int code) { shownState = code; }, Qt::DirectConnection);
     {
         CModalAnswerer answers;
         answers.PushReject(); // no pre-loading
@@ -343,6 +349,9 @@ void TestDlgMainNetPty::twoTests_oneRenetworkedWhileTheOtherKeepsItsReadings()
     }
     QVERIFY(first->m_pQueryThread->isRunning());
     QVERIFY(QTest::qWaitFor([&readings] { return readings >= 3; }, 30000));
+    // Its first stage reached and held: a working pump would call the window
+    // back to it.
+    QVERIFY(QTest::qWaitFor([&shownState] { return shownState == QueryThread::STATE_HOLDING; }, 30000));
 
     // The second test is networked again while the first one reads.
     m_window->on_btnExp2_clicked();

@@ -82,6 +82,7 @@ private slots:
     void start_refusals();
     void start_onSimulatedBox_logsParametersAndRuns();
     void start_threeFailedConfigurations_redText();
+    void start_automaticWithoutPreload_holdsPlansFirstStage();
     void start_pausedCyclicTest_keepsItsCycleCount();
     void startOptions_perMode_data();
     void startOptions_perMode();
@@ -546,6 +547,50 @@ void TestDlgMainStart::start_onSimulatedBox_logsParametersAndRuns()
     // The window's end processing closed the ended test.
     QVERIFY(m_harness->RunUntil(
         [exp] { return exp->m_ThreadStates.GetState(CThreadStates::KIND_EXP) == 263; }, 10 * 1000));
+}
+
+void TestDlgMainStart::start_automaticWithoutPreload_holdsPlansFirstStage()
+{
+    Build();
+    CZEVExp* exp = pZEVExp[0];
+    Networked(exp);
+    exp->m_SetInit.m_strPile = QStringLiteral("A1");
+    // 3 000 kN in 5 stages as the load plan page makes it: 1 200 first, then
+    // steps of 600. The working state as the window's test set-up leaves it.
+    CSetData& plan = exp->m_SetData;
+    plan.m_fMaxLoad = 3000;
+    plan.m_nJiNum = 5;
+    plan.m_fStep = 600;
+    plan.m_fFirstLoad = 1200;
+    plan.m_fMaxYaLi = 3300;
+    plan.m_bZiDingJia = false;
+    exp->m_ExpPara.m_nLoadMode = 1;
+    QCOMPARE(exp->m_ExpParaTmp.m_fCurJi, 0.f);
+    CModalAnswerer answers;
+    answers.PushReject(); // no pre-loading
+    answers.Push([](QDialog* d) {
+        QVERIFY(Click(d, "rBtnAuto"));
+        QVERIFY(Click(d, "btnOK"));
+    });
+    m_pWindow->ui->btnStart->click();
+    QVERIFY(exp->m_pQueryThread->isRunning());
+    // The loop's first stage goes to the box: readings of the stage carry it.
+    QVERIFY(m_harness->RunUntil([this] { return !m_harness->Readings(0).isEmpty(); }, 5 * 60 * 1000));
+    m_harness->RunFor(3000);
+    const QVector<Data_Struct> rows = m_harness->Readings(0);
+    QVERIFY(!rows.isEmpty());
+    QCOMPARE(rows.last().fKongZai, 1200.f);
+    QCOMPARE(exp->m_ExpParaTmp.m_fCurJi, 1200.f);
+    // The next stage the window offers is the plan's second.
+    QCOMPARE(exp->GetNextLoad(), 1800.f);
+
+    exp->m_ExpParaTmp.m_bPause = true;
+    exp->m_pQueryThread->Finish();
+    QElapsedTimer waited;
+    waited.start();
+    while (exp->m_pQueryThread->isRunning() && waited.elapsed() < 60000)
+        m_harness->RunFor(1000);
+    QVERIFY(!exp->m_pQueryThread->isRunning());
 }
 
 void TestDlgMainStart::start_threeFailedConfigurations_redText()

@@ -96,6 +96,7 @@ private slots:
     void detailCells_averagesInTheirColumns();
     void detailCells_hideZero();
     void detailCells_levelsShadesAndIntervals();
+    void detailAndSummary_forcedAndLiveRowsShowWhenTaken();
     void detailCells_cyclicHorizontal();
     void detailCells_decimalsAndKPa_data();
     void detailCells_decimalsAndKPa();
@@ -473,9 +474,13 @@ void TestDlgMainTables::detailCells_levelsShadesAndIntervals()
     Setup(0, {0});
     QVector<Data_Struct> r;
     r << Reading(100, 0) << Reading(100.05f, 5) << Reading(100.2f, 10);
-    for (int k = 0; k < 11; ++k)
-        r << Reading(100.2f, 11 + k);
-    r << Reading(50, 60) << Reading(50, 75);
+    // The level's records at their record times: the ninth interval repeats.
+    int due = 10;
+    for (int k = 0; k < 11; ++k) {
+        due += load[qMin(k, 8)];
+        r << Reading(100.2f, due);
+    }
+    r << Reading(50, due + 30) << Reading(50, due + 45);
     Fill(r);
     Show(0);
     // 100.05 is the same level, 100.2 a new one with the other shade.
@@ -498,6 +503,37 @@ void TestDlgMainTables::detailCells_levelsShadesAndIntervals()
     QCOMPARE(Pen(Detail(), 14), 0);
     // Fields not wanted: no direction column outside a cyclic test.
     QCOMPARE(Col(1), 0);
+}
+
+void TestDlgMainTables::detailAndSummary_forcedAndLiveRowsShowWhenTaken()
+{
+    CZEVExp* t = Shown();
+    const int load[9] = {5, 10, 15, 15, 15, 30, 30, 30, 30};
+    for (int k = 0; k < 9; ++k)
+        t->m_SetData.m_nJiaZaiTime[k] = load[k];
+    Setup(0, {0});
+    // Records at 0, 5 and 15 minutes, one forced at 15.5, the live row at 21;
+    // then the next level.
+    QVector<Data_Struct> r;
+    r << Reading(600, 0) << Reading(600, 5) << Reading(600, 15) << Reading(600, 15) << Reading(600, 21);
+    r[3].strTime = QDateTime::fromString(r[3].strTime, "yyyy-MM-dd hh:mm:ss")
+                       .addSecs(30)
+                       .toString("yyyy-MM-dd hh:mm:ss");
+    const QStringList minutes = {"0", "5", "15", "16", "21"};
+    for (const bool viewed : {false, true}) {
+        t->m_ThreadStates.m_nExpState = viewed ? 263 : 261;
+        m_w->InitXTable();
+        Fill(r);
+        Show(0);
+        for (int row = 1; row <= minutes.size(); ++row)
+            QVERIFY2(Cell(Detail(), row, Col(3)) == minutes[row - 1],
+                     qPrintable(QStringLiteral("row %1: %2").arg(row).arg(Cell(Detail(), row, Col(3)))));
+        // The level lasts as long in the summary, running or viewed.
+        QCOMPARE(t->m_Data.m_vecZtable.size(), 1);
+        QCOMPARE(t->m_Data.m_vecZtable[0].nBenJiTime, 21);
+        Show(1);
+        QCOMPARE(Cell(Total(), 1, 3), QStringLiteral("21"));
+    }
 }
 
 void TestDlgMainTables::detailCells_cyclicHorizontal()

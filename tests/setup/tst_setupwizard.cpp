@@ -4,6 +4,7 @@
 #include "SetupTestSupport.h"
 
 #include "CDlgSet.h"
+#include "CModalDialog.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -34,6 +35,7 @@ class TestSetupWizard : public QObject
 private slots:
     void wizard_throughEveryPage_startsTestOnce();
     void wizard_lastStepsBackOneStepEachTime();
+    void wizard_planRefusedForTheJack_keptThroughTheJackPage();
 };
 
 void TestSetupWizard::wizard_throughEveryPage_startsTestOnce()
@@ -106,6 +108,62 @@ void TestSetupWizard::wizard_lastStepsBackOneStepEachTime()
     Click(&dlg, QStringLiteral("btnLast"));
     QCOMPARE(dlg.m_nStep, 0);
     QCOMPARE(fixture.Test(0)->m_SetInit.m_strPile, CSetInit().m_strPile);
+}
+
+void TestSetupWizard::wizard_planRefusedForTheJack_keptThroughTheJackPage()
+{
+    SetupSlots fixture;
+    SENSORNUM = 4;
+    CZEVExp* test = fixture.Test(0);
+    CDlgSet dlg(0, 1);
+    dlg.m_SetSensor = test->m_SetSensor;
+    dlg.init();
+    dlg.show();
+    QSignalSpy started(&dlg, &CDlgSet::SetDlgData);
+    CModalAnswerer answers;
+    answers.PushText(QStringLiteral("WZ3"));
+    TouchEdit(&dlg, QStringLiteral("edInitPile"));
+    Click(&dlg, QStringLiteral("btnNext"));
+
+    QStringList refusals;
+    QStringList shown;
+    auto secondVisit = [&answers, &shown](QDialog* page) {
+        // Back on the load plan: the plan as typed before.
+        for (const char* name : {"edMaxLoad", "edJiaJiShu", "edFirstLoad", "edJia1", "edJia4"})
+            shown << EditText(page, QLatin1String(name));
+        answers.Push(Press("btnNext")); // sensors: start
+        page->findChild<QPushButton*>(QStringLiteral("btnNext"))->click();
+    };
+    auto jackAgain = [&answers, secondVisit](QDialog* conversion) {
+        // The jack rated at 3 000 kN this time.
+        answers.PushNumber(QStringLiteral("3000"));
+        TouchEdit(conversion, QStringLiteral("ed_C1_QIANLI"));
+        answers.Push(secondVisit);
+        conversion->findChild<QPushButton*>(QStringLiteral("btnNext"))->click();
+    };
+    answers.Push(Press("btnNext")); // conversion: the jack as it is (2 000 kN)
+    answers.Push([&answers, &refusals, jackAgain](QDialog* page) {
+        answers.PushNumber(QStringLiteral("3000"));
+        TouchEdit(page, QStringLiteral("edMaxLoad"));
+        answers.PushNumber(QStringLiteral("5"));
+        TouchEdit(page, QStringLiteral("edJiaJiShu"));
+        answers.Push([&refusals](QDialog* notice) {
+            refusals << qobject_cast<CModalDialog*>(notice)->ModalText();
+            notice->accept();
+        });
+        page->findChild<QPushButton*>(QStringLiteral("btnNext"))->click();
+        answers.Push(jackAgain);
+        page->findChild<QPushButton*>(QStringLiteral("btnLast"))->click();
+    });
+    Click(&dlg, QStringLiteral("btnNext"));
+    QCOMPARE(answers.Unanswered(), 0);
+    QCOMPARE(refusals, (QStringList{QStringLiteral("最大荷载值不能大于千斤顶的额定出力2000kN!")}));
+    QCOMPARE(shown, (QStringList{"3000", "5", "1200", "1200", "3000"}));
+    QCOMPARE(started.count(), 1);
+    QCOMPARE(test->m_SetData.m_fMaxLoad, 3000.f);
+    QCOMPARE(test->m_SetData.m_nJiNum, 5);
+    QCOMPARE(test->m_SetData.m_fFirstLoad, 1200.f);
+    QCOMPARE(test->m_SetData.m_fStep, 600.f);
 }
 
 QTEST_MAIN(TestSetupWizard)

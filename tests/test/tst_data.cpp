@@ -469,51 +469,43 @@ private slots:
         QCOMPARE(exp.m_Data.m_vecZtable[1].nBenJiTime, -5);
     }
 
-    void extract_openedForViewing_stageTimesFromSchedule()
+    void extract_openedForViewing_stageTimesFromReadings_data()
     {
-        CZEVExp exp(0);
-        PlainTest(exp);
-        const int jia[9] = {5, 10, 15, 15, 30, 30, 30, 30, 60};
-        const int xie[9] = {15, 16, 30, 30, 60, 60, 60, 60, 60};
-        for (int k = 0; k < 9; ++k) {
-            exp.m_SetData.m_nJiaZaiTime[k] = jia[k];
-            exp.m_SetData.m_nXieZaiTime[k] = xie[k];
-        }
-        exp.m_ThreadStates.SetState(0, 263, false);
-        QVector<Data_Struct> r;
-        // Loading stage of 3 readings: 5 + 10.
-        for (int k = 0; k < 3; ++k)
-            r.append(Reading(100, "2026-01-05 10:00:00", {}));
-        // Loading stage of 12 readings: all nine intervals, then the ninth twice more.
-        for (int k = 0; k < 12; ++k)
-            r.append(Reading(200, "2026-01-05 10:00:00", {}));
-        // Unloading stage of 2 readings: 15.
-        for (int k = 0; k < 2; ++k)
-            r.append(Reading(100, "2026-01-05 10:00:00", {}));
-        exp.m_Data.m_vecData = r;
-        exp.m_Data.ExtractData(&exp);
-        // 5 + 10 + 15 + 15 + 30 + 30 + 30 + 30 + 60 = 225, then 60 twice more.
-        QCOMPARE(exp.m_Data.m_vecZTime, (QVector<float>{15, 345, 15}));
-        QCOMPARE(exp.m_Data.m_vecZLeiJiTime, (QVector<float>{15, 360, 375}));
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("cycleMode");
+        QTest::newRow("uplift") << 1 << 1;
+        QTest::newRow("cyclic horizontal") << 10 << 0;
     }
 
-    void extract_openedForViewing_cyclic_firstIntervalsOnly()
+    // A viewed file shows the stage times the running test showed: from the
+    // reading times, whatever the record schedule would add per reading.
+    void extract_openedForViewing_stageTimesFromReadings()
     {
+        QFETCH(int, kind);
+        QFETCH(int, cycleMode);
         CZEVExp exp(0);
-        exp.m_SetInit.m_nExpType = 10;
-        exp.m_SetData.m_nCycleMode = 0;
-        exp.m_SetData.m_nDecimals = 2;
-        SetGauges(exp, {{0, 0, true}});
+        PlainTest(exp);
+        exp.m_SetInit.m_nExpType = kind;
+        exp.m_SetData.m_nCycleMode = cycleMode;
         for (int k = 0; k < 9; ++k) {
-            exp.m_SetData.m_nJiaZaiTime[k] = 4 + k;
-            exp.m_SetData.m_nXieZaiTime[k] = 20 + k;
+            exp.m_SetData.m_nJiaZaiTime[k] = 5 + k;
+            exp.m_SetData.m_nXieZaiTime[k] = 15 + k;
         }
-        exp.m_ThreadStates.SetState(0, 263, false);
-        exp.m_Data.m_vecData = {Reading(40, kT0, {}), Reading(40, kT0, {}), Reading(40, kT0, {}),
-                                Reading(0, kT0, {}), Reading(0, kT0, {})};
+        // Records at 0 and 5 minutes and one forced at 15.5; the next stage
+        // 5 minutes long; unloading held 15.
+        exp.m_Data.m_vecData = {
+            Reading(100, "2026-01-05 10:00:00", {}), Reading(100, "2026-01-05 10:05:00", {}),
+            Reading(100, "2026-01-05 10:15:30", {}), Reading(200, "2026-01-05 10:16:00", {}),
+            Reading(200, "2026-01-05 10:21:00", {}), Reading(0, "2026-01-05 10:30:00", {}),
+            Reading(0, "2026-01-05 10:45:00", {})};
+        exp.m_ThreadStates.SetState(0, 261, false);
         exp.m_Data.ExtractData(&exp);
-        // Loading adds the first loading interval, unloading the second unloading one.
-        QCOMPARE(exp.m_Data.m_vecZTime, (QVector<float>{8, 21}));
+        const QVector<float> running = exp.m_Data.m_vecZTime;
+        QCOMPARE(running, (QVector<float>{16, 5, 15}));
+        exp.m_ThreadStates.SetState(0, 263, false);
+        exp.m_Data.ExtractData(&exp);
+        QCOMPARE(exp.m_Data.m_vecZTime, running);
+        QCOMPARE(exp.m_Data.m_vecZLeiJiTime, (QVector<float>{16, 21, 36}));
     }
 
     void extract_selfBalanced_threeGroups()

@@ -83,6 +83,7 @@ private slots:
     void sameLoad_fullAndQuickReadings_decodeEqual();
     void faults_shortGarbledForeignSilent();
     void physics_loadRisesHoldsSagsAndFalls();
+    void physics_stopLag_runsPastTheSetPoint();
     void physics_settlementGrowsWithTimeUnderLoad();
     void physics_runAheadGaugeAndRestart();
     void physics_deterministic();
@@ -490,6 +491,26 @@ void tst_SimDevice::physics_loadRisesHoldsSagsAndFalls()
     QVERIFY(std::fabs(vUnload - (v3600 - 400)) < 1e-6); // 40 units a second
     field.Advance(3700000);
     field.Read(5, [&](const CSimBox& b) { QCOMPARE(b.Value(), 600.0); });
+}
+
+void tst_SimDevice::physics_stopLag_runsPastTheSetPoint()
+{
+    CSimDevice field;
+    CSimBox::Config config;
+    config.address = 5;
+    config.stopLagSeconds = 0.2;
+    field.AddBox(config, 0);
+    field.Handle(G("control_node5"), 0);
+    field.Handle(G("F3_mode0"), 0);
+    field.Advance(60000);
+    field.Read(5, [](const CSimBox& b) {
+        QCOMPARE(b.Value(), 1800.0 + 20.0 * 0.2);
+        QCOMPARE(b.PumpState(), (int)CSimBox::PumpIdle);
+    });
+    // A load command at or past the set-point starts nothing.
+    field.Handle(G("F3_mode0"), 60000);
+    field.Advance(61000);
+    field.Read(5, [](const CSimBox& b) { QVERIFY(b.Value() <= 1804.0); });
 }
 
 void tst_SimDevice::physics_settlementGrowsWithTimeUnderLoad()

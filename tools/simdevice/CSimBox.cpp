@@ -242,8 +242,12 @@ void CSimBox::Advance(qint64 nowMs)
         switch (m_nPump) {
         case PumpLoading:
             m_fValue = qMin(m_fValue + m_config.loadRate * dt, qMax(m_fSetPoint, rest));
-            if (m_fValue >= m_fSetPoint)
-                m_nPump = PumpIdle; // the control box stops at its set-point
+            if (m_fValue >= m_fSetPoint) {
+                // The control box stops at its set-point; the oil already on
+                // its way still arrives.
+                m_fValue += m_config.loadRate * qMax(0.0, m_config.stopLagSeconds);
+                m_nPump = PumpIdle;
+            }
             break;
         case PumpUnloading: {
             const double floor = (m_fSetPoint > rest && m_fSetPoint < m_fValue) ? m_fSetPoint : rest;

@@ -15,7 +15,8 @@
 // Physics, simple and deterministic, in sensor units (what the instrument
 // reads as the sensor value: oil-pressure AD counts, or the force value):
 //   - loading: the pump raises the value towards the set-point of the last
-//     control-parameter request and stops there by itself;
+//     control-parameter request and stops there by itself, running on a
+//     little past it (stopLagSeconds at the loading rate);
 //   - holding: the value sags slowly towards the rest value;
 //   - unloading: the value falls towards the set-point (or the rest value);
 //   - each gauge settles towards elastic + plastic parts proportional to the
@@ -56,6 +57,14 @@ public:
         // (a fraction of the load above rest).
         double loadRate = 20.0;
         double unloadRate = 40.0;
+        // The pump runs on this long after the box has seen its set-point, as
+        // a real pump overshoots: the instrument rounds its set-point to the
+        // nearest count, so it may lie up to half a count below the target,
+        // and takes the target as reached only when the load is at it. 0
+        // stops exactly at the set-point (the in-process runs, whose jack
+        // formulas put every set-point just above its target); the device
+        // program on a pty runs with a real pump's lag.
+        double stopLagSeconds = 0.0;
         double sagPerSecond = 0.00002;
         // Settlement per sensor unit above rest (mm), split into the part
         // that comes back on unloading and the part that stays.

@@ -139,6 +139,9 @@ int main(int argc, char** argv)
         CSimBox::Config config;
         config.address = address;
         config.boxId = 0x00001230u + (quint32)address;
+        // A real pump stops a little past its set-point: 4 units at the
+        // loading rate of 20 a second.
+        config.stopLagSeconds = 0.2;
         for (int k = 0; k < CSimBox::GAUGES; ++k)
             config.fitted[k] = k < gauges;
         if (force) {
