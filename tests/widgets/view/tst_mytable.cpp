@@ -131,19 +131,19 @@ void TestMyTable::setTextData_row7_createsBlankRowsWithIndexZero()
     CMyTable t;
     QCOMPARE(t.m_nRows, 15);
     t.SetTextData(7, 2, QStringLiteral("v"), 2, 1);
-    QCOMPARE(t.m_vecRow.size(), 7);
+    QCOMPARE(t.RowCount(), 7);
     QCOMPARE(t.m_nRows, 7);
     for (int r = 0; r < 6; ++r) {
-        QCOMPARE(t.m_vecRow[r].vecText, QVector<QString>(3));
-        QCOMPARE(t.m_vecRow[r].nBgColor, 0);
-        QCOMPARE(t.m_vecRow[r].nTextColor, 0);
+        QCOMPARE(t.Row(r + 1).vecText, QVector<QString>(3));
+        QCOMPARE(t.Row(r + 1).nBgColor, 0);
+        QCOMPARE(t.Row(r + 1).nTextColor, 0);
     }
-    QCOMPARE(t.m_vecRow[6].vecText[1], QStringLiteral("v"));
-    QCOMPARE(t.m_vecRow[6].nBgColor, 2);
-    QCOMPARE(t.m_vecRow[6].nTextColor, 1);
+    QCOMPARE(t.Row(7).vecText[1], QStringLiteral("v"));
+    QCOMPARE(t.Row(7).nBgColor, 2);
+    QCOMPARE(t.Row(7).nTextColor, 1);
     // A column beyond the column count is ignored.
     t.SetTextData(9, 4, QStringLiteral("no"), 0, 0);
-    QCOMPARE(t.m_vecRow.size(), 7);
+    QCOMPARE(t.RowCount(), 7);
 }
 
 void TestMyTable::setTextData_negativeIndexes_changeOnlyText()
@@ -151,9 +151,9 @@ void TestMyTable::setTextData_negativeIndexes_changeOnlyText()
     CMyTable t;
     t.SetTextData(1, 1, QStringLiteral("a"), 3, 1);
     t.SetTextData(1, 1, QStringLiteral("b"), -1, -1);
-    QCOMPARE(t.m_vecRow[0].vecText[0], QStringLiteral("b"));
-    QCOMPARE(t.m_vecRow[0].nBgColor, 3);
-    QCOMPARE(t.m_vecRow[0].nTextColor, 1);
+    QCOMPARE(t.Row(1).vecText[0], QStringLiteral("b"));
+    QCOMPARE(t.Row(1).nBgColor, 3);
+    QCOMPARE(t.Row(1).nTextColor, 1);
 }
 
 void TestMyTable::setTextHead_lastRowWrittenDecidesHeadRows()
