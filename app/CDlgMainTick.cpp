@@ -108,10 +108,10 @@ void CDlgMain::TickSave()
         CFileSaveThread::SJob job;
         job.slot = s;
         job.bak = bak;
-        job.path = exp->GetFilePath(bak, true);
+        job.path = exp->GetFilePath(bak, false);
         job.outcome = exp->m_pSaveOutcome;
         if (recover) {
-            const QString testFile = bak ? exp->GetFilePath(false, true) : job.path;
+            const QString testFile = bak ? exp->GetFilePath(false, false) : job.path;
             if (!testFile.isEmpty()) {
                 job.recoverPath = gCtrlInfo.GetRecoverFilePath(s);
                 job.recoverBytes = CDoc::RecoverFileBytes(testFile);

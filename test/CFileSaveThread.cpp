@@ -3,7 +3,19 @@
 #include "CAtomicWrite.h"
 #include "CClock.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QMutexLocker>
+
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+const int kSaverNice = 10;
+
+} // namespace
 
 CFileSaveThread::CFileSaveThread(QObject* parent) : QThread(parent) {}
 
@@ -60,6 +72,10 @@ void CFileSaveThread::Finish()
 
 void CFileSaveThread::run()
 {
+    // Building and writing a long test's file takes the core for a while;
+    // the screen's thread comes first when both want it (a Linux thread has
+    // a niceness of its own). The saver still runs whenever the screen waits.
+    ::setpriority(PRIO_PROCESS, id_t(::syscall(SYS_gettid)), kSaverNice);
     for (;;) {
         QMutexLocker lock(&m_mutex);
         while (m_jobs.isEmpty() && !m_bStop)
@@ -77,6 +93,13 @@ void CFileSaveThread::run()
 
 void CFileSaveThread::Do(const SJob& job)
 {
+    // The data folder and the project folder, made here rather than by
+    // the queuing thread.
+    if (!job.path.isEmpty()) {
+        const QString folder = QFileInfo(job.path).absolutePath();
+        QDir().mkdir(QFileInfo(folder).absolutePath());
+        QDir().mkdir(folder);
+    }
     const bool ok =
         !job.path.isEmpty() && CAtomicWrite::Write(job.path, CZEVExp::FileBytes(job.image),
                                                    QByteArrayLiteral("VKT"), false, job.image.order);

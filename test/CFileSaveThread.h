@@ -25,7 +25,7 @@ public:
     {
         int slot = -1;
         bool bak = false;
-        QString path;
+        QString path; // its folders are made when missing
         CTestFileImage image;
         // Written after the test file when not empty.
         QString recoverPath;
