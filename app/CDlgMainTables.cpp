@@ -248,8 +248,7 @@ bool RowUnchanged(CMyTable* table, int row, quint64 key, int bg, int pen)
         return false;
     // A block still shared compares at once; one written since by anyone
     // else is compared byte by byte.
-    const QByteArray shown = table->RowBlock(row);
-    return shown.constData() == written.texts.constData() || shown == written.texts;
+    return table->RowHolds(row, written.texts);
 }
 
 void RememberRow(CMyTable* table, int row, quint64 key)

@@ -163,7 +163,6 @@ void CMyTable::SetTextData(int row, int col, QString text, int bg, int pen)
     if (m_vecRows.size() < row) {
         CPackedRow blank;
         blank.cells = emptyCells(m_nCols);
-        m_vecRows.reserve(row);
         while (m_vecRows.size() < row)
             m_vecRows.append(blank);
     }
@@ -224,6 +223,14 @@ QByteArray CMyTable::RowBlock(int row)
     if (cells.isDetached())
         cells.squeeze();
     return cells;
+}
+
+bool CMyTable::RowHolds(int row, const QByteArray& block) const
+{
+    if (row < 1 || row > m_vecRows.size())
+        return false;
+    const QByteArray& cells = m_vecRows[row - 1].cells;
+    return cells.constData() == block.constData() || cells == block;
 }
 
 int CMyTable::RowBgColor(int row) const

@@ -51,6 +51,8 @@ public:
     // A row's texts as the table keeps them (equal blocks hold equal
     // texts; a copy shares the table's) and its two colour indexes.
     QByteArray RowBlock(int row);
+    // The row holds block (the same one shared, or equal bytes).
+    bool RowHolds(int row, const QByteArray& block) const;
     int RowBgColor(int row) const;
     int RowTextColor(int row) const;
 

@@ -55,6 +55,7 @@ private slots:
     void pageColumns_fromWidth();
     void setTextData_row7_createsBlankRowsWithIndexZero();
     void setTextData_negativeIndexes_changeOnlyText();
+    void setTextData_cellsRewrittenInAnyOrder_keepEveryText();
     void setTextHead_lastRowWrittenDecidesHeadRows();
     void pageRows_moveDownBottomAndBeginRow();
     void clearData_keepsRowCountAndFirstRow();
@@ -154,6 +155,38 @@ void TestMyTable::setTextData_negativeIndexes_changeOnlyText()
     QCOMPARE(t.Row(1).vecText[0], QStringLiteral("b"));
     QCOMPARE(t.Row(1).nBgColor, 3);
     QCOMPARE(t.Row(1).nTextColor, 1);
+}
+
+void TestMyTable::setTextData_cellsRewrittenInAnyOrder_keepEveryText()
+{
+    CMyTable t;
+    t.SetTextHead(1, 5, QStringLiteral("e"));
+    // Each cell rewritten shorter, longer, empty and with wide characters,
+    // the neighbours untouched; rows written by turns.
+    const QVector<QString> last{QStringLiteral("1↑"), QString(), QStringLiteral("加载中……12.50"),
+                                QStringLiteral("x"), QStringLiteral("-0.001")};
+    for (int round = 0; round < 3; ++round) {
+        for (int r = 1; r <= 3; ++r) {
+            for (int c = 5; c >= 1; --c) {
+                const QString text = round < 2 ? QString(round * 7 + c, QLatin1Char('a' + r)) : last[c - 1];
+                t.SetTextData(r, c, text, r % 4, r % 2);
+            }
+        }
+    }
+    t.SetTextData(2, 3, QStringLiteral("沉降"), -1, -1);
+    for (int r = 1; r <= 3; ++r) {
+        QVector<QString> want = last;
+        if (r == 2)
+            want[2] = QStringLiteral("沉降");
+        QCOMPARE(t.Row(r).vecText, want);
+        QCOMPARE(t.Row(r).nBgColor, r % 4);
+        QCOMPARE(t.CellText(r, 3), want[2]);
+    }
+    QCOMPARE(t.CellText(1, 6), QString());
+    QCOMPARE(t.CellText(4, 1), QString());
+    // Equal rows, equal blocks.
+    QCOMPARE(t.RowBlock(1), t.RowBlock(3));
+    QVERIFY(t.RowBlock(1) != t.RowBlock(2));
 }
 
 void TestMyTable::setTextHead_lastRowWrittenDecidesHeadRows()
