@@ -6,6 +6,7 @@
 #include "CDlgMsgBox.h"
 #include "CDlgMsgQuestion.h"
 #include "CDoc.h"
+#include "CFileSaveThread.h"
 #include "CGlobals.h"
 #include "CHardware.h"
 #include "CLinkGlobals.h"
@@ -269,6 +270,12 @@ CDlgMain::CDlgMain(int mode, QWidget* parent)
     InitGraph();
     m_bBtnHeld = false;
 
+    m_pSaver = new CFileSaveThread();
+    // Queued also for a save that Flush runs in this thread: what follows a
+    // save never runs inside the caller of the wait.
+    connect(m_pSaver, &CFileSaveThread::Saved, this, &CDlgMain::OnSaved, Qt::QueuedConnection);
+    m_pSaver->start();
+
     m_pTimer = new QTimer(this);
     connect(m_pTimer, &QTimer::timeout, this, &CDlgMain::UpdateTime);
     m_pTimer->start(1000);
@@ -412,6 +419,8 @@ CDlgMain::CDlgMain(int mode, QWidget* parent)
 CDlgMain::~CDlgMain()
 {
     const bool stopped = Teardown();
+    delete m_pSaver;
+    m_pSaver = nullptr;
 
     delete ui;
     ui = nullptr;
@@ -464,10 +473,13 @@ bool CDlgMain::Teardown()
             exp->m_pQueryThread->m_pDlgMain = nullptr;
     }
     senders << m_pWarnThread << m_pConnectThread << m_pSenseThread << m_pGPSWorkThread << m_pAssistantThread
-            << &m_assistantCtrl;
+            << &m_assistantCtrl << m_pSaver;
     for (QObject* s : senders)
         if (s)
             QObject::disconnect(s, nullptr, this, nullptr);
+    // The saves under way and queued reach the disk before the tests go.
+    if (m_pSaver)
+        m_pSaver->Finish();
 
     for (CZEVExp* exp : pZEVExp) {
         if (!exp)

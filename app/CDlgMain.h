@@ -12,6 +12,7 @@
 
 class CDlgSet;
 class CDlgShowStates;
+class CFileSaveThread;
 class CZEVExp;
 class QAssitantThread;
 class QLabel;
@@ -116,6 +117,11 @@ public:
     QAssitantThread* m_pAssistantThread;
     Ui::CDlgMain* ui;
     bool m_bRestartShowStates;
+    // Writes the tick's periodic saves; leaving, ending a test and the
+    // window's end wait for it (CDlgMainTick.cpp).
+    CFileSaveThread* m_pSaver = nullptr;
+    // Every save handed to the saver is on disk (or has failed).
+    void WaitForSaves();
 
 signals:
     void MsgGPRS(int type);
@@ -270,6 +276,11 @@ private:
     // The steps of the one-second tick (CDlgMainTick.cpp).
     void TickRecovery();
     void TickSave();
+    // Tells the operator of a test whose file could not be written, once
+    // per failing streak.
+    void TickSaveFailures();
+    // A save of the saver has ended: the upload resumption that follows it.
+    void OnSaved(int slot, bool bak, bool ok, qulonglong outcomeId);
     void TickBacklight();
     void TickAlarms();
     void TickPermission();

@@ -101,6 +101,8 @@ void CDlgMain::on_btnFile_clicked()
         return;
     }
 
+    // A save under way or queued reaches the disk before the window goes.
+    WaitForSaves();
     if (gCtrlInfo.m_bReturnToStart) {
         accept();
         return;

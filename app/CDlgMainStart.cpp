@@ -310,7 +310,9 @@ void CDlgMain::SetBtnStates()
             if (cell[1] == 'V' || cell[1] == 'H')
                 w->setVisible(cell[1] == 'V');
         }
-        if (column == COL_CLOSED)
+        // A test whose last save failed keeps its recover file: the next
+        // start recovers it from the save before.
+        if (column == COL_CLOSED && !(exp && exp->m_pSaveOutcome->failed))
             gCtrlInfo.ClearRecoverFile(gCtrlInfo.m_iCurExp);
     }
 
@@ -337,6 +339,10 @@ void CDlgMain::EndShownTest()
     if (!exp)
         return;
     const int slot = gCtrlInfo.m_iCurExp;
+    // The final save, after any periodic one under way, and before the
+    // closed form below decides on the recover file by its outcome.
+    WaitForSaves();
+    const bool saved = exp->SaveFile(false) == 0;
     CThreadStates& hub = exp->m_ThreadStates;
     hub.SetState(CThreadStates::KIND_EXP, 263, false);
     hub.SetState(CThreadStates::KIND_LINK, 272, false);
@@ -344,10 +350,12 @@ void CDlgMain::EndShownTest()
     // closed test's form, which also clears the recover file.
     hub.SetState(CThreadStates::KIND_RUN, 288, true);
 
-    if (exp->SaveFile(false) != 0)
+    // Without the final save the backup copy is what holds the test.
+    if (saved)
+        exp->DeleteBakFile();
+    else
         gCtrlInfo.SaveDebugInfo(QStringLiteral("the ended test's file could not be written"),
                                 exp->m_SetInit.m_strPile, exp->m_bRecover);
-    exp->DeleteBakFile();
     {
         QMutexLocker lock(&exp->m_DataMutex);
         exp->m_Data.ExtractData(exp);
@@ -363,10 +371,23 @@ void CDlgMain::EndShownTest()
     // open while another test still reads through it.
     if (myDataCom && !OtherTestOnLine(slot))
         myDataCom->ClosePort();
-    gCtrlInfo.ClearRecoverFile(slot);
+    if (saved)
+        gCtrlInfo.ClearRecoverFile(slot);
     gbAllow = false;
     gbAutoShutAllow = true;
     giShutTime = 10;
+    if (!saved) {
+        // After the caller's refresh: the notice runs its own event loop.
+        const QString text =
+            tr("桩%1:试验文件无法写入，已保留备份文件和恢复文件！").arg(exp->m_SetInit.m_strPile);
+        QMetaObject::invokeMethod(
+            this,
+            [text]() {
+                CDlgMsgBox box(text, 0, 0);
+                box.exec();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 // ---- state texts ----

@@ -216,7 +216,7 @@ private:
 struct CWrittenRow
 {
     quint64 key = 0;
-    QVector<QString> texts;
+    QByteArray texts; // the table's block of the row, shared
 };
 
 QHash<const CMyTable*, QVector<CWrittenRow>>& WrittenRows()
@@ -241,25 +241,25 @@ QVector<CWrittenRow>& WrittenRows(CMyTable* table)
 bool RowUnchanged(CMyTable* table, int row, quint64 key, int bg, int pen)
 {
     const QVector<CWrittenRow>& rows = WrittenRows(table);
-    if (row < 1 || row > rows.size() || row > table->m_vecRow.size())
+    if (row < 1 || row > rows.size() || row > table->RowCount())
         return false;
     const CWrittenRow& written = rows[row - 1];
-    const ROWTEXT& shown = table->m_vecRow[row - 1];
-    // Equal shared texts compare at once; texts written since by anyone
-    // else are compared cell by cell.
-    return written.key == key && shown.nBgColor == bg && shown.nTextColor == pen &&
-           shown.vecText == written.texts;
+    if (written.key != key || table->RowBgColor(row) != bg || table->RowTextColor(row) != pen)
+        return false;
+    // A block still shared compares at once; one written since by anyone
+    // else is compared byte by byte.
+    return table->RowHolds(row, written.texts);
 }
 
 void RememberRow(CMyTable* table, int row, quint64 key)
 {
-    if (row < 1 || row > table->m_vecRow.size())
+    if (row < 1 || row > table->RowCount())
         return;
     QVector<CWrittenRow>& rows = WrittenRows(table);
     if (rows.size() < row)
         rows.resize(row);
     rows[row - 1].key = key;
-    rows[row - 1].texts = table->m_vecRow[row - 1].vecText;
+    rows[row - 1].texts = table->RowBlock(row);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "CDlgMsgBox.h"
 #include "CDlgShowStates.h"
 #include "CDoc.h"
+#include "CFileSaveThread.h"
 #include "CGlobals.h"
 #include "CHardware.h"
 #include "CLinkGlobals.h"
@@ -21,6 +22,7 @@
 #include "WarnThread.h"
 
 #include <QCursor>
+#include <QPointer>
 
 namespace {
 
@@ -99,28 +101,99 @@ void CDlgMain::TickSave()
 {
     ++m_iSaveTicks;
     ++m_iBakTicks;
-    for (int s = 0; s < 3; ++s) {
+    // The tick only copies the test (a few records and a shared reference
+    // to its readings); the bytes are built and written by the saver, and
+    // the recover file is rewritten there after the test file.
+    auto queue = [this](int s, CZEVExp* exp, bool bak, bool recover) {
+        CFileSaveThread::SJob job;
+        job.slot = s;
+        job.bak = bak;
+        job.path = exp->GetFilePath(bak, false);
+        job.outcome = exp->m_pSaveOutcome;
+        if (recover) {
+            const QString testFile = bak ? exp->GetFilePath(false, false) : job.path;
+            if (!testFile.isEmpty()) {
+                job.recoverPath = gCtrlInfo.GetRecoverFilePath(s);
+                job.recoverBytes = CDoc::RecoverFileBytes(testFile);
+            }
+        }
+        job.image = exp->TakeFileImage();
+        m_pSaver->Queue(std::move(job));
+    };
+    for (int s = 0; s < 3 && m_pSaver; ++s) {
         CZEVExp* exp = pZEVExp[s];
         if (!exp || !Recording(exp))
             continue;
-        if (m_iSaveTicks > 119) {
-            exp->SaveFile(false);
-            if (m_iMode == MODE_ACQUISITION && exp->m_SetBasic.m_bAutoRecover)
-                gCtrlInfo.SaveRecoverFile(s, false);
-            // A restored test resumes its live upload once it has been saved.
-            if (exp->m_bRecover && exp->m_nGprsResume == 0 && exp->m_nUpData > 1) {
-                UpdateChangeID(s);
-                exp->m_nGprsResume = 1;
-                AutoRecoverGPRS();
-            }
-        }
+        if (m_iSaveTicks > 119)
+            queue(s, exp, false, m_iMode == MODE_ACQUISITION && exp->m_SetBasic.m_bAutoRecover);
         if (m_iBakTicks > 456 && pZEVExp[s] == exp)
-            exp->SaveFile(true);
+            queue(s, exp, true, false);
     }
     if (m_iSaveTicks > 119)
         m_iSaveTicks = 0;
     if (m_iBakTicks > 456)
         m_iBakTicks = 0;
+    TickSaveFailures();
+}
+
+void CDlgMain::OnSaved(int slot, bool bak, bool, qulonglong outcomeId)
+{
+    CZEVExp* exp = SignalExp(slot);
+    if (bak || !exp || exp->m_pSaveOutcome->id != outcomeId)
+        return;
+    // A restored test resumes its live upload once it has been saved.
+    if (exp->m_bRecover && exp->m_nGprsResume == 0 && exp->m_nUpData > 1) {
+        UpdateChangeID(slot);
+        exp->m_nGprsResume = 1;
+        AutoRecoverGPRS();
+    }
+}
+
+void CDlgMain::WaitForSaves()
+{
+    if (m_pSaver)
+        m_pSaver->Flush();
+}
+
+void CDlgMain::TickSaveFailures()
+{
+    for (int s = 0; s < 3; ++s) {
+        CZEVExp* exp = pZEVExp[s];
+        if (!exp)
+            continue;
+        CSaveOutcome& outcome = *exp->m_pSaveOutcome;
+        if (!outcome.failed) {
+            outcome.reported = false;
+            continue;
+        }
+        if (outcome.reported)
+            continue;
+        // Once per failing streak: the saves go on being tried, and the
+        // first one that succeeds ends the streak.
+        outcome.reported = true;
+        const QString pile = exp->m_SetInit.m_strPile;
+        gCtrlInfo.SaveDebugInfo(QStringLiteral("the test file could not be written"), pile, exp->m_bRecover);
+        if (m_pWarnThread)
+            m_pWarnThread->OnWarning(s, 101, 3);
+        // After the tick: the notice runs its own event loop.
+        const QString text = tr("桩%1:试验文件无法写入，请检查存储器！").arg(pile);
+        const std::shared_ptr<CSaveOutcome> shown = exp->m_pSaveOutcome;
+        QMetaObject::invokeMethod(
+            this,
+            [this, s, text, shown]() {
+                CZEVExp* e = pZEVExp[s];
+                if (!e || e->m_pSaveOutcome != shown)
+                    return;
+                // The test's warning sounds while the notice is open.
+                std::atomic<bool>& beep = CDlgMainFlags::SensorBeep(e->m_ExpParaTmp);
+                beep = true;
+                CDlgMsgBox box(text, s, 0);
+                box.exec();
+                if (pZEVExp[s] == e)
+                    beep = false;
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void CDlgMain::TickBacklight()

@@ -158,7 +158,12 @@ public:
     // written, 0 no test in the slot, a project or pile name that is not a
     // single path component, or a write failure; sync runs sync(2) afterwards.
     int SaveRecoverFile(int slot, bool sync);
-    // Appends {path, slot} to m_vecRecover when the recorded test file exists.
+    // The content of a recover file naming that test file.
+    static QByteArray RecoverFileBytes(const QString& testFile);
+    // Appends {path, slot} to m_vecRecover when the recorded test file exists;
+    // a recover file naming a test file that is not there (the program was
+    // stopped before the test's first save) recovers nothing and is deleted,
+    // with a line in the debug log.
     bool OpenRecoverFile(int slot);
     void InitRecoverFile();
     // Rebuilds m_vecRecover (slots 0-2 for the three-test edition, else slot

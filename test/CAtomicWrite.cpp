@@ -1,9 +1,12 @@
 #include "CAtomicWrite.h"
 
-#include <QDateTime>
+#include "CClock.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QTemporaryFile>
 
 #include <atomic>
@@ -14,13 +17,16 @@
 
 namespace {
 
-// A save takes milliseconds; a temporary file this much older than the
-// file that replaced it belongs to no write in progress.
-const int kStaleTempSecs = 600;
-
 std::atomic<bool> g_sync{true};
 std::atomic<int> g_faultStep{-1};
 std::atomic<bool> g_faultLeaveTemp{false};
+std::atomic<quint64> g_order{0};
+
+// One write at a time in the program, and the order of the last write of
+// each path; both under this lock.
+QMutex g_writeLock;
+QHash<QString, quint64> g_lastOrder;
+std::function<void(const QString&)> g_beforeRename;
 
 bool faultAt(int step)
 {
@@ -37,29 +43,26 @@ void syncFolder(const QString& folder)
     ::close(fd);
 }
 
-// Temporary files a killed program or a power cut left behind. Only those
-// much older than the file just written: a younger one may be another
-// thread's write in progress. Ages come from the file system alone.
-void removeStaleTemps(const QString& folder, const QString& fileName, const QString& written)
+// Temporary files a killed program or a power cut left behind: with the
+// writes one at a time, none of them is in progress.
+void removeStaleTemps(const QString& folder, const QString& fileName)
 {
-    const QDateTime fresh = QFileInfo(written).lastModified();
-    if (!fresh.isValid())
-        return;
     const QFileInfoList temps = QDir(folder).entryInfoList(
         QStringList() << fileName + QStringLiteral(".??????"), QDir::Files | QDir::Hidden);
-    for (const QFileInfo& t : temps) {
-        if (t.lastModified().secsTo(fresh) > kStaleTempSecs)
-            QFile::remove(t.absoluteFilePath());
-    }
+    for (const QFileInfo& t : temps)
+        QFile::remove(t.absoluteFilePath());
 }
 
 } // namespace
 
 bool CAtomicWrite::Write(const QString& path, const QByteArray& body, const QByteArray& marker,
-                         bool ownerOnly)
+                         bool ownerOnly, quint64 order)
 {
     if (path.isEmpty() || marker.size() > body.size())
         return false;
+    CZevMutexLocker one(&g_writeLock);
+    if (order != 0 && order < g_lastOrder.value(path, 0))
+        return true;
     const QFileInfo info(path);
     const QString folder = info.absolutePath();
 
@@ -106,6 +109,8 @@ bool CAtomicWrite::Write(const QString& path, const QByteArray& body, const QByt
     temp.close();
     if (faultAt(StepClose) || temp.error() != QFileDevice::NoError)
         return fail();
+    if (g_beforeRename)
+        g_beforeRename(path);
     // rename(2) replaces the old file in one step; QFile::rename would refuse
     // an existing target and need a remove first, leaving a moment without one.
     if (faultAt(StepRename) ||
@@ -114,8 +119,21 @@ bool CAtomicWrite::Write(const QString& path, const QByteArray& body, const QByt
     temp.setAutoRemove(false);
     if (g_sync.load())
         syncFolder(folder);
-    removeStaleTemps(folder, info.fileName(), path);
+    removeStaleTemps(folder, info.fileName());
+    if (order != 0)
+        g_lastOrder.insert(path, order);
     return true;
+}
+
+quint64 CAtomicWrite::NextOrder()
+{
+    return ++g_order;
+}
+
+void CAtomicWrite::SetBeforeRename(std::function<void(const QString& path)> hook)
+{
+    CZevMutexLocker one(&g_writeLock);
+    g_beforeRename = std::move(hook);
 }
 
 void CAtomicWrite::SetSync(bool on)

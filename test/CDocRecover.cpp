@@ -1,12 +1,13 @@
 #include "CDoc.h"
 
+#include "CAtomicWrite.h"
 #include "CGlobals.h"
 #include "CZEVExp.h"
 
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 
 #include <cstdio>
 
@@ -38,24 +39,23 @@ int CDoc::SaveRecoverFile(int slot, bool sync)
     if (testFile.isEmpty())
         return 0;
 
-    QByteArray bytes;
-    {
-        QDataStream out(&bytes, QIODevice::WriteOnly);
-        out.setVersion(kStreamVersion);
-        out << testFile;
-    }
-    QSaveFile file(GetRecoverFilePath(slot));
-    if (!file.open(QIODevice::WriteOnly))
-        return 0;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return 0;
-    }
-    if (!file.commit())
+    // Replaced as a whole, in order with the recover files the periodic
+    // saves write after their test file.
+    if (!CAtomicWrite::Write(GetRecoverFilePath(slot), RecoverFileBytes(testFile), QByteArray(), false,
+                             CAtomicWrite::NextOrder()))
         return 0;
     if (sync)
         ::sync();
     return 1;
+}
+
+QByteArray CDoc::RecoverFileBytes(const QString& testFile)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(kStreamVersion);
+    out << testFile;
+    return bytes;
 }
 
 bool CDoc::OpenRecoverFile(int slot)
@@ -68,8 +68,17 @@ bool CDoc::OpenRecoverFile(int slot)
     QString path;
     in >> path;
     file.close();
-    if (in.status() != QDataStream::Ok || !CheckFileExist(path))
+    if (in.status() != QDataStream::Ok)
         return false;
+    if (!CheckFileExist(path)) {
+        const QString pile = QFileInfo(path).completeBaseName();
+        SaveDebugInfo(QStringLiteral("recover file %1 names the test file %2, which does not exist: dropped")
+                          .arg(slot)
+                          .arg(path),
+                      pile.startsWith(QLatin1String("Pile")) ? pile.mid(4) : pile, false);
+        ClearRecoverFile(slot);
+        return false;
+    }
     CRecoverFile entry;
     entry.m_strPath = path;
     entry.m_nIndex = slot;

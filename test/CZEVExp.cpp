@@ -44,6 +44,8 @@ CZEVExp::CZEVExp(int slot)
       m_bRecoverFirst(true), m_bUpOption(false), m_bUseStore(false), m_nLastReply(0), m_bSimulate(false),
       m_nJiRecord(-1)
 {
+    static std::atomic<quint64> s_tests{0};
+    m_pSaveOutcome = std::make_shared<CSaveOutcome>(++s_tests);
     for (float& f : m_fStoreValue)
         f = 0;
     std::memset(m_byLastReply, 0, sizeof(m_byLastReply));

@@ -23,10 +23,44 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 class CAcqLoop;
 class GPRSWorkThread;
 class QueryThread;
+
+// What one test file is made of, copied at one moment (the readings and
+// the log under the data lock), so that the bytes can be built and written
+// in another thread while the test goes on. order is the write order of
+// the copy (CAtomicWrite::NextOrder).
+struct CTestFileImage
+{
+    QByteArray head;
+    CSetInit in;
+    CSetGPRS gprs;
+    float yaLiZero = 0;
+    CSetPeg peg;
+    CSetData data;
+    CSetSensor sensor;
+    CExpPara para;
+    int upData = -1;
+    int upLog = -1;
+    QVector<Data_Struct> readings;
+    QVector<Log_Struct> log;
+    quint64 order = 0;
+};
+
+// The outcome of a test's last saves, shared with the saves under way so
+// that one ending after its test is gone touches nothing freed. failed: the
+// last write of the test file (or a backup since) failed; reported: the
+// window has told the operator of this failing streak (GUI thread only).
+struct CSaveOutcome
+{
+    std::atomic<bool> failed{false};
+    bool reported = false;
+    const quint64 id;
+    explicit CSaveOutcome(quint64 n) : id(n) {}
+};
 
 // One static-load test: its settings records, working state, state hub, data
 // store with its data lock, inspection order, upload address book and its
@@ -221,9 +255,18 @@ public:
     // Writes the test file; the old file is replaced only once the new one is
     // complete on disk. 0 written, -1 refused name or write failure.
     int SaveFile(QString path);
+    // Also keeps m_pSaveOutcome: a test-file write sets failed to its
+    // result, a failed backup write sets it.
     int SaveFile(bool bak);
     // The complete file content as written by SaveFile.
     QByteArray GetFileBytes();
+    // The copy a save is made from, and the file content it gives (any
+    // thread).
+    CTestFileImage TakeFileImage();
+    static QByteArray FileBytes(const CTestFileImage& image);
+    // Records a write's result in the outcome (see SaveFile(bool)).
+    static void NoteSave(CSaveOutcome& outcome, bool bak, bool ok);
+    std::shared_ptr<CSaveOutcome> m_pSaveOutcome;
     // 0 read, -1 unreadable / not ours / damaged or short, -2 an unfinished
     // write ("BAD"), -3 refused header. bMain false reads the "_Bak" copy.
     int OpenFile(QString path, bool bMain);

@@ -789,47 +789,80 @@ QString CZEVExp::GetFilePath(bool bak, bool create)
 int CZEVExp::SaveFile(bool bak)
 {
     const QString path = GetFilePath(bak, true);
-    if (path.isEmpty())
-        return -1;
-    return SaveFile(path);
+    const int result = path.isEmpty() ? -1 : SaveFile(path);
+    NoteSave(*m_pSaveOutcome, bak, result == 0);
+    return result;
+}
+
+void CZEVExp::NoteSave(CSaveOutcome& outcome, bool bak, bool ok)
+{
+    if (!bak)
+        outcome.failed = !ok;
+    else if (!ok)
+        outcome.failed = true;
 }
 
 int CZEVExp::SaveFile(QString path)
 {
     if (path.isEmpty())
         return -1;
-    QByteArray bytes = GetFileBytes();
+    const CTestFileImage image = TakeFileImage();
     // "BAD" until the whole file is written; with the atomic replacement the
     // marker is the last write into the new file before it replaces the old.
-    return CAtomicWrite::Write(path, bytes, QByteArrayLiteral("VKT")) ? 0 : -1;
+    return CAtomicWrite::Write(path, FileBytes(image), QByteArrayLiteral("VKT"), false, image.order) ? 0 : -1;
 }
 
 QByteArray CZEVExp::GetFileBytes()
+{
+    return FileBytes(TakeFileImage());
+}
+
+CTestFileImage CZEVExp::TakeFileImage()
 {
     CSetInit& in = m_SetInit;
     if (std::fabs(in.m_fArea) < 1e-5f)
         in.m_fArea = 1.0f;
 
-    // A copy under the data lock: the acquisition thread appends while the
-    // main window's tick saves.
-    QVector<Data_Struct> data;
-    QVector<Log_Struct> log;
-    {
-        QMutexLocker lock(&m_DataMutex);
-        data = m_Data.m_vecData;
-        log = m_Data.m_vecLog;
-    }
+    CTestFileImage image;
+    CByteWriter head(kHeaderLen);
+    writeHeader(head);
+    image.head = head.Bytes();
+    image.in = in;
+    image.gprs = m_SetGPRS;
+    image.yaLiZero = m_ExpParaTmp.m_nYaLiZero;
+    image.peg = m_SetPeg;
+    image.data = m_SetData;
+    image.sensor = m_SetSensor;
+    // The copy leaves out what belongs to the running test; the file keeps
+    // the channels as they are.
+    std::memcpy(image.sensor.m_bExist, m_SetSensor.m_bExist, sizeof image.sensor.m_bExist);
+    image.para = m_ExpPara;
+    image.upData = m_nUpData;
+    image.upLog = m_nUpLog;
+    // A copy under the data lock (shared until the acquisition thread next
+    // appends); its order is taken there too, so that a later copy always
+    // holds the newer readings.
+    QMutexLocker lock(&m_DataMutex);
+    image.readings = m_Data.m_vecData;
+    image.log = m_Data.m_vecLog;
+    image.order = CAtomicWrite::NextOrder();
+    return image;
+}
 
+QByteArray CZEVExp::FileBytes(const CTestFileImage& image)
+{
+    const QVector<Data_Struct>& data = image.readings;
+    const QVector<Log_Struct>& log = image.log;
     CByteWriter w(kFixedLen + kReadingLen * data.size() + 4 + kLogLen * log.size());
-    writeHeader(w);
-    writeTestInfo(w, in, m_SetGPRS, m_ExpParaTmp.m_nYaLiZero);
-    writePeg(w, m_SetPeg);
-    writeSchedule(w, m_SetData);
-    writeConversion(w, m_SetData.m_conv);
-    writeStandardAndModes(w, m_SetData, in.m_nExpType);
-    writeSensors(w, m_SetSensor, m_ExpPara);
-    writeControl(w, m_ExpPara, m_SetGPRS, m_nUpData, m_nUpLog);
-    writeReadings(w, data, m_SetSensor);
+    w.Append(image.head);
+    writeTestInfo(w, image.in, image.gprs, image.yaLiZero);
+    writePeg(w, image.peg);
+    writeSchedule(w, image.data);
+    writeConversion(w, image.data.m_conv);
+    writeStandardAndModes(w, image.data, image.in.m_nExpType);
+    writeSensors(w, image.sensor, image.para);
+    writeControl(w, image.para, image.gprs, image.upData, image.upLog);
+    writeReadings(w, data, image.sensor);
     writeLog(w, log);
     return w.Bytes();
 }

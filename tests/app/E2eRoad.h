@@ -68,9 +68,9 @@ inline void Touch(QWidget* page, const char* name)
 
 inline QString Cell(const CMyTable* t, int row, int col)
 {
-    if (row < 1 || row > t->m_vecRow.size())
+    if (row < 1 || row > t->RowCount())
         return QStringLiteral("<none>");
-    const ROWTEXT& r = t->m_vecRow[row - 1];
+    const ROWTEXT& r = t->Row(row);
     return col >= 1 && col <= r.vecText.size() ? r.vecText[col - 1] : QString();
 }
 

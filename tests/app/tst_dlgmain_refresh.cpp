@@ -50,7 +50,7 @@ private:
     QString Cell(int row, int field) const
     {
         const int col = gCtrlInfo.m_iColOrder[field];
-        const QVector<ROWTEXT>& rows = Detail()->m_vecRow;
+        const QVector<ROWTEXT>& rows = Detail()->Rows();
         return row >= 1 && row <= rows.size() ? rows[row - 1].vecText.value(col - 1)
                                               : QStringLiteral("<none>");
     }
@@ -151,13 +151,13 @@ void TestDlgMainRefresh::changeSinceLastRefresh_shown()
     Refresh();
     QCOMPARE(Cell(row, field), expected);
     // The other rows are as a full rewrite leaves them.
-    const QVector<ROWTEXT> incremental = Detail()->m_vecRow;
+    const QVector<ROWTEXT> incremental = Detail()->Rows();
     Detail()->ClearData();
     Refresh();
-    QCOMPARE(Detail()->m_vecRow.size(), incremental.size());
+    QCOMPARE(Detail()->RowCount(), incremental.size());
     for (int r = 0; r < incremental.size(); ++r) {
-        QCOMPARE(incremental[r].vecText, Detail()->m_vecRow[r].vecText);
-        QCOMPARE(incremental[r].nBgColor, Detail()->m_vecRow[r].nBgColor);
+        QCOMPARE(incremental[r].vecText, Detail()->Row(r + 1).vecText);
+        QCOMPARE(incremental[r].nBgColor, Detail()->Row(r + 1).nBgColor);
     }
 }
 

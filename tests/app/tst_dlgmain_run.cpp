@@ -22,9 +22,9 @@ namespace {
 
 QString Cell(const CMyTable* t, int row, int col)
 {
-    if (row < 1 || row > t->m_vecRow.size())
+    if (row < 1 || row > t->RowCount())
         return QStringLiteral("<none>");
-    const ROWTEXT& r = t->m_vecRow[row - 1];
+    const ROWTEXT& r = t->Row(row);
     return col >= 1 && col <= r.vecText.size() ? r.vecText[col - 1] : QString();
 }
 
@@ -160,7 +160,7 @@ void TestDlgMainRun::wholeTest_tablesAndCurvesFollowTheRecords()
     const CMyTable* d = m_window->ui->tbTableData;
     const QVector<Data_Struct> raw = m_harness->Readings(0);
     QVERIFY(raw.last().fKongZai < plan.max - 1);
-    QCOMPARE(d->m_vecRow[raw.size() - 2].nTextColor, 1);
+    QCOMPARE(d->Row(raw.size() - 1).nTextColor, 1);
     Shot(QStringLiteral("CDlgMain_run_3_end_detail.png"));
 
     m_window->on_btnTotal_clicked();

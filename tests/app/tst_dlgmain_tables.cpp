@@ -32,20 +32,20 @@ QString Head(const CMyTable* t, int row, int col)
 // "<none>" for a cell the table does not hold.
 QString Cell(const CMyTable* t, int row, int col)
 {
-    if (row < 1 || row > t->m_vecRow.size())
+    if (row < 1 || row > t->RowCount())
         return QStringLiteral("<none>");
-    const ROWTEXT& r = t->m_vecRow[row - 1];
+    const ROWTEXT& r = t->Row(row);
     return col >= 1 && col <= r.vecText.size() ? r.vecText[col - 1] : QString();
 }
 
 int Bg(const CMyTable* t, int row)
 {
-    return t->m_vecRow.value(row - 1).nBgColor;
+    return t->Row(row).nBgColor;
 }
 
 int Pen(const CMyTable* t, int row)
 {
-    return t->m_vecRow.value(row - 1).nTextColor;
+    return t->Row(row).nTextColor;
 }
 
 QString Minute(int m)
@@ -383,10 +383,10 @@ void TestDlgMainTables::noReadings_onePageOfEmptyRows_logHeadingOnly()
 {
     Setup(0, {0, 0, 0, 0});
     const int page = Detail()->GetRowsDataByHeight();
-    QCOMPARE(Detail()->m_vecRow.size(), page);
-    QCOMPARE(Total()->m_vecRow.size(), Total()->GetRowsDataByHeight());
+    QCOMPARE(Detail()->RowCount(), page);
+    QCOMPARE(Total()->RowCount(), Total()->GetRowsDataByHeight());
     QCOMPARE(Cell(Detail(), page, 1), QString());
-    QCOMPARE(Log()->m_vecRow.size(), 0);
+    QCOMPARE(Log()->RowCount(), 0);
     QCOMPARE(Head(Log(), 1, 3), QStringLiteral("修改内容"));
     QCOMPARE(Head(Log(), 1, 6), QStringLiteral("新值"));
     QCOMPARE(Log()->m_nWideCol, 3);
@@ -656,21 +656,21 @@ void TestDlgMainTables::detailPaging_pageOf15()
         QCOMPARE(d->m_nPageRows, 15);
     };
     add(10);
-    QCOMPARE(d->m_vecRow.size(), 15);
+    QCOMPARE(d->RowCount(), 15);
     QCOMPARE(m_w->m_iDetailBlank, 5);
     QCOMPARE(d->m_nBeginRow, 1);
     add(14);
-    QCOMPARE(d->m_vecRow.size(), 15);
+    QCOMPARE(d->RowCount(), 15);
     QCOMPARE(d->m_nBeginRow, 1);
     add(15);
-    QCOMPARE(d->m_vecRow.size(), 21);
+    QCOMPARE(d->RowCount(), 21);
     QCOMPARE(d->m_nBeginRow, 7);
     for (int n = 16; n <= 20; ++n) {
         add(n);
         QCOMPARE(d->m_nBeginRow, 7);
     }
     add(21);
-    QCOMPARE(d->m_vecRow.size(), 27);
+    QCOMPARE(d->RowCount(), 27);
     QCOMPARE(d->m_nBeginRow, 13);
 }
 
@@ -701,9 +701,9 @@ void TestDlgMainTables::otherTest_changesNoWidget()
 {
     Setup(0, {0});
     Fill({Reading(100, 0)});
-    const QVector<ROWTEXT> before = Detail()->m_vecRow;
+    const QVector<ROWTEXT> before = Detail()->Rows();
     m_w->UpdateDataToView(1, false);
-    QCOMPARE(Detail()->m_vecRow.size(), before.size());
+    QCOMPARE(Detail()->RowCount(), before.size());
     QCOMPARE(Cell(Detail(), 1, Col(2)), QString());
     m_w->UpdateDataToView(0, false);
     QCOMPARE(Cell(Detail(), 1, Col(2)), QStringLiteral("09:00:00"));
@@ -736,7 +736,7 @@ void TestDlgMainTables::summaryCells_levels()
         QCOMPARE(Bg(z, row), row <= 3 ? 0 : 3);
         QCOMPARE(Pen(z, row), row <= 3 ? 0 : 1);
     }
-    QCOMPARE(z->m_vecRow.size(), 15);
+    QCOMPARE(z->RowCount(), 15);
     QCOMPARE(m_w->m_iTotalBlank, 10);
 }
 

@@ -2,6 +2,7 @@
 
 #include "DlgMainBench.h"
 
+#include "CAtomicWrite.h"
 #include "CClock.h"
 #include "CDlgMainFlags.h"
 #include "CDoc.h"
@@ -16,12 +17,19 @@
 #include "WarnThread.h"
 
 #include <QCursor>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
 
+#include <atomic>
+#include <csignal>
 #include <memory>
+#include <thread>
+
+#include <sys/resource.h>
 
 // The main window's one-second tick, driven tick by tick on a manual clock:
 // periodic saving and backups (read back by the test file reader), the
@@ -48,12 +56,19 @@ private slots:
     void backlight_idle();
     void alarms_inTheirOrder();
     void recoveryChain_nextSlotOutsideTheList_endsTheChain();
+    void refusedSaves_warnOncePerStreak_nextSaveTried();
+    void refusedFinalSave_endKeepsBackupAndRecoverFile();
+    void saveUnderWay_waitedFor_data();
+    void saveUnderWay_waitedFor();
 
 private:
     void Build(int mode = CDlgMain::MODE_ACQUISITION);
     void Ticks(int n);
     // The shown test, set up as a running test with a file name.
     CZEVExp* Running(int slot, int runWord = 290);
+    static void AddReadings(CZEVExp* t, int n);
+    // The readings of a test file, -1 when it cannot be read whole.
+    static int ReadingsIn(const QString& path, bool main = true);
 
     CDlgMainBench m_bench;
     std::unique_ptr<CDlgMain>& m_window = m_bench.window;
@@ -82,6 +97,8 @@ void TestDlgMainTick::Ticks(int n)
     for (int k = 0; k < n; ++k) {
         m_clock->Advance(1000);
         m_window->UpdateTime();
+        // The tick hands its saves to the saver thread; a second is ample.
+        m_window->WaitForSaves();
     }
 }
 
@@ -456,3 +473,191 @@ void TestDlgMainTick::recoveryChain_nextSlotOutsideTheList_endsTheChain()
 
 QTEST_MAIN(TestDlgMainTick)
 #include "tst_dlgmain_tick.moc"
+
+void TestDlgMainTick::AddReadings(CZEVExp* t, int n)
+{
+    Data_Struct d;
+    d.fKongZai = 200;
+    d.fWeiYi[0] = 2.5f;
+    QMutexLocker lock(&t->m_DataMutex);
+    for (int k = 0; k < n; ++k)
+        t->m_Data.m_vecData.append(d);
+}
+
+int TestDlgMainTick::ReadingsIn(const QString& path, bool main)
+{
+    CZEVExp back(1);
+    if (back.OpenFile(path, main) != 0)
+        return -1;
+    return back.m_Data.m_vecData.size();
+}
+
+void TestDlgMainTick::refusedSaves_warnOncePerStreak_nextSaveTried()
+{
+    Build();
+    CModalAnswerer answers;
+    answers.SetDefault([](QDialog* d) { d->accept(); });
+    CZEVExp* t = Running(0);
+    t->m_SetBasic.m_bAutoRecover = true;
+    const QString file = t->GetFilePath(false, false);
+    Ticks(120);
+    QCOMPARE(ReadingsIn(file), 2);
+
+    // A file where the project's folder was (this holds for root too): the
+    // folder itself goes aside with the save in it.
+    const QString folder = QFileInfo(file).absolutePath();
+    const QString aside = folder + QStringLiteral(".aside");
+    QVERIFY(QDir().rename(folder, aside));
+    {
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    AddReadings(t, 1);
+    m_player.m_bPending = false;
+    Ticks(121); // the save at 240 fails
+    QVERIFY(t->m_pSaveOutcome->failed);
+    QVERIFY(m_player.IsPending());
+    QCOMPARE(m_player.m_nTest, 0);
+    QCOMPARE(m_player.m_nKind, 101);
+    QCOMPARE(m_player.m_nCount, 3);
+    QCoreApplication::processEvents();
+    QCOMPARE(answers.Seen().size(), 1);
+    QCOMPARE(answers.Seen().at(0).strClass, QStringLiteral("CDlgMsgBox"));
+    QVERIFY(answers.Seen().at(0).strText.contains(QStringLiteral("Z1")));
+    QVERIFY(answers.Seen().at(0).strText.contains(QStringLiteral("无法写入")));
+    // The save before stays whole.
+    QCOMPARE(ReadingsIn(aside + QStringLiteral("/PileZ1.org")), 2);
+
+    // The next save is tried and fails again: the same streak, told once.
+    m_player.m_bPending = false;
+    Ticks(120); // 361
+    QVERIFY(t->m_pSaveOutcome->failed);
+    QCoreApplication::processEvents();
+    QVERIFY(!m_player.IsPending());
+    QCOMPARE(answers.Seen().size(), 1);
+
+    // The folder back: the next save goes through, and nothing more is said.
+    QVERIFY(QFile::remove(folder));
+    QVERIFY(QDir().rename(aside, folder));
+    Ticks(119); // 480
+    QVERIFY(!t->m_pSaveOutcome->failed);
+    QCOMPARE(ReadingsIn(file), 3);
+    Ticks(1);
+    QCoreApplication::processEvents();
+    QVERIFY(!m_player.IsPending());
+    QCOMPARE(answers.Seen().size(), 1);
+    QCOMPARE(gCtrlInfo.OpenAllRecoverFile(false), 1);
+    QCOMPARE(gCtrlInfo.m_vecRecover[0].m_strPath, file);
+}
+
+void TestDlgMainTick::refusedFinalSave_endKeepsBackupAndRecoverFile()
+{
+    Build();
+    CModalAnswerer answers;
+    answers.SetDefault([](QDialog* d) { d->accept(); });
+    CZEVExp* t = Running(0);
+    t->m_SetBasic.m_bAutoRecover = true;
+    AddReadings(t, 3000); // about 250 kB
+    const QString file = t->GetFilePath(false, false);
+    const QString bak = t->GetFilePath(true, false);
+    const QString recover = gCtrlInfo.GetRecoverFilePath(0);
+    Ticks(457);
+    QCOMPARE(ReadingsIn(file), 3002);
+    QCOMPARE(ReadingsIn(file, false), 3002);
+    QVERIFY(QFile::exists(recover));
+
+    // A disk that takes no more than 64 kB in a file, for root as well:
+    // the final save cannot be written.
+    AddReadings(t, 1);
+    struct rlimit old;
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 64 * 1024;
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    m_window->EndShownTest();
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &old), 0);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QCOMPARE(t->m_ThreadStates.GetState(CThreadStates::KIND_RUN), 288);
+    QVERIFY(t->m_pSaveOutcome->failed);
+    QCOMPARE(ReadingsIn(file), 3002);
+    QCOMPARE(ReadingsIn(file, false), 3002);
+    QVERIFY(QFile::exists(recover));
+    m_window->SetBtnStates(); // the closed test's form, again
+    QVERIFY(QFile::exists(recover));
+    QCoreApplication::processEvents();
+    bool told = false;
+    for (const CModalRecord& r : answers.Seen())
+        told = told ||
+               (r.strText.contains(QStringLiteral("无法写入")) && r.strText.contains(QStringLiteral("备份")));
+    QVERIFY(told);
+}
+
+void TestDlgMainTick::saveUnderWay_waitedFor_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("leaving the window") << "leave";
+    QTest::newRow("ending the test") << "end";
+    QTest::newRow("the program's end") << "program end";
+}
+
+void TestDlgMainTick::saveUnderWay_waitedFor()
+{
+    QFETCH(QString, how);
+    Build();
+    CModalAnswerer answers;
+    answers.SetDefault([](QDialog* d) { d->accept(); });
+    CZEVExp* t = Running(0);
+    t->m_SetBasic.m_bAutoRecover = true;
+    AddReadings(t, 500);
+    const QString file = t->GetFilePath(false, false);
+    const QString recover = gCtrlInfo.GetRecoverFilePath(0);
+
+    // The tick's save is held in the saver just before its file replaces
+    // the old one, until a helper lets it go a while later.
+    QSemaphore held;
+    QSemaphore go;
+    std::atomic<bool> holding{true};
+    CAtomicWrite::SetBeforeRename([&](const QString& path) {
+        if (path == file && holding.exchange(false)) {
+            held.release();
+            go.acquire();
+        }
+    });
+    for (int k = 0; k < 120; ++k) {
+        m_clock->Advance(1000);
+        m_window->UpdateTime();
+    }
+    QVERIFY(held.tryAcquire(1, 60 * 1000));
+    QVERIFY(!QFile::exists(file));
+    std::atomic<bool> letGo{false};
+    std::thread helper([&] {
+        QThread::msleep(200);
+        letGo = true;
+        go.release();
+    });
+
+    int expected = 502;
+    if (how == QLatin1String("leave")) {
+        t->m_ThreadStates.m_nRunState = 288; // leaving is refused while a test runs
+        m_window->on_btnFile_clicked();
+        QCOMPARE(m_window->result(), int(QDialog::Accepted));
+    } else if (how == QLatin1String("end")) {
+        AddReadings(t, 1); // the end's own save holds it
+        expected = 503;
+        m_window->EndShownTest();
+    } else {
+        m_window.reset();
+    }
+    const bool waited = letGo;
+    const int readings = ReadingsIn(file);
+    const bool recoverThere = QFile::exists(recover);
+    helper.join();
+    CAtomicWrite::SetBeforeRename(nullptr);
+    QVERIFY(waited);
+    QCOMPARE(readings, expected);
+    QCOMPARE(recoverThere, how != QLatin1String("end")); // an ended test has none
+    QStringList left = QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files);
+    QCOMPARE(left, QStringList() << QStringLiteral("PileZ1.org")); // no temporary file
+}

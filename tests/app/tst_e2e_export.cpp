@@ -306,13 +306,13 @@ void TestE2eExport::maintainedLoad_exportedToStickAndReopened()
         viewed.opened = true;
         viewed.info1 = w->ui->lbInfo1->text();
         viewed.decimals = w->ShownExp()->m_SetData.m_nDecimals;
-        viewed.detail = w->ui->tbTableData->m_vecRow;
+        viewed.detail = w->ui->tbTableData->Rows();
         Shot(w, QStringLiteral("6_viewing_detail.png"));
         w->ui->btnTotal->click();
-        viewed.summary = w->ui->tbTableDataTotal->m_vecRow;
+        viewed.summary = w->ui->tbTableDataTotal->Rows();
         Shot(w, QStringLiteral("7_viewing_summary.png"));
         w->ui->btnLog->click();
-        viewed.log = w->ui->tbTableLog->m_vecRow;
+        viewed.log = w->ui->tbTableLog->Rows();
         Shot(w, QStringLiteral("8_viewing_log.png"));
         w->accept();
     };

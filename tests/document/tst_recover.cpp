@@ -1,3 +1,4 @@
+#include "CAtomicWrite.h"
 #include "CCommandRunner.h"
 #include "CDoc.h"
 #include "CGlobals.h"
@@ -117,6 +118,20 @@ private slots:
         QVERIFY(!QFile::exists(Recover(0)));
     }
 
+    void save_temporaryLeftByAKill_removedAtTheNextSave()
+    {
+        Record(0, QStringLiteral("P1"), QStringLiteral("1"));
+        // Killed before the rename: the temporary file stays beside Recover0.ini.
+        CAtomicWrite::SetFault(CAtomicWrite::StepRename, true);
+        QCOMPARE(gCtrlInfo.SaveRecoverFile(0, false), 0);
+        CAtomicWrite::SetFault(-1);
+        const QStringList pattern{QStringLiteral("Recover0.ini.*")};
+        QCOMPARE(QDir(m_appDir).entryList(pattern, QDir::Files | QDir::Hidden).size(), 1);
+        QCOMPARE(gCtrlInfo.SaveRecoverFile(0, false), 1);
+        QCOMPARE(QDir(m_appDir).entryList(pattern, QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(ReadAll(Recover(0)), Text7(TestFile("P1", "1")));
+    }
+
     void openAll_oneTestEdition_readsSlot0Only()
     {
         Record(0, QStringLiteral("P1"), QStringLiteral("1"));
@@ -159,12 +174,17 @@ private slots:
         QVERIFY(!QFile::exists(Recover(0)));
     }
 
-    void open_testFileGone_noEntryRecoverFileKept()
+    void open_testFileGone_noEntryRecoverFileDroppedWithALogLine()
     {
         Record(0, QStringLiteral("P1"), QStringLiteral("1"));
         QVERIFY(QFile::remove(TestFile("P1", "1")));
         QVERIFY(!gCtrlInfo.OpenRecoverFile(0));
-        QVERIFY(QFile::exists(Recover(0)));
+        // It would recover nothing at every start to come.
+        QVERIFY(!QFile::exists(Recover(0)));
+        QVERIFY(gCtrlInfo.m_vecRecover.isEmpty());
+        QFile log(gCtrlInfo.GetDebugFilePath(QStringLiteral("1"), false));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll().contains(QFile::encodeName(TestFile("P1", "1"))));
     }
 
     void open_damagedRecoverFile_noEntry()

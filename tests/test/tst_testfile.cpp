@@ -908,7 +908,7 @@ private slots:
         }
     }
 
-    void save_staleTemporaryFiles_removedFreshOnesKept()
+    void save_temporaryFilesLeftBehind_removedOthersKept()
     {
         CZEVExp e(0);
         FillFixed(e);
@@ -924,8 +924,10 @@ private slots:
         QVERIFY(::utimes(QFile::encodeName(stale).constData(), tv) == 0);
         QVERIFY(::utimes(QFile::encodeName(other).constData(), tv) == 0);
         QCOMPARE(e.SaveFile(path), 0);
+        // Writes run one at a time: a temporary file of this name, old or
+        // young, belongs to no write in progress.
         QVERIFY(!QFile::exists(stale));
-        QVERIFY(QFile::exists(fresh));
+        QVERIFY(!QFile::exists(fresh));
         QVERIFY(QFile::exists(other));
     }
 

@@ -6,6 +6,8 @@
 #include <QPaintEvent>
 #include <QTimer>
 
+#include <cstring>
+
 namespace {
 const int kRepeatFirstMs = 500;
 const int kRepeatMs = 100;
@@ -17,6 +19,79 @@ const int kColPixels = 65;
 bool StrictlyInside(const QRect& r, const QPoint& pt)
 {
     return !r.isNull() && pt.x() > r.left() && pt.x() < r.right() && pt.y() > r.top() && pt.y() < r.bottom();
+}
+} // namespace
+
+namespace {
+// A row's texts in one block: the number of cells and each cell's length in
+// bytes (16 bits each, in the machine's order), then the cells' UTF-8 bytes
+// one after another.
+quint16 get16(const QByteArray& b, int at)
+{
+    quint16 v = 0;
+    std::memcpy(&v, b.constData() + at, 2);
+    return v;
+}
+
+void put16(QByteArray& b, int at, int v)
+{
+    const quint16 w = quint16(v);
+    std::memcpy(b.data() + at, &w, 2);
+}
+
+int cellCount(const QByteArray& b)
+{
+    return b.size() < 2 ? 0 : get16(b, 0);
+}
+
+QByteArray emptyCells(int n)
+{
+    QByteArray b(2 + 2 * n, '\0');
+    put16(b, 0, n);
+    return b;
+}
+
+// Grows the row to n cells, the new ones empty.
+void growCells(QByteArray& b, int n)
+{
+    const int old = cellCount(b);
+    if (b.size() < 2)
+        b = emptyCells(0);
+    if (n <= old)
+        return;
+    b.insert(2 + 2 * old, QByteArray(2 * (n - old), '\0'));
+    put16(b, 0, n);
+}
+
+int cellOffset(const QByteArray& b, int index)
+{
+    const int n = cellCount(b);
+    int at = 2 + 2 * n;
+    for (int k = 0; k < index; ++k)
+        at += get16(b, 2 + 2 * k);
+    return at;
+}
+
+void setCell(QByteArray& b, int index, const QString& text)
+{
+    if (index < 0 || index >= cellCount(b))
+        return;
+    QString t = text;
+    QByteArray bytes = t.toUtf8();
+    while (bytes.size() > 0xFFFF) {
+        t.chop(1);
+        bytes = t.toUtf8();
+    }
+    const int at = cellOffset(b, index);
+    b.replace(at, get16(b, 2 + 2 * index), bytes);
+    put16(b, 2 + 2 * index, bytes.size());
+}
+
+QString cellText(const QByteArray& b, int index)
+{
+    if (index < 0 || index >= cellCount(b))
+        return QString();
+    return QString::fromUtf8(b.constData() + cellOffset(b, index), get16(b, 2 + 2 * index));
 }
 } // namespace
 
@@ -85,20 +160,87 @@ void CMyTable::SetTextData(int row, int col, QString text, int bg, int pen)
     // Rows and columns count from 1; anything else names no cell.
     if (col > m_nCols || col < 1 || row < 1)
         return;
-    while (m_vecRow.size() < row) {
-        ROWTEXT blank;
-        blank.vecText = QVector<QString>(m_nCols);
-        m_vecRow.append(blank);
+    if (m_vecRows.size() < row) {
+        CPackedRow blank;
+        blank.cells = emptyCells(m_nCols);
+        while (m_vecRows.size() < row)
+            m_vecRows.append(blank);
     }
-    ROWTEXT& target = m_vecRow[row - 1];
-    while (target.vecText.size() < m_nCols)
-        target.vecText.append(QString());
-    target.vecText[col - 1] = text;
+    if (m_nLastWritten != row && m_nLastWritten >= 1 && m_nLastWritten <= m_vecRows.size()) {
+        QByteArray& last = m_vecRows[m_nLastWritten - 1].cells;
+        if (last.isDetached())
+            last.squeeze();
+    }
+    m_nLastWritten = row;
+    CPackedRow& target = m_vecRows[row - 1];
+    growCells(target.cells, m_nCols);
+    setCell(target.cells, col - 1, text);
     if (bg >= 0)
         target.nBgColor = bg;
     if (pen >= 0)
         target.nTextColor = pen;
-    m_nRows = m_vecRow.size();
+    m_nRows = m_vecRows.size();
+}
+
+ROWTEXT CMyTable::Row(int row) const
+{
+    ROWTEXT r;
+    if (row < 1 || row > m_vecRows.size())
+        return r;
+    const CPackedRow& p = m_vecRows[row - 1];
+    const int n = cellCount(p.cells);
+    r.vecText.reserve(n);
+    for (int k = 0; k < n; ++k)
+        r.vecText.append(cellText(p.cells, k));
+    r.nBgColor = p.nBgColor;
+    r.nTextColor = p.nTextColor;
+    return r;
+}
+
+QString CMyTable::CellText(int row, int col) const
+{
+    if (row < 1 || row > m_vecRows.size())
+        return QString();
+    return cellText(m_vecRows[row - 1].cells, col - 1);
+}
+
+QVector<ROWTEXT> CMyTable::Rows() const
+{
+    QVector<ROWTEXT> rows;
+    rows.reserve(m_vecRows.size());
+    for (int r = 1; r <= m_vecRows.size(); ++r)
+        rows.append(Row(r));
+    return rows;
+}
+
+QByteArray CMyTable::RowBlock(int row)
+{
+    if (row < 1 || row > m_vecRows.size())
+        return QByteArray();
+    // At its exact size before it is shared: squeezing a shared block
+    // later would copy it.
+    QByteArray& cells = m_vecRows[row - 1].cells;
+    if (cells.isDetached())
+        cells.squeeze();
+    return cells;
+}
+
+bool CMyTable::RowHolds(int row, const QByteArray& block) const
+{
+    if (row < 1 || row > m_vecRows.size())
+        return false;
+    const QByteArray& cells = m_vecRows[row - 1].cells;
+    return cells.constData() == block.constData() || cells == block;
+}
+
+int CMyTable::RowBgColor(int row) const
+{
+    return row >= 1 && row <= m_vecRows.size() ? m_vecRows[row - 1].nBgColor : 0;
+}
+
+int CMyTable::RowTextColor(int row) const
+{
+    return row >= 1 && row <= m_vecRows.size() ? m_vecRows[row - 1].nTextColor : 0;
 }
 
 void CMyTable::ClearHead()
@@ -111,7 +253,8 @@ void CMyTable::ClearHead()
 
 void CMyTable::ClearData()
 {
-    m_vecRow.clear();
+    m_vecRows.clear();
+    m_nLastWritten = 0;
 }
 
 void CMyTable::SetColorBgData(QColor color1, QColor color2, QColor color3, QColor color4)
@@ -217,7 +360,7 @@ void CMyTable::PageMoveDown(int per)
         m_nBeginRow = 1;
         return;
     }
-    if (m_vecRow.isEmpty())
+    if (m_vecRows.isEmpty())
         return;
     int begin = m_nBeginRow + per;
     if (begin + m_nPageRows > m_nRows)
@@ -254,7 +397,7 @@ void CMyTable::SetBeginRow(int row)
     if (row + m_nPageRows <= m_nRows)
         begin = row;
     else
-        begin = qMax(1, m_vecRow.size() + 1 - m_nPageRows);
+        begin = qMax(1, m_vecRows.size() + 1 - m_nPageRows);
     if (begin != m_nBeginRow) {
         m_nBeginRow = begin;
         repaint();
@@ -272,7 +415,7 @@ void CMyTable::PageMoveLeft(int per)
 
 void CMyTable::PageMoveRight(int per)
 {
-    if (m_vecRow.isEmpty())
+    if (m_vecRows.isEmpty())
         return;
     const int next = m_nBeginCol + per;
     const int begin = next + ScrollPositions() + 1 <= m_nCols ? next : LastBeginCol();
@@ -284,7 +427,7 @@ void CMyTable::PageMoveRight(int per)
 
 void CMyTable::SetBeginCol(int col)
 {
-    if (col < 1 || col == m_nBeginCol || (!m_vecRow.isEmpty() && col > m_nCols))
+    if (col < 1 || col == m_nBeginCol || (!m_vecRows.isEmpty() && col > m_nCols))
         return;
     int begin;
     if (col <= m_nFreezeCols)
@@ -528,12 +671,11 @@ void CMyTable::mouseDoubleClickEvent(QMouseEvent* event)
     int dataCol = 0;
     if (!GetRowAndCol(pt, pageRow, pageCol, dataRow, dataCol))
         return;
-    if (dataRow < 1 || dataRow > m_vecRow.size())
+    if (dataRow < 1 || dataRow > m_vecRows.size())
         return;
-    const ROWTEXT& row = m_vecRow[dataRow - 1];
-    if (dataCol < 1 || dataCol > row.vecText.size())
+    if (dataCol < 1 || dataCol > cellCount(m_vecRows[dataRow - 1].cells))
         return;
-    emit SetMouseClick(dataRow, dataCol, row.vecText[dataCol - 1]);
+    emit SetMouseClick(dataRow, dataCol, CellText(dataRow, dataCol));
 }
 
 // ---- painting ----
@@ -589,18 +731,19 @@ void CMyTable::DrawRows(QPainter* p)
 
     for (int r = 1; r <= n; ++r) {
         const int dataRow = m_nBeginRow + r - 1;
-        if (dataRow < 1 || dataRow > m_vecRow.size())
+        if (dataRow < 1 || dataRow > m_vecRows.size())
             continue;
-        const ROWTEXT& row = m_vecRow[dataRow - 1];
+        const CPackedRow& row = m_vecRows[dataRow - 1];
+        const int cells = cellCount(row.cells);
         p->fillRect(QRect(QPoint(m_rcTable.left(), top + (r - 1) * h), QPoint(GridEnd(), top + r * h)),
                     BgColor(row.nBgColor));
         p->setPen(TextPen(row.nTextColor));
         for (int pos = m_nMergeCols + 1; pos <= m_nPageCols; ++pos) {
             const int dc = DataColOf(pos);
-            if (dc < 1 || dc > row.vecText.size())
+            if (dc < 1 || dc > cells)
                 continue;
             p->drawText(QRect(QPoint(ColLeft(pos), top + (r - 1) * h), QPoint(ColRight(pos), top + r * h)),
-                        flags, row.vecText[dc - 1]);
+                        flags, cellText(row.cells, dc - 1));
         }
     }
 
@@ -608,11 +751,10 @@ void CMyTable::DrawRows(QPainter* p)
     auto textAt = [this](int r, int pos, bool& held) -> QString {
         const int dataRow = m_nBeginRow + r - 1;
         const int dc = DataColOf(pos);
-        held = dataRow >= 1 && dataRow <= m_vecRow.size();
+        held = dataRow >= 1 && dataRow <= m_vecRows.size();
         if (!held)
             return QString();
-        const ROWTEXT& row = m_vecRow[dataRow - 1];
-        return dc >= 1 && dc <= row.vecText.size() ? row.vecText[dc - 1] : QString();
+        return dc >= 1 ? cellText(m_vecRows[dataRow - 1].cells, dc - 1) : QString();
     };
     const int merged = qMin(m_nMergeCols, m_nPageCols);
     for (int pos = 1; pos <= merged; ++pos) {
@@ -631,7 +773,7 @@ void CMyTable::DrawRows(QPainter* p)
             const QRect cell(QPoint(ColLeft(pos), top + (start - 1) * h), QPoint(ColRight(pos), top + r * h));
             if (heldStart) {
                 const int lastRow = m_nBeginRow + r - 1;
-                p->setPen(TextPen(m_vecRow[lastRow - 1].nTextColor));
+                p->setPen(TextPen(m_vecRows[lastRow - 1].nTextColor));
                 p->drawText(cell, flags, text);
             }
             p->setPen(m_penGrid);

@@ -42,12 +42,25 @@ public:
     void SetBeginCol(int col);
     bool GetRowAndCol(QPoint pt, int& pageRow, int& pageCol, int& dataRow, int& dataCol);
 
+    // Data rows, counted from 1: how many the table holds, one row's texts
+    // and colours (an empty row outside), one cell's text, all rows.
+    int RowCount() const { return m_vecRows.size(); }
+    ROWTEXT Row(int row) const;
+    QString CellText(int row, int col) const;
+    QVector<ROWTEXT> Rows() const;
+    // A row's texts as the table keeps them (equal blocks hold equal
+    // texts; a copy shares the table's) and its two colour indexes.
+    QByteArray RowBlock(int row);
+    // The row holds block (the same one shared, or equal bytes).
+    bool RowHolds(int row, const QByteArray& block) const;
+    int RowBgColor(int row) const;
+    int RowTextColor(int row) const;
+
     // The owner reads m_nPageRows, m_nRows and m_nCols and writes
     // m_nFreezeCols, m_nMergeCols, m_nWideCol, m_nWideAdd and m_bDoubleClick.
     QVector<QString> m_vecHead1;
     QVector<QString> m_vecHead2;
     QVector<QString> m_vecHead3;
-    QVector<ROWTEXT> m_vecRow;
     int m_nHeadRows;
     int m_nCols;
     int m_nRows;
@@ -119,6 +132,18 @@ private:
     void DrawArrows(QPainter* p);
     void DrawTriangle(QPainter* p, int dir, const QRect& r, bool possible);
     void DrawHeadText(QPainter* p, const QRect& r, const QString& text);
+
+    // A row of thousands of readings' tables: its texts in one block (see
+    // CMyTable.cpp), so a long table costs one allocation per row; a cell
+    // becomes a text only when it is drawn or asked for.
+    struct CPackedRow
+    {
+        QByteArray cells;
+        int nBgColor = 0;
+        int nTextColor = 0;
+    };
+    QVector<CPackedRow> m_vecRows;
+    int m_nLastWritten = 0; // the row last written, kept at its exact size once another one is
 
     QFont m_fontHead;
     QFont m_fontData;

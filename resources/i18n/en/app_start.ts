@@ -394,6 +394,10 @@ If they are warm, press "OK"; otherwise please wait.</translation>
         <source>组网失败!</source>
         <translation>Networking failed!</translation>
     </message>
+    <message>
+        <source>桩%1:试验文件无法写入，已保留备份文件和恢复文件！</source>
+        <translation>Pile %1: the test file could not be written; its backup copy and recover file are kept!</translation>
+    </message>
 </context>
 <context>
     <name>CDlgStartExpType</name>

@@ -131,6 +131,10 @@
         <source>连接错误,无法完成调表！</source>
         <translation>Connection error, gauge resetting not possible!</translation>
     </message>
+    <message>
+        <source>桩%1:试验文件无法写入，请检查存储器！</source>
+        <translation>Pile %1: the test file could not be written. Check the storage!</translation>
+    </message>
 </context>
 <context>
     <name>CDlgEnterXieZai</name>

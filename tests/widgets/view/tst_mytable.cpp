@@ -55,6 +55,7 @@ private slots:
     void pageColumns_fromWidth();
     void setTextData_row7_createsBlankRowsWithIndexZero();
     void setTextData_negativeIndexes_changeOnlyText();
+    void setTextData_cellsRewrittenInAnyOrder_keepEveryText();
     void setTextHead_lastRowWrittenDecidesHeadRows();
     void pageRows_moveDownBottomAndBeginRow();
     void clearData_keepsRowCountAndFirstRow();
@@ -131,19 +132,19 @@ void TestMyTable::setTextData_row7_createsBlankRowsWithIndexZero()
     CMyTable t;
     QCOMPARE(t.m_nRows, 15);
     t.SetTextData(7, 2, QStringLiteral("v"), 2, 1);
-    QCOMPARE(t.m_vecRow.size(), 7);
+    QCOMPARE(t.RowCount(), 7);
     QCOMPARE(t.m_nRows, 7);
     for (int r = 0; r < 6; ++r) {
-        QCOMPARE(t.m_vecRow[r].vecText, QVector<QString>(3));
-        QCOMPARE(t.m_vecRow[r].nBgColor, 0);
-        QCOMPARE(t.m_vecRow[r].nTextColor, 0);
+        QCOMPARE(t.Row(r + 1).vecText, QVector<QString>(3));
+        QCOMPARE(t.Row(r + 1).nBgColor, 0);
+        QCOMPARE(t.Row(r + 1).nTextColor, 0);
     }
-    QCOMPARE(t.m_vecRow[6].vecText[1], QStringLiteral("v"));
-    QCOMPARE(t.m_vecRow[6].nBgColor, 2);
-    QCOMPARE(t.m_vecRow[6].nTextColor, 1);
+    QCOMPARE(t.Row(7).vecText[1], QStringLiteral("v"));
+    QCOMPARE(t.Row(7).nBgColor, 2);
+    QCOMPARE(t.Row(7).nTextColor, 1);
     // A column beyond the column count is ignored.
     t.SetTextData(9, 4, QStringLiteral("no"), 0, 0);
-    QCOMPARE(t.m_vecRow.size(), 7);
+    QCOMPARE(t.RowCount(), 7);
 }
 
 void TestMyTable::setTextData_negativeIndexes_changeOnlyText()
@@ -151,9 +152,41 @@ void TestMyTable::setTextData_negativeIndexes_changeOnlyText()
     CMyTable t;
     t.SetTextData(1, 1, QStringLiteral("a"), 3, 1);
     t.SetTextData(1, 1, QStringLiteral("b"), -1, -1);
-    QCOMPARE(t.m_vecRow[0].vecText[0], QStringLiteral("b"));
-    QCOMPARE(t.m_vecRow[0].nBgColor, 3);
-    QCOMPARE(t.m_vecRow[0].nTextColor, 1);
+    QCOMPARE(t.Row(1).vecText[0], QStringLiteral("b"));
+    QCOMPARE(t.Row(1).nBgColor, 3);
+    QCOMPARE(t.Row(1).nTextColor, 1);
+}
+
+void TestMyTable::setTextData_cellsRewrittenInAnyOrder_keepEveryText()
+{
+    CMyTable t;
+    t.SetTextHead(1, 5, QStringLiteral("e"));
+    // Each cell rewritten shorter, longer, empty and with wide characters,
+    // the neighbours untouched; rows written by turns.
+    const QVector<QString> last{QStringLiteral("1↑"), QString(), QStringLiteral("加载中……12.50"),
+                                QStringLiteral("x"), QStringLiteral("-0.001")};
+    for (int round = 0; round < 3; ++round) {
+        for (int r = 1; r <= 3; ++r) {
+            for (int c = 5; c >= 1; --c) {
+                const QString text = round < 2 ? QString(round * 7 + c, QLatin1Char('a' + r)) : last[c - 1];
+                t.SetTextData(r, c, text, r % 4, r % 2);
+            }
+        }
+    }
+    t.SetTextData(2, 3, QStringLiteral("沉降"), -1, -1);
+    for (int r = 1; r <= 3; ++r) {
+        QVector<QString> want = last;
+        if (r == 2)
+            want[2] = QStringLiteral("沉降");
+        QCOMPARE(t.Row(r).vecText, want);
+        QCOMPARE(t.Row(r).nBgColor, r % 4);
+        QCOMPARE(t.CellText(r, 3), want[2]);
+    }
+    QCOMPARE(t.CellText(1, 6), QString());
+    QCOMPARE(t.CellText(4, 1), QString());
+    // Equal rows, equal blocks.
+    QCOMPARE(t.RowBlock(1), t.RowBlock(3));
+    QVERIFY(t.RowBlock(1) != t.RowBlock(2));
 }
 
 void TestMyTable::setTextHead_lastRowWrittenDecidesHeadRows()
