@@ -285,6 +285,17 @@ class Walk:
         subprocess.run(["xdotool"] + move + ["click", "1"], env=self.env, check=True, timeout=60)
         self.pointer = (x, y)
 
+    def touch_both(self, first, second, what):
+        """Two touches in one go: the second arrives before the program has
+        even read the first."""
+        points = [(t["x"] + t["w"] // 2, t["y"] + t["h"] // 2) for t in (first, second)]
+        self.say("touch %s at %s" % (what, points))
+        cmd = ["xdotool"]
+        for x, y in points:
+            cmd += ["mousemove", "--sync", str(x), str(y), "click", "1"]
+        subprocess.run(cmd, env=self.env, check=True, timeout=60)
+        self.pointer = points[-1]
+
     def touch(self, thing, what):
         x = thing["x"] + thing["w"] // 2
         y = thing["y"] + thing["h"] // 2
@@ -512,7 +523,9 @@ def run(w):
     main_key(w, "btnFinishExp", "finish", lambda m: "结束" in state(m) and enabled("btnFile")(m), dialog=True)
     w.say("state: " + state(w.read()))
     w.press("CDlgMain", "btnFile")
-    w.wait("the question to leave", lambda m: m.top() is not None and m.top()["cls"] != "CDlgMain")
+    asked = w.wait("the question to leave", lambda m: m.top() is not None and m.top()["cls"] == "CDlgMsgQuestion"
+                   and m.key("CDlgMsgQuestion", "BtnOK"))
+    w.leave_ok = asked
     answer_dialogs(w, lambda m: w.settled(m, "CDlgZEV") and m.window("CDlgMain") is None, "the start screen again")
     w.check("leaving")
     w.shot("left")
@@ -535,9 +548,13 @@ def run(w):
     for name in ("btnDetail", "btnTotal", "btnLog", "btnQS", "btnSLGQ", "btnSLGT"):
         if w.read().key("CDlgMain", name) is not None:
             main_key(w, name, "viewing-" + name)
-    w.press("CDlgMain", "btnFile")
-    w.wait("the question to leave", lambda m: m.top() is not None and m.top()["cls"] != "CDlgMain")
-    answer_dialogs(w, lambda m: w.settled(m, "CDlgZEV") and m.window("CDlgMain") is None, "the start screen after viewing")
+    # Leaving again, the question's OK is touched at once, where it stood the
+    # first time, without waiting for the question to be up: that touch is
+    # not lost.
+    leave = w.wait("返回", lambda m: w.settled(m, "CDlgMain") and m.key("CDlgMain", "btnFile"))
+    w.touch_both(leave, w.leave_ok, "返回 and at once the leaving question's OK")
+    w.wait("the start screen after viewing, left by the touch made while the question came up",
+           lambda m: w.settled(m, "CDlgZEV") and m.window("CDlgMain") is None)
     w.check("the end")
     w.shot("end")
 

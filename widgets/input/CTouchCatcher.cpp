@@ -1,8 +1,10 @@
 #include "CTouchCatcher.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -55,6 +57,23 @@ CTouchCatcher::CTouchCatcher(QObject* parent) : QObject(parent) {}
 
 bool CTouchCatcher::eventFilter(QObject* watched, QEvent* event)
 {
+    // A key lifted under the finger keeps the pressed look it painted at the
+    // touch until the work it starts gives the screen back: the toolkit would
+    // paint it up again before that work, so a key whose work takes a second
+    // would show nothing for that second.
+    if (event->type() == QEvent::MouseButtonRelease) {
+        auto* key = qobject_cast<QAbstractButton*>(watched);
+        auto* release = static_cast<QMouseEvent*>(event);
+        if (key && key->isDown() && key->updatesEnabled() && release->button() == Qt::LeftButton &&
+            key->rect().contains(release->pos())) {
+            key->setUpdatesEnabled(false);
+            QPointer<QAbstractButton> held(key);
+            QTimer::singleShot(0, key, [held] {
+                if (held)
+                    held->setUpdatesEnabled(true);
+            });
+        }
+    }
     // A modal window coming up: the moment of its showing.
     if (event->type() == QEvent::Show && watched->isWidgetType()) {
         auto* w = static_cast<QWidget*>(watched);

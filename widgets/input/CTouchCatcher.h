@@ -16,6 +16,9 @@ class QWindow;
 // to the dialog instead, as the user meant it. Touches outside the dialog
 // stay blocked.
 //
+// A key also shows that it was touched at once and goes on showing it while
+// the work it starts runs (see eventFilter).
+//
 // On the X11 platform the filter reads the window system's pointer presses
 // and releases; elsewhere Deliver() is the same decision for any source.
 class CTouchCatcher : public QObject, public QAbstractNativeEventFilter

@@ -28,6 +28,7 @@ private slots:
     void hideEndsTheExec();
     void realInputAnswerer_worksTheShownModalDialog_nestedToo();
     void touchWhileADialogAppears_reachesIt_elsewhereStaysBlocked();
+    void touchedKey_keepsItsPressedLookWhileItsWorkRuns();
 
 private:
     std::unique_ptr<TestRoot> m_root;
@@ -176,6 +177,54 @@ void TestModality::touchWhileADialogAppears_reachesIt_elsewhereStaysBlocked()
     QVERIFY(insideTaken);
     QCOMPARE(question.m_nResult, 0);
     qApp->removeEventFilter(&catcher);
+}
+
+namespace {
+
+// Notes how a key was last painted.
+struct PaintWatch : QObject
+{
+    QAbstractButton* key = nullptr;
+    bool lastDown = false;
+    int paints = 0;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == key && e->type() == QEvent::Paint) {
+            lastDown = key->isDown();
+            ++paints;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void TestModality::touchedKey_keepsItsPressedLookWhileItsWorkRuns()
+{
+    CTouchCatcher catcher;
+    qApp->installEventFilter(&catcher);
+    auto* key = new QPushButton(QStringLiteral("k"), m_pBehind);
+    key->setGeometry(10, 60, 80, 40);
+    key->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_pBehind));
+    PaintWatch watch;
+    watch.key = key;
+    key->installEventFilter(&watch);
+    int paintsAtTouch = -1;
+    bool downOnScreenDuringWork = false;
+    connect(key, &QPushButton::clicked, [&] {
+        // The key's work: what the screen shows of the key meanwhile is its
+        // last painting.
+        downOnScreenDuringWork = watch.lastDown;
+        paintsAtTouch = watch.paints;
+    });
+    QVERIFY(WindowInput::Touch(key));
+    QVERIFY(paintsAtTouch > 0); // painted pressed at the touch itself
+    QVERIFY(downOnScreenDuringWork);
+    // Once the work has given the screen back, the key comes up.
+    QTRY_VERIFY(watch.paints > paintsAtTouch && !watch.lastDown);
+    qApp->removeEventFilter(&catcher);
+    delete key;
 }
 
 QTEST_MAIN(TestModality)
