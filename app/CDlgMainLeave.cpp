@@ -142,7 +142,9 @@ int CDlgMain::OnBtnFile()
         // unwound.
         m_bQuit = true;
         hide();
-        m_dlgProcess.setWindowState(m_dlgProcess.windowState() | Qt::WindowMinimized);
+        // The wait goes down with the window: a wait left up (even
+        // minimised) would stay in front of the start screen.
+        m_dlgProcess.Close();
         setWindowState(windowState() | Qt::WindowMinimized);
         if (shown)
             shown->m_ThreadStates.SetState(CThreadStates::KIND_SENSE, 352, true);

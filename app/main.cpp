@@ -7,6 +7,8 @@
 #include "CFpgaDevice.h"
 #include "CGlobals.h"
 #include "CHotspotJoinDlg.h"
+#include "CTouchCatcher.h"
+#include "CWidgetMap.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -18,6 +20,8 @@ int main(int argc, char** argv)
     CAppStart::PrepareToolkit();
     QApplication app(argc, argv);
     CAppStart::ApplyEnvironment();
+    // A walk from outside the program finds the keys here (ZEV_WIDGET_MAP).
+    CWidgetMap::InstallFromEnvironment();
 
     CAppStart::SelectLanguage();
     gCtrlInfo.SetFont();
@@ -30,6 +34,8 @@ int main(int argc, char** argv)
     QApplication::setStyle(QStringLiteral("windows"));
     // The instrument is worked by touch.
     QApplication::setOverrideCursor(QCursor(Qt::BlankCursor));
+    // A touch made while a dialog is still coming up reaches that dialog.
+    CTouchCatcher::Install();
 
     // The assistant link joins the phone's hotspot through the Wi-Fi set-up.
     CHotspotJoinDlg::Install();

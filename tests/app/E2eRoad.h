@@ -34,6 +34,7 @@
 #include "GPRSWorkThread.h"
 #include "SenseThread.h"
 #include "tst_wholetest_fixture.h"
+#include "WindowInput.h"
 
 #include <QAbstractButton>
 #include <QFocusEvent>
@@ -158,14 +159,16 @@ struct Road
     QStringList unusual;   // dialogs the operator did not expect
     QStringList prompts;   // the manual unloading's targets as told
     bool applyPlan = true; // networking gives a new test the plan
+    bool realInput = false;
     qint64 m_nLastTick = 0;
 
     struct Options
     {
         int softwareType = 0; // 0 one test, 1 three tests
         QDateTime start = QDateTime(QDate(2024, 3, 1), QTime(9, 0, 0));
-        QString root;         // instrument root kept by the caller ("": a fresh one)
-        int platformPort = 0; // a platform the caller runs (0: the road's own)
+        QString root;           // instrument root kept by the caller ("": a fresh one)
+        int platformPort = 0;   // a platform the caller runs (0: the road's own)
+        bool realInput = false; // dialogs shown, keys pressed through the window system
     };
 
     Road() : Road(Options()) {}
@@ -215,6 +218,11 @@ struct Road
 
         answers = std::make_unique<CModalAnswerer>();
         answers->SetDefault([this](QDialog* d) { Operate(d); });
+        // With realInput every dialog is shown and modal, and its keys are
+        // pressed through its window, as a touch arrives.
+        realInput = o.realInput;
+        if (realInput)
+            WindowInput::Use(*answers);
     }
 
     ~Road()
@@ -258,6 +266,10 @@ struct Road
     void Operate(QDialog* d)
     {
         const QString cls = QString::fromLatin1(d->metaObject()->className());
+        // Up and the one that takes touches; no hidden window blocks it.
+        if (realInput && (!d->isVisible() || QApplication::activeModalWidget() != d))
+            unusual << cls + QStringLiteral(" is not the shown modal window");
+        NoteModalFault();
         if (auto* w = qobject_cast<CDlgMain*>(d)) {
             window = w;
             // Its tick is played on the clock's seconds (Run).
@@ -438,10 +450,19 @@ struct Road
         return ok;
     }
 
+    // A hidden window that is modal, noted once per kind.
+    void NoteModalFault()
+    {
+        const QString fault = WindowInput::ModalFault();
+        if (!fault.isEmpty() && !unusual.contains(fault))
+            unusual << fault;
+    }
+
     bool RunSteps(const std::function<bool()>& done, qint64 maxMs)
     {
         return h->RunUntil(
             [&] {
+                NoteModalFault();
                 const qint64 now = ZevMsecs() / 1000;
                 while (window && m_nLastTick < now) {
                     ++m_nLastTick;

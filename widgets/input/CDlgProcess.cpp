@@ -40,7 +40,7 @@ CDlgProcess::~CDlgProcess()
 
 int CDlgProcess::exec()
 {
-    return QDialog::exec();
+    return RunModal();
 }
 
 QString CDlgProcess::ModalText() const

@@ -31,7 +31,8 @@ public:
 
     // Ends by itself (or by Close()); never waits for a person, so a test's
     // modal answerer does not take it and its queued answers stay for the
-    // dialogs that do.
+    // dialogs that do. Only a wait run with exec() blocks the other windows;
+    // one put up with show() does not (the window goes on working meanwhile).
     int exec() override;
 
     QString ModalText() const override;

@@ -8,6 +8,10 @@
 #include <QDialog>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -27,10 +31,7 @@ QAbstractButton* Key(QDialog* dialog, const QString& name)
 bool Click(QDialog* dialog, const QString& name)
 {
     QAbstractButton* key = Key(dialog, name);
-    if (!key || key->isHidden() || !key->isEnabled())
-        return false;
-    key->click();
-    return true;
+    return CModalAnswerer::Press(key);
 }
 
 QString NumberKey(QChar c)
@@ -84,10 +85,8 @@ bool ClickByText(QDialog* dialog, const QString& prefix, int first, int last, co
 {
     for (int i = first; i <= last; ++i) {
         QAbstractButton* key = Key(dialog, prefix + QString::number(i));
-        if (key && !key->isHidden() && key->isEnabled() && key->text() == text) {
-            key->click();
-            return true;
-        }
+        if (key && !key->isHidden() && key->isEnabled() && key->text() == text)
+            return CModalAnswerer::Press(key);
     }
     return false;
 }
@@ -215,6 +214,22 @@ void CModalAnswerer::SetDefault(AnswerFn answer)
     m_default = std::move(answer);
 }
 
+void CModalAnswerer::SetPresser(PressFn presser)
+{
+    m_presser = std::move(presser);
+}
+
+bool CModalAnswerer::Press(QAbstractButton* key)
+{
+    if (!key || key->isHidden() || !key->isEnabled())
+        return false;
+    CModalAnswerer* self = Installed();
+    if (self && self->m_presser && key->isVisible())
+        return self->m_presser(key);
+    key->click();
+    return true;
+}
+
 int CModalAnswerer::Unanswered() const
 {
     int count = 0;
@@ -245,21 +260,42 @@ bool CModalAnswerer::Consult(QDialog* dialog, int& result)
     else
         answer = self->m_default;
 
-    bool closed = false;
+    // Shared with the answer's timer, which may outlive this call.
+    auto closed = std::make_shared<bool>(false);
     const QMetaObject::Connection connection =
-        QObject::connect(dialog, &QDialog::finished, [&closed](int) { closed = true; });
+        QObject::connect(dialog, &QDialog::finished, [closed](int) { *closed = true; });
     dialog->setResult(QDialog::Rejected);
-    if (answer)
-        answer(dialog);
-    QObject::disconnect(connection);
-    if (!closed)
-        dialog->reject();
+    CModalDialog* modal = qobject_cast<CModalDialog*>(dialog);
+    if (self->m_presser && modal) {
+        // Shown and modal first; the answer works it from inside its wait,
+        // as a person would once it is up.
+        QPointer<CModalDialog> guard(modal);
+        QTimer::singleShot(0, modal, [guard, answer, closed] {
+            if (!guard || *closed || !guard->IsRunningModal())
+                return;
+            if (answer)
+                answer(guard);
+            if (guard && !*closed)
+                guard->reject();
+            // A dialog that refuses to be rejected still leaves the wait.
+            if (guard && !*closed)
+                guard->hide();
+        });
+        result = modal->RunModal();
+        QObject::disconnect(connection);
+    } else {
+        if (answer)
+            answer(dialog);
+        QObject::disconnect(connection);
+        if (!*closed)
+            dialog->reject();
+        result = dialog->result();
+    }
 
-    result = dialog->result();
     // Nested dialogs may have appended records meanwhile; this one keeps its place.
     CModalRecord& mine = self->m_records[index];
     mine.bAnswered = bool(answer);
-    mine.bClosed = closed;
+    mine.bClosed = *closed;
     mine.nResult = result;
     return true;
 }

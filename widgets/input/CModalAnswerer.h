@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QAbstractButton;
 class QDialog;
 
 // One modal dialog that opened while an answerer was installed.
@@ -38,10 +39,18 @@ struct CModalRecord
 // An answer that leaves its dialog open (a refused OK without a following
 // Cancel) is followed by a reject. GUI thread only; answerers nest (the newest
 // one answers).
+//
+// Keys are pressed by calling them (QAbstractButton::click()) unless a key
+// presser is set: then every dialog is first shown and run modally, the
+// answer works it from inside its modal wait, and each key goes through the
+// presser, e.g. a press and release on the dialog's window as the window
+// system delivers a touch, so the toolkit's modality applies to it.
 class CModalAnswerer
 {
 public:
     using AnswerFn = std::function<void(QDialog* dialog)>;
+    // Presses a visible, enabled key; false when the press could not be made.
+    using PressFn = std::function<bool(QAbstractButton* key)>;
 
     CModalAnswerer();
     ~CModalAnswerer();
@@ -71,6 +80,13 @@ public:
 
     // The answer for dialogs that open with nothing queued (e.g. accept every notice).
     void SetDefault(AnswerFn answer);
+    // Presses keys (of the answers and of Press()) through this function and
+    // runs each dialog shown and modal; none: keys are clicked directly and
+    // dialogs are answered without being shown.
+    void SetPresser(PressFn presser);
+    // Presses a key as the answers do: through the installed answerer's
+    // presser, else click(). False when the key is missing, hidden or disabled.
+    static bool Press(QAbstractButton* key);
 
     const QList<CModalRecord>& Seen() const { return m_records; }
     int Pending() const { return m_queue.size(); }
@@ -87,6 +103,7 @@ private:
 
     QList<AnswerFn> m_queue;
     AnswerFn m_default;
+    PressFn m_presser;
     QList<CModalRecord> m_records;
     CModalAnswerer* m_pPrevious;
 };

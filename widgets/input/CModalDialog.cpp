@@ -2,14 +2,75 @@
 
 #include "CModalAnswerer.h"
 
+#include <QEventLoop>
+#include <QPointer>
+
 CModalDialog::CModalDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags) {}
+
+CModalDialog::~CModalDialog()
+{
+    if (m_pLoop)
+        m_pLoop->exit();
+}
 
 int CModalDialog::exec()
 {
     int result = 0;
     if (CModalAnswerer::Consult(this, result))
         return result;
-    return QDialog::exec();
+    return RunModal();
+}
+
+int CModalDialog::RunModal()
+{
+    if (m_pLoop) {
+        qWarning("CModalDialog::exec: the dialog is already being run");
+        return -1;
+    }
+    const bool deleteOnClose = testAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    // A dialog already up (shown without exec()) goes down first: a window's
+    // modality is changed only while it is hidden.
+    if (isVisible())
+        QDialog::setVisible(false);
+    m_ownModality = windowModality();
+    if (m_ownModality == Qt::NonModal)
+        setWindowModality(Qt::ApplicationModal);
+    setResult(0);
+
+    QEventLoop loop;
+    m_pLoop = &loop;
+    QPointer<CModalDialog> guard(this);
+    show();
+    // Ended already while it was being shown: setVisible(false) let go of the loop.
+    if (m_pLoop == &loop)
+        loop.exec(QEventLoop::DialogExec);
+    if (guard.isNull())
+        return QDialog::Rejected;
+    if (m_pLoop == &loop) {
+        // The loop ended without the dialog (the program is quitting): it
+        // goes down with the loop.
+        QDialog::setVisible(false);
+        m_pLoop = nullptr;
+        setWindowModality(m_ownModality);
+    }
+    const int res = result();
+    if (deleteOnClose)
+        delete this;
+    return res;
+}
+
+void CModalDialog::setVisible(bool visible)
+{
+    QDialog::setVisible(visible);
+    if (visible || !m_pLoop)
+        return;
+    // Hidden or ended: off the modal stack now, back to its own modality
+    // before anything can show it again, and the waiting exec() returns.
+    QEventLoop* loop = m_pLoop;
+    m_pLoop = nullptr;
+    setWindowModality(m_ownModality);
+    loop->exit();
 }
 
 QString CModalDialog::ModalText() const

@@ -1,0 +1,594 @@
+#!/usr/bin/env python3
+"""The instrument on a real display, worked from outside with real pointer events.
+
+The program itself (the ZEV binary with its demo settings) runs under Xvfb on
+the xcb platform, with the simulated data box and control box on a
+pseudo-terminal, and xdotool touches its keys: start screen, networking,
+detection, the set-up wizard with values typed on the keypads, start, pause,
+continue, a forced record, the next stage, the tables and curves, finish,
+leave, and the test file opened again for viewing.
+
+The program writes where its keys are (ZEV_WIDGET_MAP); every wait ends on
+what that file or the test's files show, with real-time limits far above
+need. After each step no hidden window may be modal and every shown window
+must lie on the screen. Screenshots land in the artefacts folder.
+
+    display_walk.py BUILD_DIR ARTEFACTS_DIR
+
+Exit 0 passed, 1 failed, 77 skipped (no Xvfb or xdotool).
+"""
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+SKIP = 77
+# The set-up wizard is laid out taller than 600 pixels for now, so the walk
+# runs on a screen it fits on; ZEV_WALK_SCREEN=WxH chooses another.
+SCREEN_W, SCREEN_H = (int(v) for v in os.environ.get("ZEV_WALK_SCREEN", "1280x1024").split("x"))
+# Limits far above what a step needs, so that a loaded machine passes.
+STEP_LIMIT = 90.0
+
+
+class Fail(Exception):
+    pass
+
+
+def flat(text):
+    return text.replace("\\n", "\n")
+
+
+class Map:
+    """One reading of the program's widget map."""
+
+    def __init__(self, text):
+        self.seq = -1
+        self.modal = None  # (class, shown)
+        self.windows, self.keys, self.tabs, self.edits, self.labels = [], [], [], [], []
+        for line in text.splitlines():
+            f = line.split("\t")
+            kind = f[0]
+            try:
+                if kind == "seq":
+                    self.seq = int(f[1])
+                elif kind == "modal":
+                    self.modal = None if f[1] == "none" else (f[1], f[2] == "1")
+                elif kind == "window":
+                    self.windows.append(dict(cls=f[1], name=f[2], x=int(f[3]), y=int(f[4]), w=int(f[5]),
+                                             h=int(f[6]), active=f[7] == "1", title=flat(f[8]) if len(f) > 8 else ""))
+                elif kind == "key":
+                    self.keys.append(dict(win=f[1], name=f[2], x=int(f[3]), y=int(f[4]), w=int(f[5]),
+                                          h=int(f[6]), enabled=f[7] == "1", down=f[8] == "1",
+                                          text=flat(f[9]) if len(f) > 9 else ""))
+                elif kind == "tab":
+                    self.tabs.append(dict(win=f[1], name=f[2], index=int(f[3]), x=int(f[4]), y=int(f[5]),
+                                          w=int(f[6]), h=int(f[7]), current=f[8] == "1",
+                                          text=flat(f[9]) if len(f) > 9 else ""))
+                elif kind == "edit":
+                    self.edits.append(dict(win=f[1], name=f[2], x=int(f[3]), y=int(f[4]), w=int(f[5]),
+                                           h=int(f[6]), text=flat(f[7]) if len(f) > 7 else ""))
+                elif kind == "label":
+                    self.labels.append(dict(win=f[1], name=f[2], text=flat(f[3]) if len(f) > 3 else ""))
+            except (IndexError, ValueError):
+                continue
+
+    def window(self, cls):
+        for w in self.windows:
+            if w["cls"] == cls:
+                return w
+        return None
+
+    def top(self):
+        """The window that takes touches now: the modal one, else the active one."""
+        if self.modal and self.modal[1]:
+            return self.window(self.modal[0])
+        for w in self.windows:
+            if w["active"]:
+                return w
+        return self.windows[-1] if self.windows else None
+
+    def key(self, win, name=None, text=None):
+        for k in self.keys:
+            if k["win"] != win:
+                continue
+            if name is not None and k["name"] != name:
+                continue
+            if text is not None and k["text"].replace("\n", "").replace(" ", "") != text:
+                continue
+            return k
+        return None
+
+    def label(self, win, name):
+        for l in self.labels:
+            if l["win"] == win and l["name"] == name:
+                return l["text"]
+        return None
+
+
+class Walk:
+    def __init__(self, build, artefacts):
+        self.build = build
+        self.art = artefacts
+        self.dir = os.path.join(build, "display-walk")
+        self.root = os.path.join(self.dir, "root")
+        self.app = os.path.join(self.root, "opt")
+        self.map_path = os.path.join(self.dir, "widgets.map")
+        self.procs = []
+        self.shots = 0
+        self.notes = []
+        self.log = open(os.path.join(self.art, "walk.txt"), "w")
+        self.last = Map("")
+        self.pointer = None
+        self.on_notice = None
+        self.t0 = time.monotonic()
+
+    # ---- processes ----
+
+    def say(self, line):
+        stamp = "%7.1f " % (time.monotonic() - self.t0)
+        print(stamp + line, flush=True)
+        self.log.write(stamp + line + "\n")
+        self.log.flush()
+
+    def start_display(self):
+        r, w = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "%dx%dx24" % (SCREEN_W, SCREEN_H),
+                                 "-nolisten", "tcp", "-noreset"], pass_fds=(w,),
+                                stdout=subprocess.DEVNULL, stderr=open(os.path.join(self.dir, "xvfb.log"), "w"))
+        os.close(w)
+        self.procs.append(xvfb)
+        number = b""
+        deadline = time.monotonic() + 60
+        os.set_blocking(r, False)
+        while not number.endswith(b"\n"):
+            if time.monotonic() > deadline or xvfb.poll() is not None:
+                raise Fail("Xvfb did not start")
+            try:
+                chunk = os.read(r, 32)
+                if chunk:
+                    number += chunk
+                    continue
+            except BlockingIOError:
+                pass
+            time.sleep(0.05)
+        os.close(r)
+        self.display = ":" + number.decode().strip()
+        self.env = dict(os.environ, DISPLAY=self.display)
+        self.env.pop("QT_QPA_PLATFORM", None)
+        self.say("display %s at %dx%d" % (self.display, SCREEN_W, SCREEN_H))
+
+    def start_instrument(self):
+        shutil.rmtree(self.dir, ignore_errors=True)
+        os.makedirs(os.path.join(self.root, "dev"))
+        os.makedirs(self.app)
+        shutil.copy2(os.path.join(self.build, "app", "ZEV"), os.path.join(self.app, "ZEV"))
+        subprocess.run([os.path.join(self.build, "tools", "demoseed", "zev-demoseed"), "--app-dir", self.app],
+                       check=True, stdout=subprocess.DEVNULL)
+        sim_log = os.path.join(self.dir, "simdevice.log")
+        sim = subprocess.Popen([os.path.join(self.build, "tools", "simdevice", "zev-simdevice"), "--root", self.root,
+                                "--link", "/dev/ttyS1", "--addr", "3", "--gauges", "4", "--speed", "20"],
+                               stdin=subprocess.PIPE, stdout=open(sim_log, "w"), stderr=subprocess.STDOUT)
+        self.procs.append(sim)
+        self.wait_file(sim_log, "SLAVE ", 60, "the simulated boxes")
+
+    def start_program(self):
+        env = dict(self.env, ZEV_ROOT=self.root, ZEV_WIDGET_MAP=self.map_path, QT_QPA_PLATFORM="xcb")
+        self.program = subprocess.Popen([os.path.join(self.app, "ZEV")], env=env, stdin=subprocess.DEVNULL,
+                                        stdout=open(os.path.join(self.dir, "program.log"), "w"),
+                                        stderr=subprocess.STDOUT, cwd=self.app)
+        self.procs.append(self.program)
+
+    def stop(self):
+        for p in reversed(self.procs):
+            if p.poll() is None:
+                if p.stdin:
+                    try:
+                        p.stdin.write(b"quit\n")
+                        p.stdin.flush()
+                    except OSError:
+                        pass
+                p.terminate()
+        for p in reversed(self.procs):
+            try:
+                p.wait(timeout=20)
+            except subprocess.TimeoutExpired:
+                p.kill()
+                p.wait()
+
+    def wait_file(self, path, text, limit, what):
+        deadline = time.monotonic() + limit
+        while time.monotonic() < deadline:
+            try:
+                with open(path, errors="replace") as f:
+                    if text in f.read():
+                        return
+            except OSError:
+                pass
+            time.sleep(0.1)
+        raise Fail("%s did not come up" % what)
+
+    # ---- the map ----
+
+    def read(self):
+        try:
+            with open(self.map_path, encoding="utf-8", errors="replace") as f:
+                m = Map(f.read())
+        except OSError:
+            m = Map("")
+        if self.program.poll() is not None:
+            raise Fail("the program ended (%s) during the walk" % self.program.returncode)
+        self.last = m
+        return m
+
+    def wait(self, what, pred, limit=STEP_LIMIT):
+        deadline = time.monotonic() + limit
+        while True:
+            m = self.read()
+            got = pred(m)
+            if got:
+                return got
+            if time.monotonic() > deadline:
+                self.shot("failed")
+                raise Fail("waited %.0f s for %s; shown: %s" % (limit, what, self.describe(m)))
+            time.sleep(0.1)
+
+    def describe(self, m):
+        out = []
+        for w in m.windows:
+            out.append("%s %dx%d+%d+%d%s" % (w["cls"], w["w"], w["h"], w["x"], w["y"], " active" if w["active"] else ""))
+        top = m.top()
+        if top:
+            keys = ["%s=%s" % (k["name"], k["text"].replace("\n", "")) for k in m.keys if k["win"] == top["cls"]]
+            out.append("keys of %s: %s" % (top["cls"], " ".join(keys[:40])))
+        out.append("modal %s" % (m.modal,))
+        return "; ".join(out)
+
+    def settled(self, m, cls):
+        """The window is shown, takes touches and has been mapped a moment."""
+        top = m.top()
+        return top is not None and top["cls"] == cls
+
+    def check(self, step):
+        """After each step: no hidden modal window, every window on the screen."""
+        m = self.read()
+        if m.modal and not m.modal[1]:
+            self.shot("hidden-modal")
+            raise Fail("after %s the hidden %s is the modal window: nothing else takes a touch" % (step, m.modal[0]))
+        for w in m.windows:
+            if w["x"] < 0 or w["y"] < 0 or w["x"] + w["w"] > SCREEN_W or w["y"] + w["h"] > SCREEN_H:
+                self.shot("off-screen")
+                raise Fail("after %s %s %dx%d+%d+%d is not within the %dx%d screen" % (
+                    step, w["cls"], w["w"], w["h"], w["x"], w["y"], SCREEN_W, SCREEN_H))
+
+    # ---- hands and eyes ----
+
+    def shot(self, name):
+        self.shots += 1
+        path = os.path.join(self.art, "%02d-%s.png" % (self.shots, name))
+        if shutil.which("import"):
+            subprocess.run(["import", "-display", self.display, "-window", "root", path], env=self.env,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+        else:
+            xwd = path[:-4] + ".xwd"
+            with open(xwd, "wb") as f:
+                subprocess.run(["xwd", "-root", "-silent"], env=self.env, stdout=f, timeout=60)
+            if shutil.which("convert"):
+                subprocess.run(["convert", xwd, path], timeout=60)
+                os.remove(xwd)
+
+    def touch_at(self, x, y):
+        # "mousemove --sync" waits for the pointer to move: not when it is
+        # already there.
+        move = [] if self.pointer == (x, y) else ["mousemove", "--sync", str(x), str(y)]
+        subprocess.run(["xdotool"] + move + ["click", "1"], env=self.env, check=True, timeout=60)
+        self.pointer = (x, y)
+
+    def touch_both(self, first, second, what):
+        """Two touches in one go: the second arrives before the program has
+        even read the first."""
+        points = [(t["x"] + t["w"] // 2, t["y"] + t["h"] // 2) for t in (first, second)]
+        self.say("touch %s at %s" % (what, points))
+        cmd = ["xdotool"]
+        for x, y in points:
+            cmd += ["mousemove", "--sync", str(x), str(y), "click", "1"]
+        subprocess.run(cmd, env=self.env, check=True, timeout=60)
+        self.pointer = points[-1]
+
+    def touch(self, thing, what):
+        x = thing["x"] + thing["w"] // 2
+        y = thing["y"] + thing["h"] // 2
+        if not (0 <= x < SCREEN_W and 0 <= y < SCREEN_H):
+            self.shot("off-screen")
+            raise Fail("%s lies off the screen at %d,%d" % (what, x, y))
+        self.say("touch %s at %d,%d" % (what, x, y))
+        self.touch_at(x, y)
+
+    def press(self, win, name=None, text=None, limit=STEP_LIMIT):
+        """Waits until the window takes touches and shows the key enabled, then touches it."""
+        what = "%s %s" % (win, name or text)
+
+        def ready(m):
+            if not self.settled(m, win):
+                return None
+            k = m.key(win, name, text)
+            return k if k and k["enabled"] else None
+
+        k = self.wait(what, ready, limit)
+        self.touch(k, what + " (" + k["text"].replace("\n", "") + ")")
+        return k
+
+    def type_on_pad(self, text):
+        """Types on whichever keypad is up: the character or the numeric one."""
+        pad = self.wait("a keypad", lambda m: m.top() if m.top() and m.top()["cls"] in ("CDlgKeyChar", "CDlgKeyNum") else None)
+        cls = pad["cls"]
+        self.press(cls, "BtnClear")
+        for c in text:
+            if c.isdigit():
+                name = "Btn" + c
+            elif c == ".":
+                name = "BtnDot"
+            elif c.isalpha():
+                m = self.read()
+                a = m.key(cls, "BtnA")
+                upper = a is not None and a["text"] == "A"
+                if upper != c.isupper():
+                    self.press(cls, "BtnChar")
+                    self.wait("the keypad's case", lambda m: m.key(cls, "BtnA") and (m.key(cls, "BtnA")["text"] == "A") == c.isupper())
+                name = "Btn" + c.upper()
+            else:
+                raise Fail("no key for %r" % c)
+            self.press(cls, name)
+        edit = self.wait("the typed value", lambda m: next((e for e in m.edits if e["win"] == cls and e["text"].endswith(text)), None))
+        self.say("typed %s" % edit["text"])
+        self.press(cls, "BtnOK")
+        self.wait("the keypad to close", lambda m: m.window(cls) is None)
+
+
+# ---- the walk ----
+
+PILE, PROJECT = "W1", "WALK"
+
+
+def question_text(m, cls):
+    return m.label(cls, "LBShow") or m.label(cls, "labelMsg") or ""
+
+
+def answer_dialogs(w, until, what, wizard=None, limit=240.0):
+    """Answers every dialog that comes up, as the operator would, until until(m) holds."""
+    deadline = time.monotonic() + limit
+    last_seq = -1
+    while True:
+        m = w.read()
+        if until(m):
+            return m
+        if time.monotonic() > deadline:
+            w.shot("stuck")
+            raise Fail("waited %.0f s for %s; shown: %s" % (limit, what, w.describe(m)))
+        top = m.top()
+        if top is None or m.seq == last_seq:
+            time.sleep(0.1)
+            continue
+        cls = top["cls"]
+        key = None
+        if cls == "CDlgConnect":
+            key = m.key(cls, "BtnNoLine", "开始新试验") or m.key(cls, "BtnLine")
+        elif cls == "CDlgSense":
+            # The detection's sheet: closed without detecting again.
+            key = m.key(cls, "btnCancel") or m.key(cls, "btnOK")
+        elif cls == "CDlgMsgQuestion":
+            text = question_text(m, cls)
+            w.say("question: " + text.replace("\n", " "))
+            key = m.key(cls, "BtnCancle") if "预压" in text else m.key(cls, "BtnOK")
+        elif cls == "CDlgMsgBox":
+            w.say("notice: " + question_text(m, cls).replace("\n", " "))
+            if w.on_notice:
+                w.on_notice(question_text(m, cls))
+            key = m.key(cls, "BtnOK")
+        elif cls in ("CDlgSet", "CDlgConversion", "CDlgSetData", "CDlgSetSensor") and wizard:
+            wizard(w, m, cls)
+            last_seq = -1
+            continue
+        elif cls == "CDlgEnterXieZai":
+            auto = m.key(cls, "rBtnAuto")
+            if auto:
+                w.touch(auto, "automatic unloading")
+            key = m.key(cls, "btnOK")
+        elif cls in ("CDlgMain", "CDlgZEV", "CDlgProcess", "CDlgSYNC"):
+            time.sleep(0.1)
+            continue
+        else:
+            key = m.key(cls, "BtnOK") or m.key(cls, "btnOK")
+        if key is None or not key["enabled"]:
+            time.sleep(0.1)
+            continue
+        w.shot(cls)
+        w.touch(key, "%s %s" % (cls, key["name"]))
+        # The touched key ends its dialog: wait until that window is no
+        # longer the one that takes touches.
+        w.wait("%s to close after %s" % (cls, key["name"]), lambda m2: gone(m2, top))
+        w.check("touching %s %s" % (cls, key["name"]))
+        last_seq = -1
+
+
+typed = set()
+
+
+def gone(m, window):
+    """The window no longer takes touches (closed, or another is in front)."""
+    top = m.top()
+    return top is None or (top["cls"], top["x"], top["y"], top["w"], top["h"]) != (
+        window["cls"], window["x"], window["y"], window["w"], window["h"]) or m.window(window["cls"]) is None
+
+
+def wizard(w, m, cls):
+    """The new-test wizard: pile and project typed on the character keypad, the
+    maximum load on the numeric one; every page passed with its Next."""
+    def type_into(edit_name, text):
+        e = next((e for e in m.edits if e["win"] == cls and e["name"] == edit_name), None)
+        if e is None or (cls, edit_name) in typed:
+            return False
+        typed.add((cls, edit_name))
+        w.touch(e, "%s %s" % (cls, edit_name))
+        w.type_on_pad(text)
+        w.wait("the typed %s" % edit_name,
+               lambda m2: next((x for x in m2.edits if x["win"] == cls and x["name"] == edit_name and x["text"] == text), None))
+        return True
+
+    if cls == "CDlgSet" and type_into("edInitPile", PILE):
+        return
+    if cls == "CDlgSet" and type_into("edInitProject", PROJECT):
+        w.shot("wizard-typed")
+        return
+    if cls == "CDlgSetData" and type_into("edMaxLoad", "1000"):
+        w.shot("load-plan-typed")
+        return
+    key = m.key(cls, "btnNext")
+    if key and key["enabled"]:
+        w.shot(cls)
+        w.touch(key, "%s btnNext (%s)" % (cls, key["text"].replace("\n", "")))
+        top = m.top()
+        w.wait("the next page after %s" % cls, lambda m2: gone(m2, top))
+    else:
+        time.sleep(0.1)
+
+
+def main_key(w, name, what, after=None, dialog=False):
+    """Touches a key of the main window once it takes touches. A key that asks
+    (dialog) is followed until its dialog is up; then every dialog is answered
+    until the window takes touches again and after(m) holds."""
+    w.press("CDlgMain", name)
+    if dialog:
+        w.wait("the dialog of %s" % what, lambda m: m.top() is not None and m.top()["cls"] != "CDlgMain")
+    m = answer_dialogs(w, lambda m: (after is None or after(m)) and w.settled(m, "CDlgMain"), what)
+    w.check(what)
+    w.shot(what)
+    return m
+
+
+def state(m):
+    return m.label("CDlgMain", "lbExpInfo") or ""
+
+
+def run(w):
+    w.wait("the start screen", lambda m: w.settled(m, "CDlgZEV"))
+    w.check("the start screen")
+    w.shot("start-screen")
+    w.press("CDlgZEV", "btnSample")
+    w.press("CDlgConnect", "BtnLine")
+    w.shot("networking")
+    # Networking, the self-check, the detection and its sheet, the wizard's
+    # offer and the wizard itself, until the test runs.
+    answer_dialogs(w, lambda m: w.settled(m, "CDlgMain") and m.key("CDlgMain", "btnPauseExp") is not None
+                   and m.key("CDlgMain", "btnPauseExp")["enabled"], "the test to start", wizard)
+    w.check("the start")
+    started = time.monotonic()
+    w.shot("started")
+    w.say("state: " + state(w.read()))
+    def enabled(name, text=None):
+        return lambda m: m.key("CDlgMain", name, text) is not None and m.key("CDlgMain", name, text)["enabled"]
+
+    main_key(w, "btnPauseExp", "pause", enabled("btnStart", "继续试验"))
+    w.say("state: " + state(w.read()))
+    main_key(w, "btnStart", "continue", enabled("btnPauseExp"))
+    w.say("state: " + state(w.read()))
+    main_key(w, "btnNextData", "forced-record", dialog=True)
+    # The next stage. The window refuses it within five minutes of the last
+    # change of stage ("操作太频繁"); the walk waits that out only when asked
+    # (ZEV_WALK_NEXT_STAGE=wait), else it notes the refusal.
+    if os.environ.get("ZEV_WALK_NEXT_STAGE") == "wait":
+        w.say("waiting out the five minutes before the next stage")
+        time.sleep(max(0.0, 305 - (time.monotonic() - started)))
+    notices = []
+    w.on_notice = notices.append
+    main_key(w, "btnNext", "next-stage", dialog=True)
+    w.on_notice = None
+    if any("操作太频繁" in n for n in notices):
+        w.notes.append("the next stage was refused within five minutes of the start: " + notices[0])
+    w.say("state: " + state(w.read()))
+    # The tables and curves: the wide table and back, then each tab.
+    main_key(w, "btnChange", "wide-table", lambda m: m.key("CDlgMain", "btnChange", "数据表<<") is not None)
+    main_key(w, "btnChange", "narrow-table", lambda m: m.key("CDlgMain", "btnChange", "数据表>>") is not None)
+    for tab_widget, index in (("tabWidget1", 1), ("tabWidget1", 0), ("tabWidget2", 0), ("tabWidget2", 1),
+                              ("tabWidget2", 2), ("tabWidget2", 3)):
+        t = w.wait("tab %s %d" % (tab_widget, index),
+                   lambda m: next((t for t in m.tabs if t["win"] == "CDlgMain" and t["name"] == tab_widget
+                                   and t["index"] == index), None))
+        w.touch(t, "tab " + t["text"])
+        w.wait("tab %s to be shown" % t["text"],
+               lambda m: any(x["name"] == tab_widget and x["index"] == index and x["current"] for x in m.tabs))
+        w.check("tab " + t["text"])
+        w.shot("tab-" + t["text"])
+    main_key(w, "btnFinishExp", "finish", lambda m: "结束" in state(m) and enabled("btnFile")(m), dialog=True)
+    w.say("state: " + state(w.read()))
+    w.press("CDlgMain", "btnFile")
+    asked = w.wait("the question to leave", lambda m: m.top() is not None and m.top()["cls"] == "CDlgMsgQuestion"
+                   and m.key("CDlgMsgQuestion", "BtnOK"))
+    w.leave_ok = asked
+    answer_dialogs(w, lambda m: w.settled(m, "CDlgZEV") and m.window("CDlgMain") is None, "the start screen again")
+    w.check("leaving")
+    w.shot("left")
+    # The file again, for viewing.
+    w.press("CDlgZEV", "btnFile")
+    # The project, then its pile, each opened through the operation chooser.
+    w.press("CDlgExportFile", text=PROJECT)
+    w.press("CDlgFileOpt", "BtnOpen")
+    # The pile's file is named after the pile.
+    pile = w.wait("the project's piles", lambda m: w.settled(m, "CDlgExportFile") and next(
+        (k for k in m.keys if k["win"] == "CDlgExportFile" and k["name"].startswith("BtnFile")
+         and k["text"].endswith(PILE)), None))
+    w.check("the project")
+    w.shot("piles")
+    w.press("CDlgExportFile", pile["name"])
+    w.press("CDlgFileOpt", "BtnOpen")
+    answer_dialogs(w, lambda m: w.settled(m, "CDlgMain"), "the viewing window")
+    w.check("viewing")
+    w.shot("viewing")
+    for name in ("btnDetail", "btnTotal", "btnLog", "btnQS", "btnSLGQ", "btnSLGT"):
+        if w.read().key("CDlgMain", name) is not None:
+            main_key(w, name, "viewing-" + name)
+    # Leaving again, the question's OK is touched at once, where it stood the
+    # first time, without waiting for the question to be up: that touch is
+    # not lost.
+    leave = w.wait("返回", lambda m: w.settled(m, "CDlgMain") and m.key("CDlgMain", "btnFile"))
+    w.touch_both(leave, w.leave_ok, "返回 and at once the leaving question's OK")
+    w.wait("the start screen after viewing, left by the touch made while the question came up",
+           lambda m: w.settled(m, "CDlgZEV") and m.window("CDlgMain") is None)
+    w.check("the end")
+    w.shot("end")
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__)
+        return 2
+    build, art = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    for tool in ("Xvfb", "xdotool"):
+        if not shutil.which(tool):
+            print("SKIP: %s is not installed (scripts/packages.txt installs it)" % tool)
+            return SKIP
+    shutil.rmtree(art, ignore_errors=True)
+    os.makedirs(art, exist_ok=True)
+    # A timeout's SIGTERM still stops the display, the boxes and the program.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    walk = Walk(build, art)
+    try:
+        walk.start_instrument()
+        walk.start_display()
+        walk.start_program()
+        run(walk)
+        walk.say("walk passed")
+        for n in walk.notes:
+            walk.say("NOTE " + n)
+        return 0
+    except (Fail, subprocess.SubprocessError) as e:
+        walk.say("FAIL: %s" % e)
+        return 1
+    finally:
+        walk.stop()
+
+
+if __name__ == "__main__":
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    sys.exit(main())

@@ -1,0 +1,231 @@
+// The dialogs' place on the toolkit's modal stack, and touches that arrive the
+// way the window system delivers them.
+#include "CDlgMsgBox.h"
+#include "CDlgMsgQuestion.h"
+#include "CDlgProcess.h"
+#include "CModalAnswerer.h"
+#include "CModalDialog.h"
+#include "CTouchCatcher.h"
+#include "InputTestSupport.h"
+#include "WindowInput.h"
+
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+class TestModality : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void shownAgainInsideItsExec_leavesTheModalStackWhenHidden_data();
+    void shownAgainInsideItsExec_leavesTheModalStackWhenHidden();
+    void execOfAShownDialog_blocksWhileUp_thenNot();
+    void hideEndsTheExec();
+    void realInputAnswerer_worksTheShownModalDialog_nestedToo();
+    void touchWhileADialogAppears_reachesIt_elsewhereStaysBlocked();
+    void touchedKey_keepsItsPressedLookWhileItsWorkRuns();
+
+private:
+    std::unique_ptr<TestRoot> m_root;
+    QWidget* m_pBehind = nullptr;
+};
+
+void TestModality::initTestCase()
+{
+    m_root = std::make_unique<TestRoot>();
+    // The window the dialogs block.
+    m_pBehind = new QWidget;
+    m_pBehind->setGeometry(0, 0, 600, 400);
+    m_pBehind->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_pBehind));
+}
+
+void TestModality::shownAgainInsideItsExec_leavesTheModalStackWhenHidden_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("wait") << "wait";     // a form without the modal flag
+    QTest::newRow("notice") << "notice"; // a form made modal
+    QTest::newRow("plain") << "plain";
+}
+
+void TestModality::shownAgainInsideItsExec_leavesTheModalStackWhenHidden()
+{
+    QFETCH(QString, kind);
+    std::unique_ptr<CModalDialog> dialog;
+    if (kind == QLatin1String("wait"))
+        dialog = std::make_unique<CDlgProcess>();
+    else if (kind == QLatin1String("notice"))
+        dialog = std::make_unique<CDlgMsgBox>(QStringLiteral("n"), -1, 0);
+    else
+        dialog = std::make_unique<CModalDialog>();
+    CModalDialog* d = dialog.get();
+    const Qt::WindowModality own = d->windowModality();
+    bool modalWhileUp = false;
+    // Ended from inside its own wait and at once put up again without exec(),
+    // as the main window does with its wait after networking.
+    QTimer::singleShot(0, d, [&] {
+        modalWhileUp = QApplication::activeModalWidget() == d && d->isVisible();
+        d->accept();
+        d->show();
+    });
+    QCOMPARE(d->exec(), int(QDialog::Accepted));
+    QVERIFY(modalWhileUp);
+    QVERIFY(d->isVisible());
+    QCOMPARE(d->windowModality(), own);
+    d->hide();
+    QCOMPARE(WindowInput::ModalFault(), QString());
+    QCOMPARE(QApplication::activeModalWidget(), static_cast<QWidget*>(nullptr));
+    // The window behind takes touches again.
+    auto* key = new QPushButton(QStringLiteral("k"), m_pBehind);
+    key->setGeometry(10, 10, 80, 40);
+    key->show();
+    QSignalSpy clicked(key, &QPushButton::clicked);
+    QVERIFY(WindowInput::Press(key));
+    QCOMPARE(clicked.count(), 1);
+    delete key;
+}
+
+void TestModality::execOfAShownDialog_blocksWhileUp_thenNot()
+{
+    CDlgProcess wait;
+    wait.show();
+    // Put up without exec(): blocks nothing.
+    QCOMPARE(QApplication::activeModalWidget(), static_cast<QWidget*>(nullptr));
+    bool blocked = false;
+    QTimer::singleShot(0, &wait, [&] {
+        blocked = QApplication::activeModalWidget() == &wait && wait.isVisible();
+        wait.Close();
+    });
+    wait.exec();
+    QVERIFY(blocked);
+    QVERIFY(!wait.isVisible());
+    QCOMPARE(QApplication::activeModalWidget(), static_cast<QWidget*>(nullptr));
+}
+
+void TestModality::hideEndsTheExec()
+{
+    CModalDialog d;
+    QTimer::singleShot(0, &d, [&] { d.hide(); });
+    QCOMPARE(d.exec(), int(QDialog::Rejected));
+    QVERIFY(!d.IsRunningModal());
+    QCOMPARE(QApplication::activeModalWidget(), static_cast<QWidget*>(nullptr));
+}
+
+void TestModality::realInputAnswerer_worksTheShownModalDialog_nestedToo()
+{
+    CModalAnswerer answers;
+    WindowInput::Use(answers);
+    QStringList states;
+    const auto note = [&](QDialog* d) {
+        states << QStringLiteral("%1 %2").arg(d->isVisible()).arg(QApplication::activeModalWidget() == d);
+    };
+    // The outer question's OK opens an inner notice first.
+    answers.Push([&](QDialog* d) {
+        note(d);
+        CDlgMsgBox inner(QStringLiteral("inner"), -1, 0);
+        inner.exec();
+        QVERIFY(CModalAnswerer::Press(d->findChild<QAbstractButton*>(QStringLiteral("BtnCancle"))));
+    });
+    answers.Push([&](QDialog* d) {
+        note(d);
+        QVERIFY(CModalAnswerer::Press(d->findChild<QAbstractButton*>(QStringLiteral("BtnOK"))));
+    });
+    CDlgMsgQuestion question(-1, QStringLiteral("q"), false);
+    QCOMPARE(question.exec(), 0);
+    QCOMPARE(question.m_nResult, 0);
+    QCOMPARE(states, QStringList({"1 1", "1 1"}));
+    QCOMPARE(answers.Seen().size(), 2);
+    QVERIFY(answers.Seen()[0].bClosed && answers.Seen()[1].bClosed);
+    QCOMPARE(QApplication::activeModalWidget(), static_cast<QWidget*>(nullptr));
+    // A dialog left with nothing queued is rejected and leaves the stack.
+    CDlgMsgQuestion unanswered(-1, QStringLiteral("u"), false);
+    QCOMPARE(unanswered.exec(), 0);
+    QCOMPARE(answers.Unanswered(), 1);
+    QCOMPARE(QApplication::activeModalWidget(), static_cast<QWidget*>(nullptr));
+}
+
+void TestModality::touchWhileADialogAppears_reachesIt_elsewhereStaysBlocked()
+{
+    CTouchCatcher catcher;
+    qApp->installEventFilter(&catcher);
+    CDlgMsgQuestion question(-1, QStringLiteral("q"), false);
+    question.move(100, 100);
+    bool outsideTaken = true;
+    bool insideTaken = false;
+    QTimer::singleShot(0, &question, [&] {
+        QWindow* behind = m_pBehind->windowHandle();
+        // A touch through the window system on the window behind, where the
+        // dialog does not stand: blocked as before.
+        outsideTaken = catcher.Deliver(behind, true, question.geometry().bottomRight() + QPoint(20, 20));
+        // One where its Cancel key now stands: the key takes it.
+        auto* cancel = question.findChild<QAbstractButton*>(QStringLiteral("BtnCancle"));
+        const QPoint at = cancel->mapToGlobal(cancel->rect().center());
+        insideTaken = catcher.Deliver(behind, true, at);
+        catcher.Deliver(behind, false, at);
+    });
+    QTimer::singleShot(10 * 1000, &question, [&] {
+        question.m_nResult = -1;
+        question.done(5);
+    });
+    QCOMPARE(question.exec(), 0);
+    QVERIFY(!outsideTaken);
+    QVERIFY(insideTaken);
+    QCOMPARE(question.m_nResult, 0);
+    qApp->removeEventFilter(&catcher);
+}
+
+namespace {
+
+// Notes how a key was last painted.
+struct PaintWatch : QObject
+{
+    QAbstractButton* key = nullptr;
+    bool lastDown = false;
+    int paints = 0;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == key && e->type() == QEvent::Paint) {
+            lastDown = key->isDown();
+            ++paints;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void TestModality::touchedKey_keepsItsPressedLookWhileItsWorkRuns()
+{
+    CTouchCatcher catcher;
+    qApp->installEventFilter(&catcher);
+    auto* key = new QPushButton(QStringLiteral("k"), m_pBehind);
+    key->setGeometry(10, 60, 80, 40);
+    key->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_pBehind));
+    PaintWatch watch;
+    watch.key = key;
+    key->installEventFilter(&watch);
+    int paintsAtTouch = -1;
+    bool downOnScreenDuringWork = false;
+    connect(key, &QPushButton::clicked, [&] {
+        // The key's work: what the screen shows of the key meanwhile is its
+        // last painting.
+        downOnScreenDuringWork = watch.lastDown;
+        paintsAtTouch = watch.paints;
+    });
+    QVERIFY(WindowInput::Touch(key));
+    QVERIFY(paintsAtTouch > 0); // painted pressed at the touch itself
+    QVERIFY(downOnScreenDuringWork);
+    // Once the work has given the screen back, the key comes up.
+    QTRY_VERIFY(watch.paints > paintsAtTouch && !watch.lastDown);
+    qApp->removeEventFilter(&catcher);
+    delete key;
+}
+
+QTEST_MAIN(TestModality)
+#include "tst_modality.moc"
