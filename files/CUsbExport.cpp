@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <unistd.h>
 
@@ -65,7 +66,6 @@ bool CUsbExport::CopyFile(const QString& source, const QString& target)
 bool CUsbExport::Mount()
 {
     m_report = SReport();
-    m_written.clear();
     m_report.bMounted = m_stick.MountVerified();
     return m_report.bMounted;
 }
@@ -112,11 +112,6 @@ bool CUsbExport::RefuseLink(const QFileInfo& info, const QString& name)
     return true;
 }
 
-bool CUsbExport::WrittenHere(const QString& path) const
-{
-    return m_written.contains(Folded(path));
-}
-
 int CUsbExport::PrepareFolder(const QString& project, bool ask)
 {
     const QString folder = m_stick.MountPoint() + QLatin1Char('/') + project;
@@ -124,11 +119,6 @@ int CUsbExport::PrepareFolder(const QString& project, bool ask)
     if (RefuseLink(info, project))
         return -1;
     if (info.exists()) {
-        if (WrittenHere(folder)) {
-            // Made by this export: never asked about, never removed.
-            m_report.refused << project;
-            return -1;
-        }
         if (!ask) {
             if (info.isDir())
                 return 1;
@@ -146,7 +136,6 @@ int CUsbExport::PrepareFolder(const QString& project, bool ask)
         m_report.failed << project;
         return -1;
     }
-    m_written.insert(Folded(folder));
     return 1;
 }
 
@@ -157,16 +146,10 @@ void CUsbExport::CopyOne(const QString& project, const QString& source, const QS
     const QFileInfo onStick(target);
     if (RefuseLink(onStick, project + QLatin1Char('/') + name))
         return;
-    if (onStick.exists() && WrittenHere(target)) {
-        m_report.refused << project + QLatin1Char('/') + name;
-        return;
-    }
-    if (CopyFile(source, target)) {
+    if (CopyFile(source, target))
         ++m_report.nCopied;
-        m_written.insert(Folded(target));
-    } else {
+    else
         m_report.failed << project + QLatin1Char('/') + name;
-    }
     m_report.bFlushed = CUsbStick::Sync() && m_report.bFlushed;
 }
 
@@ -278,10 +261,6 @@ const CUsbExport::SReport& CUsbExport::ExportFiles(const QString& project, const
             const QFileInfo onStick(target + QLatin1Char('/') + file);
             if (RefuseLink(onStick, project + QLatin1Char('/') + file))
                 continue;
-            if (onStick.exists() && WrittenHere(onStick.filePath())) {
-                m_report.refused << project + QLatin1Char('/') + file;
-                continue;
-            }
             if (onStick.exists()) {
                 if (!Ask(false, file.left(file.size() - 4)))
                     continue;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -40,7 +39,7 @@ public:
         QStringList failed;    // "project/file" not copied, or a folder not replaced
         // Names the stick cannot hold: no single name, characters FAT refuses,
         // a link found where the export would write, or a name that the stick
-        // folds together (letter case) with one written before in this export.
+        // folds together (letter case) with an earlier one of this export.
         QStringList refused;
         bool bFlushed = true;   // every flush worked
         bool bUnmounted = true; // the unmount worked
@@ -97,11 +96,8 @@ private:
     QVector<bool> Unfolded(const QStringList& names, const QString& prefix);
     // A link on the stick where the export would write: refused.
     bool RefuseLink(const QFileInfo& info, const QString& name);
-    // Whether this export wrote path (as the stick folds names).
-    bool WrittenHere(const QString& path) const;
     void Unmount(bool flushFirst);
 
     CUsbStick& m_stick;
     SReport m_report;
-    QSet<QString> m_written; // folded paths this export created on the stick
 };

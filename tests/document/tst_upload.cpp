@@ -102,6 +102,8 @@ private slots:
     void inspection_lengthTwo_emptyTextOne();
     void inspection_lengthBeyondReceived_limitedToReceived();
     void inspection_notJson_errorCode();
+    void inspection_notAnOrderFrame_nextOnFreshConnection_data();
+    void inspection_notAnOrderFrame_nextOnFreshConnection();
     void inspection_notAnOrderObject_errorCode_data();
     void inspection_notAnOrderObject_errorCode();
     void inspection_replyAtItsSizeBound_data();
@@ -535,6 +537,34 @@ void TestUpload::inspection_notJson_errorCode()
     QString text = "old";
     QCOMPARE(gCtrlInfo.GetInspection(text), int(CDoc::InspectionNotJson));
     QCOMPARE(text, QString());
+}
+
+void TestUpload::inspection_notAnOrderFrame_nextOnFreshConnection_data()
+{
+    // Replies the client takes as whole that are no order frame: perhaps the
+    // tail of an older answer, so the next request gets a connection of its own.
+    QTest::addColumn<QByteArray>("reply");
+    QTest::newRow("another order's frame") << InspectionReply("{\"number\":\"A\"}", -1, "VKT", 8);
+    QTest::newRow("no frame at all") << QByteArray("HELLO FROM BEFORE");
+}
+
+void TestUpload::inspection_notAnOrderFrame_nextOnFreshConnection()
+{
+    QFETCH(QByteArray, reply);
+    const QByteArray order = InspectionReply("{\"number\":\"A\"}");
+    TestTcpServer server;
+    server.SetReply(order);
+    m_wifi->Set("127.0.0.1", server.Port());
+    QString text;
+    QCOMPARE(gCtrlInfo.GetInspection(text), 1);
+    const int kept = server.Accepted();
+    server.SetReply(reply);
+    QCOMPARE(gCtrlInfo.GetInspection(text), -1);
+    QCOMPARE(server.Accepted(), kept);
+    server.SetReply(order);
+    QCOMPARE(gCtrlInfo.GetInspection(text), 1);
+    QCOMPARE(text, QString("{\"number\":\"A\"}"));
+    QCOMPARE(server.Accepted(), kept + 1);
 }
 
 void TestUpload::inspection_notAnOrderObject_errorCode_data()

@@ -79,6 +79,9 @@ private slots:
     void framed_silentPeer_windowIsThreeTimesWait_data();
     void framed_silentPeer_windowIsThreeTimesWait();
     void hostile_oldAnswerInSlowPieces_nextExchangeOnFreshConnection();
+    void exchange_statusFrameCutAtWindowEnd_nextOnFreshConnection();
+    void inspection_unfinishedReply_nextOnFreshConnection_data();
+    void inspection_unfinishedReply_nextOnFreshConnection();
 
 private:
     CSkipSleepClock* m_clock = nullptr;
@@ -801,6 +804,66 @@ void TestMySock::hostile_oldAnswerInSlowPieces_nextExchangeOnFreshConnection()
     QByteArray reply;
     QCOMPARE(Exchange(sock, "TWO", &reply, 500), 0);
     QCOMPARE(reply, QByteArray());
+    QCOMPARE(server.Accepted(), 2);
+}
+
+void TestMySock::exchange_statusFrameCutAtWindowEnd_nextOnFreshConnection()
+{
+    // The relay's status frame stops after five of its nine bytes: the rest
+    // may still come, so the next request must not share the connection.
+    TestTcpServer server;
+    server.SetReply(QByteArray("VKT\x10\x00", 5));
+    CMySock sock;
+    sock.SetIPAndPort("127.0.0.1", server.Port());
+    QByteArray reply;
+    QCOMPARE(Exchange(sock, "ONE", &reply), 1);
+    QCOMPARE(reply, QByteArray("VKT\x10\x00", 5));
+    server.SetReply("FRESH");
+    QCOMPARE(Exchange(sock, "TWO", &reply), 1);
+    QCOMPARE(reply, QByteArray("FRESH"));
+    QCOMPARE(server.Accepted(), 2);
+}
+
+void TestMySock::inspection_unfinishedReply_nextOnFreshConnection_data()
+{
+    // Inspection replies whose rest may still be on its way.
+    QTest::addColumn<QByteArray>("first");
+    QTest::addColumn<int>("result");
+    QTest::newRow("list cut off") << QByteArray("VKT\x68\x64\x00\x68\x09\x00", 9) + QByteArray(20, 'j') << 1;
+    QTest::newRow("head too short to tell its length") << QByteArray("VKT\x68\x64", 5) << 1;
+    QTest::newRow("list too long, refused")
+        << QByteArray("VKT\x68\xFF\xFF\x68\x09\x00", 9) + QByteArray(100, 'j') << 0;
+    QTest::newRow("no answer") << QByteArray() << 0;
+}
+
+void TestMySock::inspection_unfinishedReply_nextOnFreshConnection()
+{
+    QFETCH(QByteArray, first);
+    QFETCH(int, result);
+    // A whole list first, so that the connection is one kept for reuse.
+    const QByteArray whole("VKT\x68\x04\x00\x68\x09\x00{}\x00\x16", 13);
+    TestTcpServer server;
+    server.SetReply(whole);
+    CMySock sock;
+    sock.SetIPAndPort("127.0.0.1", server.Port());
+    QByteArray tx("ORDER");
+    unsigned char rx[CMySock::MaxReply];
+    int rxLen = 0;
+    QCOMPARE(sock.SendDataInspection(reinterpret_cast<unsigned char*>(tx.data()), tx.size(), rx, &rxLen, 1000,
+                                     CMySock::MaxReply),
+             1);
+    if (first.isEmpty())
+        server.SetSilent();
+    else
+        server.SetReply(first);
+    QCOMPARE(sock.SendDataInspection(reinterpret_cast<unsigned char*>(tx.data()), tx.size(), rx, &rxLen, 1000,
+                                     CMySock::MaxReply),
+             result);
+    server.SetReply(whole);
+    QCOMPARE(sock.SendDataInspection(reinterpret_cast<unsigned char*>(tx.data()), tx.size(), rx, &rxLen, 1000,
+                                     CMySock::MaxReply),
+             1);
+    QCOMPARE(Bytes(rx, rxLen), whole);
     QCOMPARE(server.Accepted(), 2);
 }
 

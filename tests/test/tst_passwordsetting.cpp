@@ -163,10 +163,15 @@ void TestPasswordSetting::change_failedWrite_keepsOldPassword()
 void TestPasswordSetting::damagedLine_data()
 {
     QTest::addColumn<QByteArray>("line");
+    // Each line differs from a sound one in one field only: the count is
+    // one the file may hold, so that a short salt or digest is refused for
+    // itself and not for its count.
     const QByteArray salt = QByteArray(16, 'a').toHex();
+    const QByteArray count = QByteArray::number(CPasswordSetting::MIN_ITERATIONS);
     const QByteArray digest =
-        CPasswordSetting::Digest(QStringLiteral("zz9"), QByteArray(16, 'a'), 10).toHex();
-    QTest::newRow("method") << "Permission md5 10 " + salt + ' ' + digest;
+        CPasswordSetting::Digest(QStringLiteral("zz9"), QByteArray(16, 'a'), CPasswordSetting::MIN_ITERATIONS)
+            .toHex();
+    QTest::newRow("method") << "Permission md5 " + count + ' ' + salt + ' ' + digest;
     QTest::newRow("iterations 0") << "Permission pbkdf2-sha256 0 " + salt + ' ' + digest;
     QTest::newRow("iterations huge") << "Permission pbkdf2-sha256 99999999 " + salt + ' ' + digest;
     QTest::newRow("iterations one million") << "Permission pbkdf2-sha256 1000000 " + salt + ' ' + digest;
@@ -176,9 +181,9 @@ void TestPasswordSetting::damagedLine_data()
     QTest::newRow("iterations one below the least")
         << "Permission pbkdf2-sha256 " + QByteArray::number(CPasswordSetting::MIN_ITERATIONS - 1) + ' ' +
                salt + ' ' + digest;
-    QTest::newRow("short salt") << "Permission pbkdf2-sha256 10 6161 " + digest;
-    QTest::newRow("short digest") << "Permission pbkdf2-sha256 10 " + salt + " abcd";
-    QTest::newRow("missing field") << "Permission pbkdf2-sha256 10 " + salt;
+    QTest::newRow("short salt") << "Permission pbkdf2-sha256 " + count + " 6161 " + digest;
+    QTest::newRow("short digest") << "Permission pbkdf2-sha256 " + count + ' ' + salt + " abcd";
+    QTest::newRow("missing field") << "Permission pbkdf2-sha256 " + count + ' ' + salt;
     QTest::newRow("binary") << QByteArray("\x01\x02\xff\n\n\n", 6);
 }
 
