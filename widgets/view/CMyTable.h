@@ -72,6 +72,14 @@ public:
     bool IsRepeating() const;
     int RepeatInterval() const;
     bool IsHideTimerActive() const;
+    // The heading cells of the last paint, each with the text drawn in it.
+    struct HeadCell
+    {
+        QRect rect;
+        QString text;
+    };
+    const QVector<HeadCell>& HeadCells() const { return m_headCells; }
+    QFont HeadFont() const { return m_fontHead; }
 
 signals:
     void SetMouseClick(int dataRow, int dataCol, QString text);
@@ -121,6 +129,7 @@ private:
     void DrawHeadText(QPainter* p, const QRect& r, const QString& text);
 
     QFont m_fontHead;
+    QVector<HeadCell> m_headCells;
     QFont m_fontData;
     QColor m_colorBgData[4];
     QColor m_colorTextData[2];
