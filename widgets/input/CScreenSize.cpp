@@ -59,12 +59,7 @@ void ScrollRows(QWidget* window)
         }
         return true;
     };
-    // A last row that mixes keys with fields scrolls with the rest.
-    int kept = keyRow(rows->itemAt(rows->count() - 1)) ? 1 : 0;
-    while (kept > 0 && kept < rows->count() - 1 && keyRow(rows->itemAt(rows->count() - 1 - kept)))
-        ++kept;
-    while (rows->count() > kept) {
-        QLayoutItem* item = rows->takeAt(0);
+    auto move = [box](QLayoutItem* item) {
         if (QWidget* w = item->widget()) {
             delete item;
             box->addWidget(w);
@@ -73,7 +68,34 @@ void ScrollRows(QWidget* window)
         } else {
             box->addItem(item);
         }
+    };
+    // A last row that ends in keys after fields keeps its keys outside the
+    // pane; its fields scroll with the rest.
+    QLayout* last = rows->itemAt(rows->count() - 1)->layout();
+    QLayoutItem* tail = nullptr;
+    QList<QLayoutItem*> fields;
+    if (last && !keyRow(rows->itemAt(rows->count() - 1))) {
+        int first = last->count();
+        while (first > 0 && !last->itemAt(first - 1)->layout() &&
+               (!last->itemAt(first - 1)->widget() ||
+                qobject_cast<QAbstractButton*>(last->itemAt(first - 1)->widget())))
+            --first;
+        bool keys = false;
+        for (int i = first; i < last->count(); ++i)
+            keys = keys || last->itemAt(i)->widget();
+        if (keys && first > 0)
+            tail = rows->itemAt(rows->count() - 1);
+        for (int i = 0; tail && i < first; ++i)
+            fields << last->takeAt(0);
     }
+    int kept = tail || keyRow(rows->itemAt(rows->count() - 1)) ? 1 : 0;
+    while (kept > 0 && kept < rows->count() - 1 && keyRow(rows->itemAt(rows->count() - 1 - kept)))
+        ++kept;
+    while (rows->count() > kept)
+        move(rows->takeAt(0));
+    // The fields of the last row come after the rows above it.
+    for (QLayoutItem* item : fields)
+        move(item);
     pane->setWidget(inner);
     rows->insertWidget(0, pane, 1);
 }
