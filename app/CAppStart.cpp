@@ -21,6 +21,13 @@ namespace CAppStart {
 void PrepareToolkit()
 {
     QCoreApplication::addLibraryPath(QStringLiteral("./plugins"));
+    // The forms and point sizes were laid out for the instrument's window
+    // server, which draws one point as one pixel. Qt's platforms take 96 dots
+    // per inch or more, which makes every text a third too large for its
+    // widget; the screens read the setting once, when they are made, so it is
+    // set before the application object. A value the user set stands.
+    if (!qEnvironmentVariableIsSet("QT_FONT_DPI"))
+        qputenv("QT_FONT_DPI", QByteArray("72"));
     if (QTextCodec* gb = QTextCodec::codecForName("GB2312"))
         QTextCodec::setCodecForLocale(gb);
 }

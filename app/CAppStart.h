@@ -11,9 +11,10 @@ namespace CAppStart {
 // when freed (the instrument's host has little memory).
 void LimitHeap();
 
-// Before the application object: "./plugins" on the library path and GB2312
+// Before the application object: "./plugins" on the library path, GB2312
 // as the locale's codec (Qt 5 reads every tr() source text as UTF-8, so there
-// is no codec for translations or C strings to set).
+// is no codec for translations or C strings to set) and one point drawn as one
+// pixel (QT_FONT_DPI 72, unless the environment already names a value).
 void PrepareToolkit();
 
 // The demo run's path root from the environment: ZEV_ROOT moves every fixed

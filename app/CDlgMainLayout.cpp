@@ -39,6 +39,10 @@ void CDlgMain::layOut()
         b->setFont(gCtrlInfo.m_font1);
     QFont clock(QStringLiteral("yaheikr"), 15, 50, false);
     ui->btnTime->setFont(clock);
+    // The clock takes what the fixed keys leave of the row (up to its form's
+    // 150 pixels): with a test's full key set its own wish would push the
+    // last key past the screen's right edge.
+    ui->btnTime->setSizePolicy(QSizePolicy::Ignored, ui->btnTime->sizePolicy().verticalPolicy());
 
     CZEVExp* shown = ShownExp();
     const bool cyclic = shown && shown->JudgeCycle() == 1;

@@ -150,8 +150,11 @@ void CDlgMain::UpdateShowType(int type)
             ui->btnSLGQ->setChecked(true);
         } else {
             // A cyclic horizontal test shown before hid the button; its page
-            // is back, so is the button.
-            ui->btnSLGT->show();
+            // is back, so is the button where the view keys are shown at all
+            // (in file viewing). In acquisition the view keys stay hidden: a
+            // shown one is squeezed into a sliver of the key row.
+            if (m_iMode == MODE_VIEWING)
+                ui->btnSLGT->show();
             ui->btnSLGT->setText(caption[2]);
         }
     }

@@ -17,6 +17,7 @@
 
 #include <QFile>
 #include <QKeyEvent>
+#include <QShowEvent>
 
 #include <cstdio>
 
@@ -30,6 +31,14 @@ QFont YaHei(int points)
 }
 
 } // namespace
+
+void CDlgZEV::showEvent(QShowEvent* event)
+{
+    const QRect whole(QPoint(0, 0), CScreenSize::Size());
+    if (geometry() != whole)
+        setGeometry(whole);
+    CModalDialog::showEvent(event);
+}
 
 CDlgZEV::CDlgZEV(QWidget* parent) : CModalDialog(parent), ui(new Ui::CDlgZEV)
 {

@@ -5,6 +5,7 @@
 #include <QString>
 
 class QKeyEvent;
+class QShowEvent;
 
 namespace Ui {
 class CDlgZEV;
@@ -40,6 +41,10 @@ public slots:
 protected:
     // The instrument has no way to quit the start screen: Escape does nothing.
     void keyPressEvent(QKeyEvent* event) override;
+    // The screen's size at every showing: where no window manager acts on
+    // the full-screen request (Xvfb, linuxfb), a showing after the main
+    // window (a recovered test) would bring back the form's 1223x450.
+    void showEvent(QShowEvent* event) override;
 
 public:
     QString m_strVer;

@@ -8,6 +8,7 @@
 #include "CDoc.h"
 #include "CGlobals.h"
 #include "CHotspotJoin.h"
+#include "CScreenSize.h"
 #include "CZEVExp.h"
 
 #include <QTimer>
@@ -32,7 +33,8 @@ CDlgDataUpBT1::CDlgDataUpBT1(int testSlot, int autoConnect, QWidget* parent)
     // have gone away at any point and the user must be able to start over.
     for (QPushButton* b : findChildren<QPushButton*>())
         b->setEnabled(true);
-    adjustSize();
+    // The form's own size: a size from the buttons' hints grows with the
+    // fonts and no longer fits above the upload key.
     setFixedSize(size());
     if (autoConnect == 1)
         on_btnGprs_clicked();
@@ -54,9 +56,14 @@ int CDlgDataUpBT1::exec()
 void CDlgDataUpBT1::SetPoint(QPoint point)
 {
     const int w = width();
-    const int h = 2 * height();
+    // Above the point, twice as high; on a screen too small for that the menu
+    // is kept on the screen, its top key first.
+    const QSize screen = CScreenSize::Size();
+    const int h = qMin(2 * height(), screen.height());
     setFixedSize(w, h);
-    move(point.x(), point.y() - h);
+    const int x = qBound(0, point.x(), qMax(0, screen.width() - w));
+    const int y = qBound(0, point.y() - h, qMax(0, screen.height() - h));
+    move(x, y);
 }
 
 void CDlgDataUpBT1::Close(int result)

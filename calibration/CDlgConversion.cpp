@@ -10,6 +10,7 @@
 #include "CDlgMsgQuestion.h"
 #include "CDoc.h"
 #include "CGlobals.h"
+#include "CScreenSize.h"
 #include "CZEVExp.h"
 #include "GetAlgAB.h"
 
@@ -70,6 +71,7 @@ CDlgConversion::CDlgConversion(int slot, int wizard, QWidget* parent)
     }
     sheet += QStringLiteral("QTabBar::tab{width:0px;height:0px;font-size:0px;}");
     setStyleSheet(sheet);
+    CScreenSize::Fit(this, m_nWizard != 0);
 
     // The values a wrong entry here would spoil most stand out in red.
     QList<QWidget*> red = {ui->label,

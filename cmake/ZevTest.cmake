@@ -12,6 +12,7 @@ function(zev_add_test name)
     set(ZT_TIMEOUT 120)
   endif()
   add_executable(${name} ${ZT_SOURCES})
+  target_compile_options(${name} PRIVATE "SHELL:-include ${PROJECT_SOURCE_DIR}/tests/support/PointPerPixel.h")
   target_link_libraries(${name} PRIVATE Qt5::Test ${ZT_LIBS})
   # ThreadSanitizer builds (scripts/sanitize.sh) make Qt's locks visible to it.
   if(ZEV_TSAN_QT_SYNC)

@@ -1,4 +1,5 @@
 #include "CDlgSensorFiles.h"
+#include "CScreenSize.h"
 #include "ui_CDlgSensorFiles.h"
 
 #include "CDlgMsgBox.h"
@@ -23,6 +24,7 @@ CDlgSensorFiles::CDlgSensorFiles(int mode, QString dir, QString title, QString e
     ui->setupUi(this);
     setFont(gCtrlInfo.m_font3);
     setWindowState(windowState() | Qt::WindowFullScreen);
+    CScreenSize::Fit(this, true);
     ui->gbTitle->setTitle(title);
     QPushButton* buttons[15] = {ui->BtnFile,    ui->BtnFile_2,  ui->BtnFile_3,  ui->BtnFile_4,
                                 ui->BtnFile_5,  ui->BtnFile_6,  ui->BtnFile_7,  ui->BtnFile_8,

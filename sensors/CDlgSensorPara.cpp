@@ -1,4 +1,5 @@
 #include "CDlgSensorPara.h"
+#include "CScreenSize.h"
 #include "ui_CDlgSensorPara.h"
 
 #include "CDlgKeyNum.h"
@@ -27,6 +28,7 @@ CDlgSensorPara::CDlgSensorPara(float range, float step, int points, QWidget* par
     std::fill(m_fSlope, m_fSlope + 16, 0.0f);
     setWindowModality(Qt::WindowModal);
     setWindowState(windowState() | Qt::WindowFullScreen);
+    CScreenSize::Fit(this, true);
     for (QPushButton* button : {ui->btnPer, ui->btnFile, ui->btnImport, ui->btnSave, ui->btnOK})
         button->setFont(gCtrlInfo.m_font2);
     ui->tbData->horizontalHeader()->setFixedHeight(24);

@@ -8,6 +8,7 @@
 #include "CDlgSensorPara.h"
 #include "CDoc.h"
 #include "CGlobals.h"
+#include "CScreenSize.h"
 #include "CSensorRules.h"
 #include "CSetData.h"
 #include "CZEVExp.h"
@@ -58,6 +59,7 @@ CDlgSetSensor::CDlgSetSensor(int slot, bool kinds, int wizard, QWidget* parent)
     ui->setupUi(this);
     setFont(gCtrlInfo.m_font1);
     setWindowState(windowState() | Qt::WindowFullScreen);
+    CScreenSize::Fit(this, true);
     for (int i = 0; i < 16; ++i) {
         const int n = i + 1;
         m_pCheck[i] = findChild<QCheckBox*>(QString("cBtnCheck%1").arg(n));

@@ -1,4 +1,5 @@
 #include "CDlgBeep.h"
+#include "CScreenSize.h"
 
 #include "ui_CDlgBeep.h"
 
@@ -48,6 +49,7 @@ CDlgBeep::CDlgBeep(int testSlot, QWidget* parent)
     setFont(gCtrlInfo.m_font1);
     if (!gCtrlInfo.m_bBigLayout)
         setWindowState(windowState() | Qt::WindowFullScreen);
+    CScreenSize::Fit(this, !gCtrlInfo.m_bBigLayout);
     setStyleSheet(QStringLiteral("QLineEdit{width:%1px;}QComboBox{width:%1px;}"
                                  "QCheckBox::indicator{width:17px;height:17px;}")
                       .arg(gCtrlInfo.m_nLayout1));

@@ -73,6 +73,7 @@ CDlgSet::CDlgSet(int testSlot, int mode, QWidget* parent)
     setFont(gCtrlInfo.m_font1);
     setStyleSheet(StyleSheet(1.5 * width));
     setWindowState(windowState() | Qt::WindowFullScreen);
+    CScreenSize::Fit(this, true);
     ui->lb19->setFixedWidth(4 * width);
     if (m_nMode == 1) {
         UpDateShowType(0);
@@ -109,7 +110,12 @@ CDlgSet::CDlgSet(int testSlot, int mode, QWidget* parent)
 
     init();
 
-    const int buttonWidth = CScreenSize::Width() / 6 - 1;
+    // A sixth of the screen each, less what the row's margins and gaps take,
+    // so that the row never makes the window wider than the screen.
+    const QMargins margins = layout()->contentsMargins();
+    const int gaps = 5 * qMax(0, ui->hButtons->spacing());
+    const int buttonWidth = qMin(CScreenSize::Width() / 6 - 1,
+                                 (CScreenSize::Width() - margins.left() - margins.right() - gaps) / 6);
     for (QPushButton* button :
          {ui->btnSetBasic, ui->btnSetData, ui->btnSetSensor, ui->btnSetDisplay, ui->btnSetBeep, ui->btnOK})
         button->setFixedWidth(buttonWidth);

@@ -1,4 +1,5 @@
 #include "CDlgSetBasic.h"
+#include "CScreenSize.h"
 
 #include "ui_CDlgSetBasic.h"
 
@@ -19,6 +20,7 @@ CDlgSetBasic::CDlgSetBasic(int testSlot, int mode, QWidget* parent)
     setFont(gCtrlInfo.m_font1);
     ui->tbShowInfo->setFont(gCtrlInfo.m_font1);
     setWindowState(windowState() | Qt::WindowFullScreen);
+    CScreenSize::Fit(this, true);
     setStyleSheet(QStringLiteral("QLineEdit{width:%1px;}QComboBox{width:%1px;}").arg(gCtrlInfo.m_nLayout1));
     for (QPushButton* button : {ui->btnDefault, ui->btnOK, ui->btnCancel})
         button->setFont(gCtrlInfo.m_font3);

@@ -8,6 +8,7 @@
 #include "CDlgSetupPages.h"
 #include "CDoc.h"
 #include "CGlobals.h"
+#include "CScreenSize.h"
 #include "CSetupRules.h"
 #include "CZEVExp.h"
 
@@ -152,6 +153,8 @@ CDlgSetData::CDlgSetData(int test, int mode, QWidget* parent)
         ui->rBtnYaLi2->setChecked(!oil);
         ui->rBtnYaLi2->setEnabled(!oil);
     }
+    // After the style sheet, which sets the fields' widths.
+    CScreenSize::Fit(this, !gCtrlInfo.m_bBigLayout);
 }
 
 CDlgSetData::~CDlgSetData()

@@ -8,6 +8,7 @@
 #include "CDlgSet.h"
 #include "CDoc.h"
 #include "CGlobals.h"
+#include "CScreenSize.h"
 #include "CSetDisplay.h"
 #include "CSetupRules.h"
 #include "CZEVExp.h"
@@ -45,6 +46,7 @@ CDlgSetDisplay::CDlgSetDisplay(int slot, QWidget* parent)
     setFont(gCtrlInfo.m_font1);
     if (!gCtrlInfo.m_bBigLayout)
         setWindowState(windowState() | Qt::WindowFullScreen);
+    CScreenSize::Fit(this, !gCtrlInfo.m_bBigLayout);
     setStyleSheet(QStringLiteral("QLineEdit{width:%1px;}QComboBox{width:%1px;}"
                                  "QCheckBox::indicator{width:17px;height:17px;}")
                       .arg(1.5 * gCtrlInfo.m_nLayout1));

@@ -137,6 +137,7 @@ CDlgSetSystem::CDlgSetSystem(QWidget* parent)
     m_bTimePress = false;
     m_nTimeCount = 0;
     ui->btnSet->hide();
+    CScreenSize::Fit(this, true);
     showFullScreen();
 }
 

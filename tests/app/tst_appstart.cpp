@@ -12,6 +12,8 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QFont>
+#include <QFontInfo>
 #include <QTranslator>
 #include <QtTest>
 
@@ -26,7 +28,22 @@ private slots:
     void language_fromMarkerFile_data();
     void language_fromMarkerFile();
     void environment_demoRoot_movesPathsAndSimulatesTools();
+    void toolkit_drawsOnePointPerPixel_unlessTheUserChose();
 };
+
+void tst_AppStart::toolkit_drawsOnePointPerPixel_unlessTheUserChose()
+{
+    const QByteArray before = qgetenv("QT_FONT_DPI");
+    qunsetenv("QT_FONT_DPI");
+    CAppStart::PrepareToolkit();
+    QCOMPARE(qgetenv("QT_FONT_DPI"), QByteArray("72"));
+    qputenv("QT_FONT_DPI", QByteArray("96"));
+    CAppStart::PrepareToolkit();
+    QCOMPARE(qgetenv("QT_FONT_DPI"), QByteArray("96"));
+    qputenv("QT_FONT_DPI", before);
+    // The test's own application was made at one point per pixel too.
+    QCOMPARE(QFontInfo(QFont(QStringLiteral("yaheikr"), 22)).pixelSize(), 22);
+}
 
 void tst_AppStart::options_data()
 {

@@ -10,6 +10,7 @@
 #include "CModalAnswerer.h"
 #include "CMyTable.h"
 #include "CScreenSize.h"
+#include "TextFits.h"
 #include "tst_wholetest_fixture.h"
 
 #include <QAbstractButton>
@@ -40,6 +41,9 @@ private slots:
     void wholeTest_tablesAndCurvesFollowTheRecords();
 
 private:
+    // At 800x480 during the test: every key on the screen, the table headings
+    // whole in their cells and the curves' axis texts clear of each other.
+    void CheckFits();
     // Every record of the store stands on its row of the detail table.
     void CheckDetailFollowsStore();
     void Shot(const QString& name);
@@ -85,6 +89,16 @@ void TestDlgMainRun::CheckDetailFollowsStore()
     }
     // The page follows the newest rows.
     QVERIFY(d->m_nBeginRow + d->m_nPageRows > raw.size() - 1);
+}
+
+void TestDlgMainRun::CheckFits()
+{
+    QVERIFY(pZEVExp[0]->m_pQueryThread->isRunning());
+    const QStringList faults =
+        TextFits::Check(QStringLiteral("CDlgMain during a test"), m_window.get(), QSize(800, 480));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    // The settlement-time curve has records to label.
+    QVERIFY(!m_window->ui->wgGraph3->Labels().isEmpty());
 }
 
 void TestDlgMainRun::Shot(const QString& name)
@@ -137,6 +151,7 @@ void TestDlgMainRun::wholeTest_tablesAndCurvesFollowTheRecords()
     CheckDetailFollowsStore();
     const int early = m_window->ui->wgGraph3->DotsSt().size();
     Shot(QStringLiteral("CDlgMain_run_1_first_records.png"));
+    CheckFits();
 
     QVERIFY(m_harness->RunUntil(
         [this] {

@@ -924,7 +924,9 @@ void TestDlgMainTables::views_captions()
     QCOMPARE(captions, pages);
     QCOMPARE(m_w->ui->btnQS->text(), pages[0]);
     QCOMPARE(m_w->ui->btnSLGQ->text(), pages[1]);
-    QCOMPARE(m_w->ui->btnSLGT->isHidden(), slgtHidden);
+    // In acquisition the view keys stay hidden whatever the kind: a shown one
+    // is squeezed into a sliver of the key row.
+    QVERIFY(m_w->ui->btnSLGT->isHidden());
     if (slgtHidden) {
         QVERIFY(m_w->ui->btnSLGQ->isChecked());
         QVERIFY(!m_w->m_bGraphShow[2]);
@@ -942,7 +944,8 @@ void TestDlgMainTables::views_cyclicThenVertical_bringsBackSettlementTimePage()
     QCOMPARE(m_w->ui->tabWidget2->widget(2)->objectName(), QStringLiteral("tab5"));
     QCOMPARE(m_w->ui->tabWidget2->tabText(2), QStringLiteral("s-lgt曲线"));
     QVERIFY(m_w->m_bGraphShow[2]);
-    QVERIFY(!m_w->ui->btnSLGT->isHidden());
+    QCOMPARE(m_w->ui->btnSLGT->text(), QStringLiteral("s-lgt曲线"));
+    QVERIFY(m_w->ui->btnSLGT->isHidden());
 }
 
 void TestDlgMainTables::views_widths_data()

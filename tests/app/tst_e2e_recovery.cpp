@@ -244,6 +244,7 @@ void TestE2eRecovery::killedMidStage_recoveredFromTheStartScreen_nothingLost()
 
 int main(int argc, char** argv)
 {
+    ZevPointPerPixel();
     const QString role = qEnvironmentVariable(kRole);
     if (!role.isEmpty()) {
         QApplication app(argc, argv);

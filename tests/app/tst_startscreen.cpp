@@ -9,6 +9,7 @@
 #include "CStartRules.h"
 #include "StartFixture.h"
 
+#include "CScreenSize.h"
 #include <QLabel>
 #include <QPushButton>
 #include <QSpacerItem>
@@ -28,6 +29,7 @@ private slots:
     void edition_inferred_data();
     void edition_inferred();
     void edition_olderInstallation_threeTestsBluetoothSecondProject();
+    void shownAgain_coversTheScreenWithItsKeys();
     void clockRule_data();
     void clockRule();
     void acquisition_clockAndInstallationChecks_data();
@@ -172,6 +174,28 @@ void tst_StartScreen::edition_olderInstallation_threeTestsBluetoothSecondProject
     QCOMPARE(dlg.findChild<QLabel*>(QStringLiteral("lbShow"))->text(), dlg.m_strVer);
     // Without the FPGA device the hardware version is "XXXXX".
     QVERIFY2(dlg.m_strVer.contains(QStringLiteral("VXXXXX")), qPrintable(dlg.m_strVer));
+}
+
+void tst_StartScreen::shownAgain_coversTheScreenWithItsKeys()
+{
+    // Shown again (after a main window that a recovered test opened), the
+    // start screen covers the screen with its four keys, whatever size a
+    // window system that ignores the full-screen request left it at.
+    StartFixture f;
+    CModalAnswerer answers;
+    CDlgZEV dlg;
+    CScreenSize::Set(QSize(800, 600));
+    dlg.setWindowState(Qt::WindowNoState);
+    dlg.resize(1223, 450);
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QCOMPARE(dlg.geometry(), QRect(0, 0, 800, 600));
+    for (const char* key : {"btnSample", "btnSystem", "btnFile", "btnBiaoDing"}) {
+        const QWidget* w = dlg.findChild<QWidget*>(QLatin1String(key));
+        QVERIFY2(dlg.rect().contains(QRect(w->mapTo(&dlg, QPoint(0, 0)), w->size())), key);
+    }
+    dlg.hide();
+    CScreenSize::Set(QSize());
 }
 
 void tst_StartScreen::clockRule_data()

@@ -8,6 +8,7 @@
 #include "CGlobals.h"
 #include "CHotspotJoin.h"
 #include "CModalAnswerer.h"
+#include "CScreenSize.h"
 #include "CZEVExp.h"
 #include "TestRoot.h"
 
@@ -59,6 +60,7 @@ private slots:
     void endAskedFirst();
     void simpleSteps_data();
     void simpleSteps();
+    void placement_data();
     void placement();
     void settings_numberFromFileOrClosedTest();
     void settings_okRefusesBlankStoresUntrimmed();
@@ -248,12 +250,30 @@ void TestAssistantMenu::simpleSteps()
     QTEST(menu.m_nResult, "result");
 }
 
+void TestAssistantMenu::placement_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QPoint>("point");
+    QTest::addColumn<QRect>("geometry");
+    QTest::newRow("room above the point")
+        << QSize(1024, 768) << QPoint(40, 700) << QRect(QPoint(40, 164), QPoint(209, 699));
+    QTest::newRow("upload key at 800x480") << QSize(800, 480) << QPoint(504, 405) << QRect(504, 0, 170, 480);
+    QTest::newRow("point off the right edge")
+        << QSize(800, 600) << QPoint(700, 560) << QRect(630, 24, 170, 536);
+}
+
 void TestAssistantMenu::placement()
 {
+    QFETCH(QSize, screen);
+    QFETCH(QPoint, point);
+    CScreenSize::Set(screen);
     CDlgDataUpBT1 menu(0, 0);
-    menu.setFixedSize(170, 268);
-    menu.SetPoint(QPoint(40, 700));
-    QCOMPARE(menu.geometry(), QRect(QPoint(40, 164), QPoint(209, 699)));
+    // The form's size, whatever the buttons' texts would ask for.
+    QCOMPARE(menu.size(), QSize(170, 268));
+    menu.SetPoint(point);
+    CScreenSize::Set(QSize());
+    QTEST(menu.geometry(), "geometry");
+    QVERIFY(QRect(QPoint(0, 0), screen).contains(menu.geometry()));
     CChooseUpload choose;
     const QSize size = choose.size();
     choose.SetPoint(QPoint(10, 500));

@@ -393,7 +393,10 @@ void TestDlgSetDisplay::style_storedValueKept_fusionApplied()
     hub.init();
     CModalAnswerer answers;
     answers.Push([&](QDialog* dialog) {
-        QTest::mouseClick(dialog->findChild<QAbstractButton*>(radio), Qt::LeftButton);
+        // On the radio's mark: a radio laid out wider than its text takes a
+        // touch only on the mark and the text, not in its empty right part.
+        QAbstractButton* choice = dialog->findChild<QAbstractButton*>(radio);
+        QTest::mouseClick(choice, Qt::LeftButton, Qt::NoModifier, QPoint(6, choice->height() / 2));
         Click(dialog, "btnOK");
     });
     Click(&hub, "btnSetDisplay");
@@ -416,7 +419,10 @@ void TestDlgSetDisplay::style_storedValueKept_fusionApplied()
 
     // A cancelled page changes no style.
     answers.Push([&](QDialog* dialog) {
-        QTest::mouseClick(dialog->findChild<QAbstractButton*>(radio), Qt::LeftButton);
+        // On the radio's mark: a radio laid out wider than its text takes a
+        // touch only on the mark and the text, not in its empty right part.
+        QAbstractButton* choice = dialog->findChild<QAbstractButton*>(radio);
+        QTest::mouseClick(choice, Qt::LeftButton, Qt::NoModifier, QPoint(6, choice->height() / 2));
         Click(dialog, "btnCancel");
     });
     Click(&hub, "btnSetDisplay");

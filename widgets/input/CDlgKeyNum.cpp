@@ -38,6 +38,9 @@ CDlgKeyNum::CDlgKeyNum(QString name, QString text, QPoint point, float min, floa
     setGeometry(QRect(topLeft, size()));
 
     ui->label->setTextFormat(Qt::PlainText);
+    // The prompt takes the pad's width: at one point per pixel the keys are
+    // narrower than a long field name's prompt.
+    ui->label->setSizePolicy(QSizePolicy::Ignored, ui->label->sizePolicy().verticalPolicy());
     ui->label->setText(tr("输入%1的值为：").arg(name.trimmed()));
 
     ui->EditValue->setMaxLength(kMaxChars);

@@ -4,6 +4,8 @@
 
 #include "CPadPlacement.h"
 
+#include <QLayout>
+
 CDlgSelPageKey::CDlgSelPageKey(QVector<QString> items, QPoint point, bool keepOrder, QWidget* parent)
     : CModalDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       ui(new Ui::CDlgSelPageKey), m_nPageSize(14), m_nPageCount(0), m_nCurPage(1)
@@ -29,15 +31,18 @@ CDlgSelPageKey::CDlgSelPageKey(QVector<QString> items, QPoint point, bool keepOr
     const QRect screen = CPadPlacement::Screen();
     const int width = screen.width();
     const int height = screen.height();
-    setFixedHeight(height / 2);
+    // Half the screen high, but never lower than its five rows of keys need
+    // (on a 480-pixel screen half of it cuts the last row).
+    const int rows = layout() ? qMin(height, layout()->minimumSize().height()) : 0;
+    setFixedHeight(qMax(height / 2, rows));
     setFixedWidth(2 * width / 3 + 66);
 
     int x = point.x();
     int y = point.y();
     if (this->width() > width - x)
         x = width - this->width();
-    if (height - y < height / 2 + 15)
-        y = height - (height / 2 + 15);
+    if (height - y < this->height() + 15)
+        y = qMax(0, height - (this->height() + 15));
     move(x, y);
 }
 

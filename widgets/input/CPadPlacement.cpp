@@ -1,5 +1,7 @@
 #include "CPadPlacement.h"
 
+#include "CScreenSize.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -25,6 +27,7 @@ QPoint CPadPlacement::TopLeft(const QPoint& touch, const QSize& screen, const QS
 
 QRect CPadPlacement::Screen()
 {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry() : QRect(0, 0, 800, 480);
+    // The screen the forms are laid out for (the display's own, or the size
+    // a test or the demo set).
+    return QRect(QPoint(0, 0), CScreenSize::Size());
 }

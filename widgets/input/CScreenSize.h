@@ -2,6 +2,8 @@
 
 #include <QSize>
 
+class QWidget;
+
 // The instrument's screen size, from one place. Screens lay themselves out for
 // 800x480, 800x600 or 1024x600; on the instrument this is the display's own
 // size, while a test (or the demo run) sets it to lay out a screen it does not
@@ -15,4 +17,11 @@ public:
     static int Height() { return Size().height(); }
     // An empty size goes back to the primary screen's.
     static void Set(const QSize& size);
+    // A window laid out for the screen: a full-screen one covers it (a
+    // full-screen request alone leaves the form's size where no window
+    // manager acts on it, as on Xvfb or linuxfb), any other one is made no
+    // larger than the screen. A form taller or wider than a small screen
+    // still fits: the rows above its last one (the key row) go into a
+    // scrolling pane, so the keys stay on the screen.
+    static void Fit(QWidget* window, bool fullScreen);
 };

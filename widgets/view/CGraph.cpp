@@ -78,6 +78,8 @@ void CGraph::paintEvent(QPaintEvent* event)
 
     m_rcPlot = CGraphGeometry::PlotRect(width(), height());
     painter.setFont(FontForMaxLoad(m_src.fMaxLoad));
+    m_labels.clear();
+    m_pendingTicks.clear();
 
     switch (m_iType) {
     case 0:
@@ -112,6 +114,63 @@ void CGraph::paintEvent(QPaintEvent* event)
     default:
         break;
     }
+    DrawPendingTicks(&painter);
+}
+
+void CGraph::DrawTitle(QPainter* p, int x, int baseline, const QString& text) const
+{
+    const QFontMetrics fm(p->font());
+    const int w = fm.horizontalAdvance(text);
+    const int h = fm.ascent() + fm.descent();
+    const int left = qBound(1, x, qMax(1, width() - 1 - w));
+    const int top = qBound(1, baseline - fm.ascent(), qMax(1, height() - 1 - h));
+    const QRect r(left, top, w, h);
+    p->drawText(r, Qt::AlignCenter, text);
+    m_labels.append(Label{r, text, true});
+}
+
+void CGraph::DrawTick(QPainter* p, int x, int baseline, const QString& text) const
+{
+    const QFontMetrics fm(p->font());
+    m_pendingTicks.append(
+        Label{QRect(x, baseline - fm.ascent(), fm.horizontalAdvance(text), fm.ascent() + fm.descent()), text,
+              false});
+}
+
+void CGraph::DrawTickIn(QPainter* p, const QRect& box, const QString& text) const
+{
+    if (text.isEmpty())
+        return;
+    const QFontMetrics fm(p->font());
+    const QRect tight = fm.boundingRect(box, Qt::AlignCenter, text);
+    // The box's own centre line, with the font's full height.
+    const int h = fm.ascent() + fm.descent();
+    const QRect r(tight.left(), box.top() + (box.height() - h) / 2, tight.width(), h);
+    m_pendingTicks.append(Label{r, text, false});
+}
+
+void CGraph::DrawPendingTicks(QPainter* p) const
+{
+    PenText(p);
+    const QRect inside(1, 1, width() - 2, height() - 2);
+    for (const Label& tick : m_pendingTicks) {
+        if (!inside.contains(tick.rect))
+            continue;
+        // A few pixels apart, so that two numbers never read as one.
+        const QRect room = tick.rect.adjusted(-3, 0, 3, 0);
+        bool free = true;
+        for (const Label& placed : m_labels) {
+            if (room.intersects(placed.rect)) {
+                free = false;
+                break;
+            }
+        }
+        if (!free)
+            continue;
+        p->drawText(tick.rect, Qt::AlignCenter, tick.text);
+        m_labels.append(tick);
+    }
+    m_pendingTicks.clear();
 }
 
 void CGraph::ClearLists()
@@ -242,8 +301,8 @@ void CGraph::DrawYTicks(QPainter* p, int origin, int dir, int yLen, int count, i
         p->drawLine(left - (major ? 5 : 3), y, left, y);
         if (major) {
             PenText(p);
-            p->drawText(QRect(QPoint(0, y - 8), QPoint(left, y + 12)), Qt::AlignCenter,
-                        CGraphGeometry::TickLabel(k, count, m_fTopY, decimals));
+            DrawTickIn(p, QRect(QPoint(0, y - 8), QPoint(left, y + 12)),
+                       CGraphGeometry::TickLabel(k, count, m_fTopY, decimals));
         }
     }
 }
@@ -251,7 +310,7 @@ void CGraph::DrawYTicks(QPainter* p, int origin, int dir, int yLen, int count, i
 void CGraph::DrawZeroLeft(QPainter* p, int y, const QString& text) const
 {
     PenText(p);
-    p->drawText(QRect(QPoint(0, y - 8), QPoint(m_rcPlot.left(), y + 12)), Qt::AlignCenter, text);
+    DrawTickIn(p, QRect(QPoint(0, y - 8), QPoint(m_rcPlot.left(), y + 12)), text);
 }
 
 void CGraph::DrawLoadTicks(QPainter* p, const QVector<Dot_Struct>& dots, int axisY, int tickDir, int labelY,
@@ -267,7 +326,7 @@ void CGraph::DrawLoadTicks(QPainter* p, const QVector<Dot_Struct>& dots, int axi
         DrawZeroLeft(p, axisY, QStringLiteral("0"));
     else {
         PenText(p);
-        p->drawText(left - 10, labelY, QStringLiteral("0"));
+        DrawTick(p, left - 10, labelY, QStringLiteral("0"));
     }
 
     for (int i = 0; i < count; ++i) {
@@ -284,7 +343,7 @@ void CGraph::DrawLoadTicks(QPainter* p, const QVector<Dot_Struct>& dots, int axi
             DrawZeroLeft(p, axisY, text);
         else {
             PenText(p);
-            p->drawText(x - 10, labelY, text);
+            DrawTick(p, x - 10, labelY, text);
         }
     }
 }
@@ -304,7 +363,7 @@ void CGraph::DrawLogTimeTicks(QPainter* p, int xLen, int axisY, int tickDir, int
             DrawZeroLeft(p, axisY, text);
         else {
             PenText(p);
-            p->drawText(k == 0 ? x - 5 : x - 10, labelY, text);
+            DrawTick(p, k == 0 ? x - 5 : x - 10, labelY, text);
         }
     }
 }
@@ -324,7 +383,7 @@ void CGraph::DrawDecadeTicks(QPainter* p, int axisY, int tickDir, int labelY, bo
             DrawZeroLeft(p, axisY, tr("0"));
         else {
             PenText(p);
-            p->drawText(x - 10, labelY, CGraphGeometry::DecadeText(k));
+            DrawTick(p, x - 10, labelY, CGraphGeometry::DecadeText(k));
         }
     }
 }
@@ -414,8 +473,8 @@ int CGraph::DrawBalancedFrame(QPainter* p)
     DrawYTicks(p, middle, -1, m_iYLen, 50, 1);
     DrawYTicks(p, middle, 1, m_iYLen, 50, 1);
     PenText(p);
-    p->drawText(left - 20, top - 14, QStringLiteral("s(mm)"));
-    p->drawText(left - 20, bottom + 14, QStringLiteral("s(mm)"));
+    DrawTitle(p, left - 20, top - 14, QStringLiteral("s(mm)"));
+    DrawTitle(p, left - 20, bottom + 14, QStringLiteral("s(mm)"));
     return middle;
 }
 
@@ -428,7 +487,7 @@ void CGraph::DrawSideFrame(QPainter* p, int axisY, int dir, const QString& yTitl
     DrawYAxis(p, axisY, dir < 0 ? top : bottom, dir);
     DrawYTicks(p, axisY, dir, m_iYLen, 50, 1);
     PenText(p);
-    p->drawText(m_rcPlot.left() - 20, dir < 0 ? top - 14 : bottom + 14, yTitle);
+    DrawTitle(p, m_rcPlot.left() - 20, dir < 0 ? top - 14 : bottom + 14, yTitle);
 }
 
 // ---- kind 0: Q-s ----
@@ -475,7 +534,7 @@ void CGraph::DrawGraph1(QPainter* p)
         const int middle = DrawBalancedFrame(p);
         DrawLoadTicks(p, m_dotQs, middle, 1, middle + 25, true);
         PenText(p);
-        p->drawText(right - 5, middle + 1, LoadUnitText("Q(kN)", "p(kPa)"));
+        DrawTitle(p, right - 5, middle + 1, LoadUnitText("Q(kN)", "p(kPa)"));
         const int dir = Direction();
         DrawLinearCurve(p, m_dotQs, middle, dir, false, m_dotQs.size());
         if (m_bSensorUp)
@@ -500,7 +559,7 @@ void CGraph::DrawGraph1(QPainter* p)
         xTitle = LoadUnitText("H(kN)", "H(kPa)");
     else
         xTitle = LoadUnitText("Q(kN)", "p(kPa)");
-    p->drawText(right - 5, axisY + 1, xTitle);
+    DrawTitle(p, right - 5, axisY + 1, xTitle);
     DrawLinearCurve(p, m_dotQs, axisY, dir, false, m_dotQs.size());
 }
 
@@ -518,8 +577,8 @@ void CGraph::DrawCyclic(QPainter* p)
     DrawYAxis(p, y40, bottom, 1);
     DrawXAxis(p, y40);
     PenText(p);
-    p->drawText(right - 10, top, tr("t(h)"));
-    p->drawText(left, top, tr("0"));
+    DrawTitle(p, right - 10, top, tr("t(h)"));
+    DrawTick(p, left, top, tr("0"));
 
     QVector<float> loads;
     loads.reserve(m_dotQs.size());
@@ -547,14 +606,14 @@ void CGraph::DrawCyclic(QPainter* p)
         PenText(p);
         // Only 20 custom levels exist; further columns carry no level label.
         const QString level = k < 20 ? QString::number(double(m_src.fZiDingJia[k]), 'f', 0) : QString();
-        p->drawText(QRect(QPoint(x0, int(top + arrow)), QPoint(x0 + w, top + 40)), Qt::AlignCenter, level);
-        p->drawText(x0 + w - 5, top, QString::number((k + 1) * levelMinutes / 60.0, 'f', 1));
+        DrawTickIn(p, QRect(QPoint(x0, int(top + arrow)), QPoint(x0 + w, top + 40)), level);
+        DrawTick(p, x0 + w - 5, top, QString::number((k + 1) * levelMinutes / 60.0, 'f', 1));
     }
 
     DrawYTicks(p, y40, 1, m_iYLen, 50, 1);
     PenText(p);
-    p->drawText(left - 20, bottom + 14, QStringLiteral("Y0(mm)"));
-    p->drawText(right - 5, y40 + 1, LoadUnitText("H(kN)", "H(kPa)"));
+    DrawTitle(p, left - 20, bottom + 14, QStringLiteral("Y0(mm)"));
+    DrawTitle(p, right - 5, y40 + 1, LoadUnitText("H(kN)", "H(kPa)"));
 
     const QVector<int> xs =
         CGraphGeometry::CyclicPointX(m_dotQs, left, w, loadTime, unloadTime, m_src.nCycleNum);
@@ -617,7 +676,7 @@ void CGraph::DrawGraph2(QPainter* p)
         const int middle = DrawBalancedFrame(p);
         DrawDecadeTicks(p, middle, 1, middle + 25, true);
         PenText(p);
-        p->drawText(right - 5, middle + 1, LoadUnitText("lgQ(kN)", "lgp(kPa)"));
+        DrawTitle(p, right - 5, middle + 1, LoadUnitText("lgQ(kN)", "lgp(kPa)"));
         const int dir = Direction();
         DrawLinearCurve(p, m_dotLgQ, middle, dir, true, m_dotLgQ.size());
         if (m_bSensorUp)
@@ -632,8 +691,8 @@ void CGraph::DrawGraph2(QPainter* p)
     DrawSideFrame(p, axisY, dir, uplift ? tr("δ(mm)") : QStringLiteral("s(mm)"));
     DrawDecadeTicks(p, axisY, uplift ? 1 : -1, uplift ? bottom + 25 : top - 15, false);
     PenText(p);
-    p->drawText(right - 5, axisY + 1,
-                uplift ? LoadUnitText("lgU(kN)", "lgU(kPa)") : LoadUnitText("lgQ(kN)", "lgp(kPa)"));
+    DrawTitle(p, right - 5, axisY + 1,
+              uplift ? LoadUnitText("lgU(kN)", "lgU(kPa)") : LoadUnitText("lgQ(kN)", "lgp(kPa)"));
     DrawLinearCurve(p, m_dotLgQ, axisY, dir, true, m_dotLgQ.size());
 }
 
@@ -653,10 +712,10 @@ void CGraph::DrawGradient(QPainter* p)
     DrawXAxis(p, bottom);
     DrawYTicks(p, bottom, -1, m_iYLen, 6, 3);
     PenText(p);
-    p->drawText(left - 20, top - 14, m_src.bKPa ? tr("ΔY0/ΔH(mm/kPa)") : tr("ΔY0/ΔH(mm/kN)"));
+    DrawTitle(p, left - 20, top - 14, m_src.bKPa ? tr("ΔY0/ΔH(mm/kPa)") : tr("ΔY0/ΔH(mm/kN)"));
     DrawLoadTicks(p, m_dotLgQ, bottom, 1, bottom + 25, false);
     PenText(p);
-    p->drawText(right - 5, bottom + 1, LoadUnitText("H(kN)", "H(kPa)"));
+    DrawTitle(p, right - 5, bottom + 1, LoadUnitText("H(kN)", "H(kPa)"));
     DrawLinearCurve(p, m_dotLgQ, bottom, -1, false, m_dotLgQ.size());
 }
 
@@ -714,7 +773,7 @@ void CGraph::DrawGraph3(QPainter* p)
         const int middle = DrawBalancedFrame(p);
         DrawLogTimeTicks(p, m_iXLen, middle, 1, middle + 20, true);
         PenText(p);
-        p->drawText(right - 5, middle - 1, QStringLiteral("lgt(min)"));
+        DrawTitle(p, right - 5, middle - 1, QStringLiteral("lgt(min)"));
         const int dir = Direction();
         DrawStageCurve(p, m_dotSt, middle, dir, false);
         if (m_bSensorUp)
@@ -733,7 +792,7 @@ void CGraph::DrawGraph3(QPainter* p)
         DrawSideFrame(p, axisY, dir, IsHorizontal() ? tr("H(mm)") : QStringLiteral("s(mm)"));
     DrawLogTimeTicks(p, m_iXLen, axisY, uplift ? 1 : -1, uplift ? bottom + 20 : axisY - 10, false);
     PenText(p);
-    p->drawText(right - 5, uplift ? bottom - 1 : axisY + 1, QStringLiteral("lgt(min)"));
+    DrawTitle(p, right - 5, uplift ? bottom - 1 : axisY + 1, QStringLiteral("lgt(min)"));
     DrawStageCurve(p, m_dotSt, axisY, dir, false);
 }
 
@@ -779,7 +838,7 @@ void CGraph::DrawGraph4(QPainter* p)
     DrawSideFrame(p, top, 1, tr("合s(mm)"));
     DrawLoadTicks(p, m_dotComb, top, -1, top - 15, false);
     PenText(p);
-    p->drawText(right - 5, top + 1, m_src.bKPa ? tr("合p(kPa)") : tr("合Q(kN)"));
+    DrawTitle(p, right - 5, top + 1, m_src.bKPa ? tr("合p(kPa)") : tr("合Q(kN)"));
     DrawLinearCurve(p, m_dotComb, top, 1, false, m_dotComb.size());
 }
 
@@ -832,6 +891,6 @@ void CGraph::DrawGraph5(QPainter* p)
     DrawSideFrame(p, top, 1, tr("合s(mm)"));
     DrawLogTimeTicks(p, m_iXLen, top, -1, top - 10, false);
     PenText(p);
-    p->drawText(right - 5, top, QStringLiteral("lgt(min)"));
+    DrawTitle(p, right - 5, top, QStringLiteral("lgt(min)"));
     DrawStageCurve(p, m_dotCombSt, top, 1, true);
 }

@@ -45,6 +45,17 @@ public:
     float TopX() const { return m_fTopX; }
     float TopY() const { return m_fTopY; }
 
+    // A text the last paint drew on the axes: a tick label or an axis title.
+    // Tick labels that would run into a title, another label or the widget's
+    // edge are left out, so these never overlap.
+    struct Label
+    {
+        QRect rect;
+        QString text;
+        bool bTitle;
+    };
+    const QVector<Label>& Labels() const { return m_labels; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -142,4 +153,14 @@ private:
 
     // The shown test's data of the running paint.
     GraphSource_Struct m_src;
+
+    // Axis texts: a title is drawn whole at once, moved inside the widget
+    // where needed; tick labels wait for the end of the paint, where each
+    // one that collides with what is placed already is left out.
+    void DrawTitle(QPainter* p, int x, int baseline, const QString& text) const;
+    void DrawTick(QPainter* p, int x, int baseline, const QString& text) const;
+    void DrawTickIn(QPainter* p, const QRect& box, const QString& text) const;
+    void DrawPendingTicks(QPainter* p) const;
+    mutable QVector<Label> m_labels;
+    mutable QVector<Label> m_pendingTicks;
 };

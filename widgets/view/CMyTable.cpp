@@ -468,8 +468,9 @@ bool CMyTable::InDataArea(const QPoint& pt) const
 {
     if (m_rcData.isNull())
         return false;
+    // Down to the table's bottom: the left/right arrow box lies below the rows.
     return pt.x() >= m_rcData.left() && pt.y() >= m_rcData.top() && pt.x() <= m_rcData.right() + 1 &&
-           pt.y() <= m_rcData.bottom() + 1;
+           pt.y() <= qMax(m_rcData.bottom(), m_rcTable.bottom()) + 1;
 }
 
 bool CMyTable::InArrowBox(const QPoint& pt) const
@@ -703,9 +704,17 @@ void CMyTable::paintEvent(QPaintEvent* event)
     painter.fillRect(m_rcTable, m_colorBgData[0]);
 
     const int pageCols = qMax(1, m_nPageCols);
-    m_nColWidth = (m_rcTable.width() - m_nWideAdd) / pageCols;
-    m_nRowHeight = m_rcTable.height() / qMax(1, m_nPageRows + m_nHeadRows);
     m_nArrowSize = 25;
+    // The arrow boxes get a strip of their own beside and below the cells, so
+    // that they never cover a reading: a column on the right while the page
+    // can move up or down, a band at the bottom while it can move sideways.
+    const bool vertical = m_nBeginRow > 1 || qMax(1, m_nBeginRow) + m_nPageRows <= m_nRows;
+    const bool horizontal =
+        m_nBeginCol > m_nFreezeCols + 1 || m_nBeginCol + m_nPageCols - m_nFreezeCols <= m_nCols;
+    const int arrowColumn = vertical ? m_nArrowSize + 1 : 0;
+    const int arrowBand = horizontal ? m_nArrowSize : 0;
+    m_nColWidth = (m_rcTable.width() - arrowColumn - m_nWideAdd) / pageCols;
+    m_nRowHeight = (m_rcTable.height() - arrowBand) / qMax(1, m_nPageRows + m_nHeadRows);
 
     const int dataTop = m_rcTable.top() + m_nHeadRows * m_nRowHeight;
     m_rcData = QRect(QPoint(m_rcTable.left(), dataTop),
@@ -802,6 +811,7 @@ void CMyTable::DrawHeadText(QPainter* p, const QRect& r, const QString& text)
 {
     p->setPen(m_penTextHead);
     p->drawText(r, Qt::AlignHCenter | Qt::AlignVCenter, text);
+    m_headCells.append(HeadCell{r, text});
     p->setPen(m_penGrid);
 }
 
@@ -814,6 +824,7 @@ void CMyTable::DrawHead(QPainter* p)
 {
     p->fillRect(m_rcHead, m_colorBgHead);
     p->setFont(m_fontHead);
+    m_headCells.clear();
     p->setPen(m_penGrid);
 
     QVector<int> positions;
@@ -991,8 +1002,7 @@ void CMyTable::DrawArrows(QPainter* p)
     const int dataBottom = m_rcData.bottom();
 
     if (vertical) {
-        const int bottom = horizontal ? dataBottom - 14 : dataBottom;
-        m_rcArrowV = QRect(QPoint(dataRight - m_nArrowSize, dataTop), QPoint(dataRight - 1, bottom));
+        m_rcArrowV = QRect(QPoint(dataRight - m_nArrowSize, dataTop), QPoint(dataRight - 1, dataBottom));
         const QRect& box = m_rcArrowV;
         p->setPen(m_penGrid);
         p->setBrush(boxBrush);
@@ -1008,7 +1018,8 @@ void CMyTable::DrawArrows(QPainter* p)
     }
     if (horizontal) {
         const int right = vertical ? dataRight - m_nArrowSize : dataRight;
-        m_rcArrowH = QRect(QPoint(ColLeft(m_nFreezeCols + 1), dataBottom - 24), QPoint(right, dataBottom));
+        m_rcArrowH = QRect(QPoint(ColLeft(m_nFreezeCols + 1), dataBottom + 1),
+                           QPoint(right, dataBottom + m_nArrowSize));
         const QRect& box = m_rcArrowH;
         p->setPen(m_penGrid);
         p->setBrush(boxBrush);

@@ -85,6 +85,14 @@ public:
     bool IsRepeating() const;
     int RepeatInterval() const;
     bool IsHideTimerActive() const;
+    // The heading cells of the last paint, each with the text drawn in it.
+    struct HeadCell
+    {
+        QRect rect;
+        QString text;
+    };
+    const QVector<HeadCell>& HeadCells() const { return m_headCells; }
+    QFont HeadFont() const { return m_fontHead; }
 
 signals:
     void SetMouseClick(int dataRow, int dataCol, QString text);
@@ -146,6 +154,7 @@ private:
     int m_nLastWritten = 0; // the row last written, kept at its exact size once another one is
 
     QFont m_fontHead;
+    QVector<HeadCell> m_headCells;
     QFont m_fontData;
     QColor m_colorBgData[4];
     QColor m_colorTextData[2];

@@ -9,7 +9,8 @@
     </message>
     <message>
         <source>控载(kN)</source>
-        <translation>Control load (kN)</translation>
+        <translation>Load
+(kN)</translation>
     </message>
     <message>
         <source>加载(↑)/
@@ -23,7 +24,7 @@ unloading (↓)</translation>
     </message>
     <message>
         <source>间隔时间</source>
-        <translation>Interval (min)</translation>
+        <translation>Interval</translation>
     </message>
     <message>
         <source>荷载(kPa)</source>
@@ -35,7 +36,8 @@ unloading (↓)</translation>
     </message>
     <message>
         <source>油压(MPa)</source>
-        <translation>Oil pressure (MPa)</translation>
+        <translation>Oil
+(MPa)</translation>
     </message>
     <message>
         <source>上表位移(mm)</source>
@@ -71,7 +73,7 @@ unloading (↓)</translation>
     </message>
     <message>
         <source>沉降(mm)</source>
-        <translation>Settlement (mm)</translation>
+        <translation>s (mm)</translation>
     </message>
     <message>
         <source>表%1</source>

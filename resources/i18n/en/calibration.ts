@@ -642,15 +642,18 @@
     </message>
     <message>
         <source>容栅式位移传感器</source>
-        <translation>Capacitive-grid displacement sensor</translation>
+        <translation>Capacitive-grid
+gauge</translation>
     </message>
     <message>
         <source>调频防水式位移传感器</source>
-        <translation>Frequency-type waterproof displacement sensor</translation>
+        <translation>Frequency-type
+waterproof gauge</translation>
     </message>
     <message>
         <source>油压传感器</source>
-        <translation>Oil-pressure sensor</translation>
+        <translation>Oil-pressure
+sensor</translation>
     </message>
     <message>
         <source>力传感器</source>

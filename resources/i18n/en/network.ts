@@ -21,7 +21,7 @@
     </message>
     <message>
         <source>取消</source>
-        <translation>Cancel</translation>
+        <translation>Back</translation>
     </message>
     <message>
         <source>小写</source>

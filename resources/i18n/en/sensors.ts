@@ -448,7 +448,7 @@ Page</translation>
     </message>
     <message>
         <source>导入到通道</source>
-        <translation>Import to channel</translation>
+        <translation>To channel</translation>
     </message>
 </context>
 <context>

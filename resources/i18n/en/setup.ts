@@ -231,11 +231,11 @@
     </message>
     <message>
         <source>加载记录时间间隔(min):</source>
-        <translation>Loading record intervals (min):</translation>
+        <translation>Loading intervals (min):</translation>
     </message>
     <message>
         <source>卸载记录时间间隔(min):</source>
-        <translation>Unloading record intervals (min):</translation>
+        <translation>Unloading intervals (min):</translation>
     </message>
     <message>
         <source>基本设置</source>

@@ -243,7 +243,7 @@ date</translation>
     </message>
     <message>
         <source>蓝牙</source>
-        <translation>Bluetooth</translation>
+        <translation>BT</translation>
     </message>
     <message>
         <source>设置</source>

@@ -138,6 +138,9 @@ private slots:
     void degenerate_paintsWithoutHang_data();
     void degenerate_paintsWithoutHang();
 
+    void axisTexts_wholeAndApart_data();
+    void axisTexts_wholeAndApart();
+
 private:
     QImage Paint(CGraph& graph, const QString& png = QString());
 
@@ -282,6 +285,49 @@ void TestGraph::slgt_stages_drawnFromFirstRecordWithoutStageStart()
     QVERIFY(!Near(img, 52, 190, kBlue, 1));
     // Stages are not joined: nothing between (232, 160) and (158, 280).
     QCOMPARE(img.pixelColor(195, 220), kWhite);
+}
+
+void TestGraph::axisTexts_wholeAndApart_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("title");
+    for (const QSize& size : {QSize(400, 350), QSize(280, 220)}) {
+        const QString at = QStringLiteral(" %1x%2").arg(size.width()).arg(size.height());
+        QTest::newRow(qPrintable(QStringLiteral("Q-s") + at)) << 0 << size << QStringLiteral("s(mm)");
+        QTest::newRow(qPrintable(QStringLiteral("s-lgQ") + at)) << 1 << size << QStringLiteral("s(mm)");
+        QTest::newRow(qPrintable(QStringLiteral("s-lgt") + at)) << 2 << size << QStringLiteral("lgt(min)");
+    }
+}
+
+void TestGraph::axisTexts_wholeAndApart()
+{
+    QFETCH(int, kind);
+    QFETCH(QSize, size);
+    QFETCH(QString, title);
+    // A long stage: the time ticks run to 210 minutes, where "120", "150",
+    // "180" and "210" crowd the right end of a narrow axis.
+    QVector<float> loads(14, 1200.0f);
+    QVector<float> disp;
+    for (int i = 0; i < 14; ++i)
+        disp << 0.55f * i;
+    SetSummary(m_exp->m_Data.m_vecZtable, {{600, 2.0f}, {1200, 7.5f}});
+    SetReadings(*m_exp, loads, disp);
+    CGraph graph;
+    graph.SetType(kind);
+    graph.resize(size);
+    graph.grab();
+    const QVector<CGraph::Label>& labels = graph.Labels();
+    QVERIFY(labels.size() > 2);
+    bool titled = false;
+    for (int i = 0; i < labels.size(); ++i) {
+        QVERIFY2(graph.rect().contains(labels[i].rect), qPrintable(labels[i].text));
+        titled = titled || (labels[i].bTitle && labels[i].text == title);
+        for (int j = i + 1; j < labels.size(); ++j)
+            QVERIFY2(!labels[i].rect.intersects(labels[j].rect),
+                     qPrintable(labels[i].text + QStringLiteral(" / ") + labels[j].text));
+    }
+    QVERIFY2(titled, qPrintable(title));
 }
 
 void TestGraph::slgt_longStage_widensTimeTop()

@@ -49,6 +49,8 @@ class TestMyTable : public QObject
     Q_OBJECT
 
 private slots:
+    void arrows_neverCoverACell_data();
+    void arrows_neverCoverACell();
     void rowsPerPage_fromHeight_data();
     void rowsPerPage_fromHeight();
     void pageColumns_fromWidth_data();
@@ -290,6 +292,44 @@ void TestMyTable::pageColumns_tenColumnsSixVisibleTwoFrozen()
     QCOMPARE(t.m_nBeginCol, 7);
     t.SetBeginCol(11);
     QCOMPARE(t.m_nBeginCol, 7);
+}
+
+void TestMyTable::arrows_neverCoverACell_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("cols");
+    QTest::newRow("up/down") << QSize(400, 400) << 60 << 3;
+    QTest::newRow("left/right") << QSize(400, 400) << 5 << 10;
+    QTest::newRow("both") << QSize(400, 400) << 60 << 10;
+    QTest::newRow("both, detail pane at 800x480") << QSize(398, 320) << 40 << 19;
+}
+
+void TestMyTable::arrows_neverCoverACell()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, rows);
+    QFETCH(int, cols);
+    CMyTable t;
+    t.resize(size);
+    Fill(t, rows, cols);
+    Grab(t, QStringLiteral("mytable_arrows_%1x%2_%3.png").arg(rows).arg(cols).arg(size.height()));
+    QVERIFY(!t.ArrowRectV().isNull() || !t.ArrowRectH().isNull());
+    // Every cell of the page, headings included.
+    const QRect cells(
+        QPoint(t.TableRect().left(), t.TableRect().top()),
+        QSize(t.m_nPageCols * t.ColWidth() + t.m_nWideAdd, (t.m_nPageRows + t.m_nHeadRows) * t.RowHeight()));
+    for (const QRect& box : {t.ArrowRectV(), t.ArrowRectH()}) {
+        if (box.isNull())
+            continue;
+        // The boxes may touch the grid's outer line, never a cell inside it.
+        QVERIFY2(!cells.adjusted(0, 0, -1, -1).intersects(box), qPrintable(QStringLiteral("box %1,%2 %3x%4")
+                                                                               .arg(box.x())
+                                                                               .arg(box.y())
+                                                                               .arg(box.width())
+                                                                               .arg(box.height())));
+        QVERIFY(t.TableRect().contains(box));
+    }
 }
 
 void TestMyTable::paint_400x300_geometry()
@@ -585,9 +625,10 @@ void TestMyTable::emptyAndHugeTables_pageAndPaintQuickly()
 
 void TestMyTable::press_sideArrows_pageColumnsAndRepeat()
 {
-    // 400 x 400 with ten columns: six visible (398 / 6 = 66), 14 rows of 26 from
-    // y = 27, so both boxes show; the left/right box runs from x = 1 to 373
-    // along the bottom 25 pixels of the data area.
+    // 400 x 400 with ten columns: six visible, both boxes show, each in a strip
+    // of its own: columns of (398 - 26) / 6 = 62 beside the up/down box, 14 rows
+    // of (398 - 25) / 15 = 24 from y = 25 above the left/right box, which runs
+    // from x = 1 to 373 along the 25 pixels below the last row.
     CMyTable t;
     t.resize(400, 400);
     Fill(t, 60, 10);
@@ -595,8 +636,9 @@ void TestMyTable::press_sideArrows_pageColumnsAndRepeat()
     QVERIFY(QTest::qWaitForWindowExposed(&t));
     Grab(t, QStringLiteral("mytable_sidearrows.png"));
     QCOMPARE(t.m_nPageCols, 6);
-    QCOMPARE(t.ArrowRectH(), QRect(QPoint(1, 366), QPoint(373, 390)));
-    QCOMPARE(t.ArrowRectV(), QRect(QPoint(373, 27), QPoint(397, 376)));
+    QCOMPARE(t.ColWidth(), 62);
+    QCOMPARE(t.ArrowRectH(), QRect(QPoint(1, 361), QPoint(373, 385)));
+    QCOMPARE(t.ArrowRectV(), QRect(QPoint(373, 25), QPoint(397, 360)));
 
     // Right half: one column at once, then the repeat up to the last first
     // column (10 - 6 + 1 = 5), where it stays.
@@ -677,8 +719,9 @@ void TestMyTable::wideColumn_touchesReportIt()
 
 void TestMyTable::head_frozenColumnMergesWithFirstScrollingColumn()
 {
-    // Ten columns, six visible of 66 px, the first frozen. Column 1 and column 4
-    // carry the same heading; the centre of a merged pair falls on the blanks.
+    // Ten columns, six visible (62 px beside the up/down box), the first
+    // frozen. Column 1 and column 4 carry the same heading; the centre of a
+    // merged pair falls on the blanks.
     CMyTable t;
     t.resize(400, 400);
     Fill(t, 20, 10);
@@ -686,7 +729,7 @@ void TestMyTable::head_frozenColumnMergesWithFirstScrollingColumn()
     t.SetTextHead(1, 1, same);
     t.SetTextHead(1, 4, same);
     t.m_nFreezeCols = 1;
-    const int divider = 1 + 66; // R(1)
+    int divider = 0; // R(1), once painted
     auto lineAtDivider = [&](const QImage& img) {
         for (int y = 3; y < 1 + t.RowHeight() - 1; ++y) {
             if (img.pixelColor(divider, y) != kBlack)
@@ -696,6 +739,7 @@ void TestMyTable::head_frozenColumnMergesWithFirstScrollingColumn()
     };
     QImage img = Grab(t);
     QCOMPARE(t.m_nPageCols, 6);
+    divider = 1 + t.ColWidth();
     QVERIFY(lineAtDivider(img)); // column 2 ("H2") follows the frozen column
     t.SetBeginCol(4);
     QCOMPARE(t.m_nBeginCol, 4);
