@@ -574,6 +574,10 @@ void TestDlgMainStart::start_automaticWithoutPreload_holdsPlansFirstStage()
     });
     m_pWindow->ui->btnStart->click();
     QVERIFY(exp->m_pQueryThread->isRunning());
+    // The dialogs are behind us: from here the clock waits for the thread
+    // while it works, so the virtual minutes below pass on its steps, not on
+    // how soon a loaded machine gets round to it.
+    m_harness->Clock().Register(exp->m_pQueryThread);
     // The loop's first stage goes to the box: readings of the stage carry it.
     QVERIFY(m_harness->RunUntil([this] { return !m_harness->Readings(0).isEmpty(); }, 5 * 60 * 1000));
     m_harness->RunFor(3000);
