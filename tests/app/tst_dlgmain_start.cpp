@@ -92,6 +92,7 @@ private:
     void DestroyWindow();
     // As the networking leaves a test: networked, test word 258, gauges on.
     void Networked(CZEVExp* exp);
+    bool FinishThread(CZEVExp* exp);
 
     std::unique_ptr<CAcqHarness> m_harness;
     CDlgMain* m_pWindow = nullptr;
@@ -159,6 +160,20 @@ void TestDlgMainStart::Networked(CZEVExp* exp)
         exp->m_ExpPara.m_bSwitch[k] = true;
     if (m_pWindow)
         m_pWindow->SetBtnStates();
+}
+
+// Pauses and finishes the test's thread and waits for its end in real time
+// (far above need), whatever virtual time passes meanwhile: the thread may
+// or may not be served by the clock.
+bool TestDlgMainStart::FinishThread(CZEVExp* exp)
+{
+    exp->m_ExpParaTmp.m_bPause = true;
+    exp->m_pQueryThread->Finish();
+    QElapsedTimer waited;
+    waited.start();
+    while (exp->m_pQueryThread->isRunning() && waited.elapsed() < 60000)
+        m_harness->RunFor(1000);
+    return !exp->m_pQueryThread->isRunning();
 }
 
 // ---- button row ----
@@ -535,15 +550,7 @@ void TestDlgMainStart::start_onSimulatedBox_logsParametersAndRuns()
     // The row of a running test.
     QVERIFY(m_pWindow->ui->btnStart->isHidden());
     QVERIFY(!m_pWindow->ui->btnPauseExp->isHidden());
-    exp->m_ExpParaTmp.m_bPause = true;
-    exp->m_pQueryThread->Finish();
-    // The thread is not served by the clock: its end is waited for in real
-    // time, whatever virtual time passes meanwhile.
-    QElapsedTimer waited;
-    waited.start();
-    while (exp->m_pQueryThread->isRunning() && waited.elapsed() < 60000)
-        m_harness->RunFor(1000);
-    QVERIFY(!exp->m_pQueryThread->isRunning());
+    QVERIFY(FinishThread(exp));
     // The window's end processing closed the ended test.
     QVERIFY(m_harness->RunUntil(
         [exp] { return exp->m_ThreadStates.GetState(CThreadStates::KIND_EXP) == 263; }, 10 * 1000));
@@ -574,6 +581,10 @@ void TestDlgMainStart::start_automaticWithoutPreload_holdsPlansFirstStage()
     });
     m_pWindow->ui->btnStart->click();
     QVERIFY(exp->m_pQueryThread->isRunning());
+    // The dialogs are behind us: from here the clock waits for the thread
+    // while it works, so the virtual minutes below pass on its steps, not on
+    // how soon a loaded machine gets round to it.
+    m_harness->Clock().Register(exp->m_pQueryThread);
     // The loop's first stage goes to the box: readings of the stage carry it.
     QVERIFY(m_harness->RunUntil([this] { return !m_harness->Readings(0).isEmpty(); }, 5 * 60 * 1000));
     m_harness->RunFor(3000);
@@ -584,13 +595,7 @@ void TestDlgMainStart::start_automaticWithoutPreload_holdsPlansFirstStage()
     // The next stage the window offers is the plan's second.
     QCOMPARE(exp->GetNextLoad(), 1800.f);
 
-    exp->m_ExpParaTmp.m_bPause = true;
-    exp->m_pQueryThread->Finish();
-    QElapsedTimer waited;
-    waited.start();
-    while (exp->m_pQueryThread->isRunning() && waited.elapsed() < 60000)
-        m_harness->RunFor(1000);
-    QVERIFY(!exp->m_pQueryThread->isRunning());
+    QVERIFY(FinishThread(exp));
 }
 
 void TestDlgMainStart::start_threeFailedConfigurations_redText()
