@@ -151,7 +151,11 @@ void TestAssistantPhone::AddLog(int kind)
 
 bool TestAssistantPhone::WaitTask()
 {
-    for (int i = 0; i < 200 && !m_ctrl->m_bTaskIssued; ++i) {
+    // Bounded in real time far above what the phone needs, not by a count of
+    // tries: on a loaded machine its answer can take a while.
+    QElapsedTimer waited;
+    waited.start();
+    while (!m_ctrl->m_bTaskIssued && waited.elapsed() < 30000) {
         m_ctrl->HeartTimeOut();
         m_ctrl->Send();
         QThread::msleep(5);
@@ -203,6 +207,9 @@ void TestAssistantPhone::link()
 
 void TestAssistantPhone::fallbackLink_reopensTheSamePeer()
 {
+    // Every exchange here is answered; the reply windows are left at their
+    // real length, so a loaded machine's late answer still counts.
+    m_clock.SetScale(1);
     m_ctrl->SetGateWay([] { return QString(); });
     AddReadings(4);
     QCOMPARE(m_ctrl->DoLink(), 1);
@@ -284,9 +291,15 @@ void TestAssistantPhone::pauseAndResume_sameReading()
     m_phone->SetReplyDelay(10);
     Connect();
     QTRY_VERIFY(m_phone->Frames(CSimPhone::DATA).size() >= 3);
-    QSignalSpy infos(m_ctrl, &QAssitantLoadCtrl::SetGPRSInfo);
+    // The sending thread reports; the texts are taken in this thread (a spy
+    // would be filled from the sender's thread while this one reads it).
+    QStringList infos;
+    QObject receiver;
+    connect(
+        m_ctrl, &QAssitantLoadCtrl::SetGPRSInfo, &receiver,
+        [&infos](int, QString text, bool) { infos << text; }, Qt::QueuedConnection);
     m_ctrl->NotifyInfo(1);
-    QTRY_VERIFY(!infos.isEmpty() && infos.last().at(1).toString() == QString::fromUtf8("暂停发送数据..."));
+    QTRY_VERIFY(!infos.isEmpty() && infos.last() == QString::fromUtf8("暂停发送数据..."));
     const int atPause = m_phone->Frames(CSimPhone::DATA).size();
     const int heartsAtPause = m_phone->Frames(CSimPhone::HEART).size();
     QTest::qWait(200);

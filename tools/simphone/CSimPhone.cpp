@@ -3,6 +3,7 @@
 #include <QHostAddress>
 #include <QMutexLocker>
 #include <QPointer>
+#include <QSemaphore>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTextCodec>
@@ -51,17 +52,28 @@ QTextCodec* Gb()
 
 template <typename Fn> void CSimPhone::InThread(Fn fn)
 {
-    QMetaObject::invokeMethod(m_pObject, fn, Qt::BlockingQueuedConnection);
+    // The hand-over waits on a semaphore of ours rather than inside Qt's
+    // blocking connection, so that what fn did is seen by a race detector too.
+    QSemaphore done;
+    QMetaObject::invokeMethod(
+        m_pObject,
+        [&] {
+            fn();
+            done.release();
+        },
+        Qt::QueuedConnection);
+    done.acquire();
 }
 
 CSimPhone::CSimPhone()
 {
     for (Answer& a : m_default)
         a = ACCEPT;
-    m_thread.setObjectName(QStringLiteral("simphone"));
-    m_thread.start();
+    // The thread's object is in place before the thread runs.
     m_pObject = new QObject;
     m_pObject->moveToThread(&m_thread);
+    m_thread.setObjectName(QStringLiteral("simphone"));
+    m_thread.start();
 }
 
 CSimPhone::~CSimPhone()
