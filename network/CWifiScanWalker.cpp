@@ -28,6 +28,18 @@ void TakeSuite(const unsigned char* suite, const unsigned char* oui, Wifi_Info_S
         record.bCcmp = 1;
 }
 
+// How many of the declared bytes at payload lie inside the stream. The event
+// library takes a payload's length from the event itself, which a damaged
+// stream can set past the stream's end.
+int InStream(const void* payload, int declared, const char* buffer, int length)
+{
+    const char* p = static_cast<const char*>(payload);
+    if (!p || declared <= 0 || p < buffer || p >= buffer + length)
+        return 0;
+    const int left = int(buffer + length - p);
+    return declared < left ? declared : left;
+}
+
 unsigned Le16(const unsigned char* p)
 {
     return unsigned(p[0]) | (unsigned(p[1]) << 8);
@@ -169,7 +181,7 @@ int CWifiScanWalker::Walk(const char* buffer, int length, int weVersion, int max
             if (event.u.essid.flags) {
                 std::memset(record.strEssid, 0, sizeof record.strEssid);
                 const char* name = static_cast<const char*>(event.u.essid.pointer);
-                int n = event.u.essid.length;
+                int n = InStream(name, event.u.essid.length, buffer, length);
                 if (n > IW_ESSID_MAX_SIZE)
                     n = IW_ESSID_MAX_SIZE;
                 for (int i = 0; name && i < n && name[i] != '\0'; ++i)
@@ -182,9 +194,8 @@ int CWifiScanWalker::Walk(const char* buffer, int length, int weVersion, int max
             record.bEncode = (event.u.data.flags & IW_ENCODE_DISABLED) ? 0 : 1;
             break;
         case IWEVGENIE:
-            if (event.u.data.pointer)
-                ParseGenericElements(static_cast<const unsigned char*>(event.u.data.pointer),
-                                     event.u.data.length, record);
+            ParseGenericElements(static_cast<const unsigned char*>(event.u.data.pointer),
+                                 InStream(event.u.data.pointer, event.u.data.length, buffer, length), record);
             break;
         case IWEVQUAL:
             record.iQuality = Quality(event.u.qual.qual, maxQuality);
