@@ -606,6 +606,17 @@ void CDlgBD::UndateSense(bool value, QVector<bool> tempportstat, QVector<float> 
 
 void CDlgBD::on_btnSet_clicked()
 {
+    // The settings go into the test the reading thread converts with (range,
+    // coefficient, zero, sensor kind): it rests at the end of its reading
+    // until they are in, and reads again afterwards.
+    const bool reading = m_pBDThread->Stop();
+    ChangeSettings();
+    if (reading)
+        m_pBDThread->Start(m_nKind);
+}
+
+void CDlgBD::ChangeSettings()
+{
     CZEVExp* test = Test();
     CDlgSetBD dialog(m_nKind);
     dialog.m_fInit = m_fInit;

@@ -195,14 +195,19 @@ void tst_CalibrationPty::force_wholeCalibration()
         CDlgBD bd(3);
         QVERIFY(Network(bd, answers));
         QCOMPARE(pZEVExp[0]->m_SetData.m_nYaLiType, 1);
-        // Settings: step 30 kN, range 300.
-        answers.Push([](QDialog* d) {
+        // Settings: step 30 kN, range 300. They go into the test while the
+        // reading thread rests, which reads again afterwards.
+        bool readingInSettings = true;
+        answers.Push([&](QDialog* d) {
             QVERIFY(qobject_cast<CDlgSetBD*>(d));
+            readingInSettings = bd.m_pBDThread->isRunning();
             d->findChild<QLineEdit*>(QStringLiteral("edPer"))->setText(QStringLiteral("30"));
             CCalibrationFixture::Click(d, "btnOK");
         });
         m_fx->Click(&bd, "btnSet");
         QCOMPARE(bd.m_fPer, 30.0f);
+        QVERIFY(!readingInSettings);
+        QVERIFY(bd.m_pBDThread->isRunning());
         // Load = count / 100 / 5 x 300: 30 kN a point is 50 counts.
         for (int i = 0; i < 4; ++i)
             QVERIFY(
