@@ -8,6 +8,7 @@
 #            publicini recover inspection assistant wifiscan wifiini passwords
 #            (default: all)
 # Findings are kept in build-fuzz/findings/<target>/ (crash-*, leak-*, ...);
+# inputs that found something before are in tests/fuzz/corpus/<target>/;
 # the corpus grows in build-fuzz/corpus/<target>/. Exit status 1 when any
 # target found something.
 set -euo pipefail
@@ -42,6 +43,8 @@ for t in $targets; do
   corpus="$dir/corpus/$t"
   findings="$dir/findings/$t"
   mkdir -p "$corpus" "$findings" "$seeds/$t"
+  # Inputs that once found something stay in the corpus (tests/fuzz/corpus/<target>/).
+  [ -d "$top/tests/fuzz/corpus/$t" ] && cp "$top/tests/fuzz/corpus/$t"/* "$seeds/$t"/
   echo "== fuzz_$t for ${seconds}s"
   if ! (cd "$findings" && QT_QPA_PLATFORM=offscreen \
         ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

@@ -82,7 +82,8 @@ if [ "$what" = tsan ] || [ "$what" = all ]; then
   echo "== TSan: whole suite"
   rm -rf "$dir/san-logs"
   mkdir -p "$dir/san-logs"
-  (cd "$dir" && QT_QPA_PLATFORM=offscreen \
+  # Under TSan a whole end-to-end test runs longer than QtTest's 300 s per function.
+  (cd "$dir" && QT_QPA_PLATFORM=offscreen QTEST_FUNCTION_TIMEOUT=900000 \
     TSAN_OPTIONS="suppressions=$here/sanitize/tsan.supp:halt_on_error=0:exitcode=66:second_deadlock_stack=1:history_size=4:print_suppressions=1:log_path=$dir/san-logs/tsan" \
     ctest --output-on-failure --parallel "$jobs" --timeout 900 ${pattern:+-R "$pattern"}) || status=1
   summary "$dir"

@@ -166,8 +166,8 @@ void Newer(const TestRoot& root)
     Put("assistant", QStringLiteral("bad_sum"),
         CSimPhone::Reply(CAssistantPack::KIND_PARA, CAssistantPack::REPLY_OK, 0, 0, false));
 
-    // Scan streams: driver version 22, maximum quality 100, then the events.
-    const QByteArray head("\x16\x64", 2);
+    // Scan streams: the driver version and the maximum quality, then the events.
+    const QByteArray head("\x08\x64", 2); // version 14 + 8 = 22, quality 100
     ScanEvents ev;
     ev.ap(QByteArray::fromHex("001122334455")).essid("Office").encode(true).qual(70);
     ev.ap(QByteArray::fromHex("66778899AABB")).essid(QByteArray(), 0).encode(false).qual(30);

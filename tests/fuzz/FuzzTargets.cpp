@@ -204,14 +204,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ctrl->OnReadyRead(bytes.mid(cut));
 #elif defined(ZEV_FUZZ_wifiscan)
     // The driver's event stream in a buffer of exactly its size; the first
-    // two bytes are the driver's version and maximum quality.
+    // two bytes are the driver's version (14 and above, as the scan accepts
+    // them) and maximum quality.
     if (n < 2)
         return 0;
     std::vector<char> stream(p + 2, p + n);
     static Wifi_Info_Struct table[64];
     std::memset(table, 0, sizeof(table));
     int total = 0;
-    CWifiScanWalker::Walk(stream.data(), int(stream.size()), p[0] % 32, p[1], table, 64, total);
+    CWifiScanWalker::Walk(stream.data(), int(stream.size()), 14 + p[0] % 18, p[1], table, 64, total);
     Wifi_Info_Struct record{};
     CWifiScanWalker::ParseGenericElements(p, n, record);
 #elif defined(ZEV_FUZZ_wifiini)
