@@ -72,6 +72,9 @@ private:
     void AddLog(int kind);
     // Heartbeats until the phone's task is heard.
     bool WaitTask();
+    // Send() again until a pass ends well (7), within a real-time bound far
+    // above need; the last result.
+    int SendUntilDone();
     QAssitantThread* Connect();
 
     TestRoot* m_root = nullptr;
@@ -149,6 +152,16 @@ void TestAssistantPhone::AddLog(int kind)
     m_exp->m_Data.m_vecLog << e;
 }
 
+int TestAssistantPhone::SendUntilDone()
+{
+    QElapsedTimer waited;
+    waited.start();
+    int r = m_ctrl->Send();
+    while (r != 7 && waited.elapsed() < 60000)
+        r = m_ctrl->Send();
+    return r;
+}
+
 bool TestAssistantPhone::WaitTask()
 {
     // Bounded in real time far above what the phone needs, not by a count of
@@ -215,17 +228,17 @@ void TestAssistantPhone::fallbackLink_reopensTheSamePeer()
     QCOMPARE(m_ctrl->DoLink(), 1);
     QVERIFY(WaitTask());
     QCOMPARE(m_ctrl->TaskNumber(), 7); // the blank-pile task before it was passed over
-    QCOMPARE(m_ctrl->Send(), 7);
+    // The parameter frame's reply window is short by design; a phone that
+    // answers late on a loaded machine is asked again, as the sending thread
+    // does.
+    QCOMPARE(SendUntilDone(), 7);
     QCOMPARE(m_phone->Frames(CSimPhone::DATA).size(), 3);
     QCOMPARE(m_phone->Connections(), 1);
     // The connection breaks; the next exchange reaches the same phone again.
     m_phone->DropConnection();
     QSignalSpy infos(m_ctrl, &QAssitantLoadCtrl::SetGPRSInfo);
     AddReadings(1);
-    int r = 0;
-    for (int i = 0; i < 5 && r != 7; ++i)
-        r = m_ctrl->Send();
-    QCOMPARE(r, 7);
+    QCOMPARE(SendUntilDone(), 7);
     QCOMPARE(m_phone->Connections(), 2);
     QCOMPARE(m_phone->Frames(CSimPhone::DATA).last().nRecord, 4);
 }

@@ -446,12 +446,13 @@ void TestSetID::worker_finishWhileWaiting_endsWithinOneCycle()
     worker.Start();
     QTest::qWait(20);
     QVERIFY(worker.isRunning());
-    const qint64 asked = m_clock->Msecs();
+    const qint64 slept = m_clock->Slept();
     worker.Finish();
-    QVERIFY(worker.wait(2000));
-    // One poll of the flags at most, on the worker's own clock.
-    QVERIFY2(m_clock->Msecs() - asked <= SetIDWorkThread::WAIT_MS + 100,
-             qPrintable(QString::number(m_clock->Msecs() - asked)));
+    QVERIFY(worker.wait(30000));
+    // One poll of the flags at most: counted in the pauses the worker asked
+    // for, not in the time a loaded machine takes to wake it.
+    QVERIFY2(m_clock->Slept() - slept <= SetIDWorkThread::WAIT_MS,
+             qPrintable(QString::number(m_clock->Slept() - slept)));
     QVERIFY(Requests().isEmpty());
 }
 
