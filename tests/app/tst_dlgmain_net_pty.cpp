@@ -334,7 +334,9 @@ void TestDlgMainNetPty::twoTests_oneRenetworkedWhileTheOtherKeepsItsReadings()
     for (int k = 0; k < 4; ++k)
         first->m_ExpPara.m_bSwitch[k] = true;
     std::atomic<int> readings{0};
-    connect(first->m_pQueryThread, &QueryThread::UpdateDataToView, this, [&readings] { ++readings; });
+    // Counted while this function runs only: the test's thread outlives it.
+    QObject counting;
+    connect(first->m_pQueryThread, &QueryThread::UpdateDataToView, &counting, [&readings] { ++readings; });
     {
         CModalAnswerer answers;
         answers.PushReject(); // no pre-loading
