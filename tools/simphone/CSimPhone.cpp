@@ -52,16 +52,19 @@ QTextCodec* Gb()
 
 template <typename Fn> void CSimPhone::InThread(Fn fn)
 {
-    // The hand-over waits on a semaphore of ours rather than inside Qt's
-    // blocking connection, so that what fn did is seen by a race detector too.
+    // The hand-over, both ways, goes through semaphores of ours rather than
+    // Qt's blocking connection, so that a race detector sees it too.
+    QSemaphore go;
     QSemaphore done;
     QMetaObject::invokeMethod(
         m_pObject,
         [&] {
+            go.acquire();
             fn();
             done.release();
         },
         Qt::QueuedConnection);
+    go.release();
     done.acquire();
 }
 
