@@ -272,7 +272,9 @@ void TestSetID::silentDevice_twoTriesThenMinusOne()
     SetIDWorkThread worker;
     const qint64 before = m_clock->Slept();
     QCOMPARE(worker.ServeRequest(kind, 42), -1);
-    // Two exchanges of three sends each, no third exchange.
+    // Two exchanges of three sends each, no third exchange (the worker has
+    // returned; the peer may still be reading the last send on a loaded machine).
+    QTRY_COMPARE_WITH_TIMEOUT(Requests().size(), 6, 30000);
     const QVector<QByteArray> sent = Requests();
     QCOMPARE(sent.size(), 6);
     for (const QByteArray& r : sent)
