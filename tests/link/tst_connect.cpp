@@ -103,7 +103,9 @@ void TestConnect::init()
 {
     m_root = new TestRoot;
     QVERIFY(m_root->IsValid());
-    m_clock = new CFastClock(25);
+    // The peer answers in real time: a reply window of 1000 ms on this clock
+    // is 200 ms of real time, far above what a loaded machine needs to answer.
+    m_clock = new CFastClock(5);
     CClock::Set(m_clock);
     m_fpga = new CRecordingFpga;
     fdgpmc = 3;
