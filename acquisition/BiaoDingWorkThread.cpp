@@ -60,6 +60,14 @@ void BiaoDingWorkThread::Finish()
     m_bFinish = true;
 }
 
+bool BiaoDingWorkThread::Stop()
+{
+    const bool running = m_bRun;
+    Finish();
+    ZevWaitThread(this);
+    return running;
+}
+
 CZEVExp* BiaoDingWorkThread::ShownTest()
 {
     const int slot = gCtrlInfo.m_nCurExp;

@@ -45,6 +45,10 @@ public:
     void Pause();
     void Continue();
     void Finish();
+    // Finish, then waits until run() has returned: the reading in progress
+    // ends first, so nothing it uses (the test's tables, the line) is touched
+    // under it. True when the thread was running.
+    bool Stop();
 
     // ---- the step of run(), callable without starting the thread ----
     // One reading of the test for the kind and its signal. 1 a value was

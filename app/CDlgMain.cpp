@@ -555,19 +555,19 @@ bool CDlgMain::Teardown()
 
 void CDlgMain::ReleasePorts(bool threadsStopped)
 {
-    // A thread that is still running keeps the data-box line it uses; the
-    // port objects are not deleted, since a line may also be somebody
-    // else's (the next networking makes a new one).
-    if (myDataCom && threadsStopped) {
-        myDataCom->ClosePort();
-        myDataCom = nullptr;
-    }
+    // A thread that is still running keeps the data-box line it uses; with
+    // every thread stopped the line goes (deleted when the link made it, the
+    // next networking makes a new one).
+    if (threadsStopped)
+        ReleaseDataCom();
     if (myGprsCom)
         myGprsCom->ClosePort();
     if (myGpsCom)
         myGpsCom->ClosePort();
     if (myInistCom && threadsStopped) {
+        // Made by the ID setting's thread, which has ended.
         myInistCom->ClosePort();
+        delete myInistCom;
         myInistCom = nullptr;
     }
 }

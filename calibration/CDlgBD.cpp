@@ -439,9 +439,6 @@ void CDlgBD::on_btnConnet_clicked()
         }
         return;
     }
-    test->m_byAddr = 3;
-    gCtrlInfo.m_bAutoRecover = false;
-    EnsureDataCom();
     if (test->m_ExpParaTmp.m_bConnected) {
         const bool wired = test->m_ExpPara.m_nLinkType == ConnectThread::LINK_WIRED;
         if (!Ask(wired ? tr("有线已连接，确定要重新连接吗？") : tr("无线已连接，确定要重新连接吗？")))
@@ -450,7 +447,12 @@ void CDlgBD::on_btnConnet_clicked()
     const int choice = Chooser() ? Chooser()() : 0;
     if (choice <= 0)
         return;
-    myDataCom->ClosePort();
+    // The node, the line's type and times and the line itself change: the
+    // reading thread ends its exchange first (a good link starts it again).
+    m_pBDThread->Stop();
+    test->m_byAddr = 3;
+    gCtrlInfo.m_bAutoRecover = false;
+    EnsureDataCom()->ClosePort();
     if (choice == LINK_CHOICE_RADIO) {
         test->m_ExpPara.m_nLinkType = ConnectThread::LINK_RADIO;
         Connect(false, false);
@@ -463,6 +465,7 @@ void CDlgBD::on_btnConnet_clicked()
 int CDlgBD::Connect(bool wired, bool quiet)
 {
     CZEVExp* test = Test();
+    m_pBDThread->Stop();
     test->m_ExpPara.m_nLinkType = wired ? ConnectThread::LINK_WIRED : ConnectThread::LINK_RADIO;
     QCom* com = EnsureDataCom();
     com->SetType(0);
@@ -603,6 +606,17 @@ void CDlgBD::UndateSense(bool value, QVector<bool> tempportstat, QVector<float> 
 
 void CDlgBD::on_btnSet_clicked()
 {
+    // The settings go into the test the reading thread converts with (range,
+    // coefficient, zero, sensor kind): it rests at the end of its reading
+    // until they are in, and reads again afterwards.
+    const bool reading = m_pBDThread->Stop();
+    ChangeSettings();
+    if (reading)
+        m_pBDThread->Start(m_nKind);
+}
+
+void CDlgBD::ChangeSettings()
+{
     CZEVExp* test = Test();
     CDlgSetBD dialog(m_nKind);
     dialog.m_fInit = m_fInit;
@@ -718,12 +732,16 @@ void CDlgBD::on_tbShow_clicked(const QModelIndex& index)
     pad.SetLimit(false, 0);
     if (pad.exec() != QDialog::Accepted)
         return;
+    // The reading thread converts through this table: it is changed between two readings.
+    const bool reading = m_pBDThread->Stop();
     CSetSensor& s = Test()->m_SetSensor;
     QVector<float>& disp = s.m_vecWeiYi[channel];
     QVector<float>& freq = s.m_vecReading[channel];
     for (int i = 0; i < disp.size() && i < freq.size(); ++i)
         if (qAbs(disp[i] - point.fValue1) <= 0.0001f)
             freq[i] = pad.m_fValue;
+    if (reading)
+        m_pBDThread->Start(m_nKind);
     for (BiaoDing_Struct& p : m_vecBD)
         p.fValue3 = GetWeiYi(p.fValue2);
     UpdateData();
@@ -734,7 +752,7 @@ void CDlgBD::on_tbShow_clicked(const QModelIndex& index)
 void CDlgBD::Saved()
 {
     Notice(tr("保存数据成功!"));
-    m_pBDThread->Finish();
+    m_pBDThread->Stop();
     m_nState = STATE_FILE;
     UpdateBtnState();
     m_bSave = true;
@@ -761,6 +779,7 @@ bool CDlgBD::WriteSensorFile(const QString& name, const QString& path)
 
 void CDlgBD::SetChannelTable(int channel, const QVector<float>& disp, const QVector<float>& freq)
 {
+    // The reading thread converts through these tables: the callers stop it first.
     const int n = std::min(disp.size(), freq.size());
     CSetSensor& s = Test()->m_SetSensor;
     s.m_vecWeiYi[channel] = disp.mid(0, n);
@@ -785,6 +804,7 @@ void CDlgBD::on_btnSave_clicked()
                 return;
             QVector<float> disp, freq;
             PointLists(disp, freq);
+            m_pBDThread->Stop();
             SetChannelTable(channel, disp, freq);
             Saved();
             return;
@@ -877,6 +897,9 @@ void CDlgBD::ImportSensorFile(const QString& path, const QVector<float>& disp, c
         Notice(tr("导入失败，该传感器文件步径不为2.5mm的倍数！"));
         return;
     }
+    // The tables are replaced between two readings; a thread that was
+    // reading goes on with the new ones.
+    const bool reading = m_pBDThread->Stop();
     SetChannelTable(channel, disp, freq);
     if (m_nState == STATE_FILE) {
         m_nState = STATE_IDLE;
@@ -886,4 +909,6 @@ void CDlgBD::ImportSensorFile(const QString& path, const QVector<float>& disp, c
     m_strFile[channel] = path;
     m_fImportPer = step;
     Notice(tr("导入参数到当前通道成功！"));
+    if (reading)
+        m_pBDThread->Start(m_nKind);
 }

@@ -132,6 +132,8 @@ private:
     void PointLists(QVector<float>& disp, QVector<float>& freq) const;
     // Sensor file of the points at path; false (with a notice) when not written.
     bool WriteSensorFile(const QString& name, const QString& path);
+    // The settings dialog and what it changes (on_btnSet_clicked, with the reading thread at rest).
+    void ChangeSettings();
     // A channel's frequency table and the slope of the line through it.
     void SetChannelTable(int channel, const QVector<float>& disp, const QVector<float>& freq);
     void Saved();

@@ -39,7 +39,7 @@ CDlgConnect::CDlgConnect(QWidget* parent)
         w->setFont(gCtrlInfo.m_font2);
 
     CZEVExp* test = ShownTest();
-    ui->edID->setText(QString::number(test ? test->m_byAddr : kSingleNode));
+    ui->edID->setText(QString::number(test ? int(test->m_byAddr) : kSingleNode));
     ui->BtnSetID->hide();
     ui->edID->installEventFilter(this);
 

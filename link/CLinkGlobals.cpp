@@ -24,13 +24,38 @@ CMyPack m_myPack;
 CMyGPRS* myGprsCom = new CMyGPRS;
 QString m_strHardVar;
 
-QCom* EnsureDataCom()
+namespace {
+
+// The data-box line this module made; a line a test installed is not ours to delete.
+QCom* gOwnDataCom = nullptr;
+
+QMutex& DataComMutex()
 {
     static QMutex mutex;
-    QMutexLocker lock(&mutex);
-    if (!myDataCom)
+    return mutex;
+}
+
+} // namespace
+
+QCom* EnsureDataCom()
+{
+    QMutexLocker lock(&DataComMutex());
+    if (!myDataCom) {
         myDataCom = new QCom;
+        gOwnDataCom = myDataCom;
+    }
     return myDataCom;
+}
+
+void ReleaseDataCom()
+{
+    QMutexLocker lock(&DataComMutex());
+    if (myDataCom)
+        myDataCom->ClosePort();
+    if (myDataCom && myDataCom == gOwnDataCom)
+        delete myDataCom;
+    gOwnDataCom = nullptr;
+    myDataCom = nullptr;
 }
 
 int OpenGpsCom()

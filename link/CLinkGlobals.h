@@ -35,6 +35,9 @@ extern YuYaThread* m_pYuYaThread;
 // myDataCom, created (closed, with the port defaults) when it does not exist
 // yet; safe to call from any thread. Opening it stays the caller's business.
 QCom* EnsureDataCom();
+// Closes myDataCom and clears the pointer; the line is deleted when
+// EnsureDataCom made it. Only when no thread uses the line any more.
+void ReleaseDataCom();
 
 // Readies myGpsCom for one GPS acquisition: created when it does not exist
 // yet, else closed and reopened in place (the object is never replaced); link

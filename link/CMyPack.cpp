@@ -293,7 +293,7 @@ int CMyPack::judgeMsg(const unsigned char* frame, int len, int& addr, CZEVExp* t
     if (kind != KIND_ACK || status == 0 || !test)
         return kind;
 
-    int* bat = test->m_ExpParaTmp.m_nBattery;
+    std::atomic<int>* bat = test->m_ExpParaTmp.m_nBattery;
     const int counter = status >> 4;
     if (bat[BAT_RESTART] < 0) {
         bat[BAT_RESTART] = counter;

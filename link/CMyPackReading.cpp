@@ -417,14 +417,14 @@ int CMyPack::UnpackMSG(const unsigned char* reply, int len, bool* presence, bool
     const int n = ReadWeiYi(reply + 11, pres, types, displacements, raw, filter, doc, test);
 
     if (reply[2] != reply[1]) {
-        int* bat = test->m_ExpParaTmp.m_nBattery;
+        std::atomic<int>* bat = test->m_ExpParaTmp.m_nBattery;
         const int status = reply[2];
         bat[BAT_REPORTED] = status >> 4;
         if (bat[BAT_RESTART] < 0)
             bat[BAT_RESTART] = status >> 4;
         bat[BAT_LEVEL] = status & 0x0F;
         if (bat[BAT_LEVEL] > 1)
-            bat[BAT_HEALTHY] = bat[BAT_LEVEL];
+            bat[BAT_HEALTHY] = bat[BAT_LEVEL].load();
     }
     GetLiSenValue(reply + 11 + 3 * n, oil, force, oilValues, forceValues);
     GetYali(oil, force, oilValues, forceValues, load, pressure, AD, doc && doc->m_bBiaoDing, spare, doc,

@@ -289,13 +289,13 @@ int CZEVExp::myCombo(bool* presence, float* displacements, float* raw, float& lo
     // Restart check against the counter this reply reported; a reply without
     // a status byte reports nothing and cannot show a restart.
     bool restarted = false;
-    int* bat = m_ExpParaTmp.m_nBattery;
+    std::atomic<int>* bat = m_ExpParaTmp.m_nBattery;
     const bool hasStatus = len > 2 && rx[2] != rx[1];
     if (hasStatus && bat[CMyPack::BAT_RESTART] >= 0 &&
         bat[CMyPack::BAT_RESTART] != bat[CMyPack::BAT_REPORTED]) {
         fnAddLog(5, Tr("数据盒重启"), bat[CMyPack::BAT_RESTART], bat[CMyPack::BAT_REPORTED]);
         ComLinkErr(true, true);
-        bat[CMyPack::BAT_RESTART] = bat[CMyPack::BAT_REPORTED];
+        bat[CMyPack::BAT_RESTART] = bat[CMyPack::BAT_REPORTED].load();
         restarted = true;
     }
     for (int ch = 0; ch < CHANNELS; ++ch)

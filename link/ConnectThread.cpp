@@ -169,6 +169,8 @@ bool ConnectThread::TakeFirstReading(CZEVExp* test)
     const int channels = qBound(0, SENSORNUM, int(N));
     const int state = test->m_ThreadStates.GetState(CThreadStates::KIND_EXP);
     const bool beforeRun = state == 257 || state == 258 || state == 259;
+    // The window draws from these flags meanwhile.
+    QMutexLocker flags(&test->m_SensorFlagsMutex);
     for (int i = 0; i < channels; ++i) {
         if (beforeRun) {
             para.m_fBase[i] = displacements[i];
@@ -187,6 +189,7 @@ bool ConnectThread::TakeFirstReading(CZEVExp* test)
         sensor.m_bExist[i] = para.m_bSwitch[i];
         sensor.m_bUsed[i] = sensor.m_bChannel[i];
     }
+    flags.unlock();
 
     // A failed read leaves the points the test had (and raises warning 3
     // inside the exchange); the connection stands either way.

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -142,9 +143,19 @@ int CWifiScanWalker::Walk(const char* buffer, int length, int weVersion, int max
     if (!buffer || length <= 0 || !table || capacity <= 0)
         return 0;
 
+    // The event library reads an event's fixed part whole, also where the
+    // results end inside it: it walks a copy with zeroed room behind them, and
+    // a payload that runs past the end of the results is dropped (Payload).
+    std::vector<char> copy(buffer, buffer + length);
+    copy.resize(size_t(length) + 2 * sizeof(struct iw_event), '\0');
+    buffer = copy.data();
+    // For the point events of older drivers (version 18 and below) the library
+    // copies as much as the event's 16-bit length declares into the event it
+    // fills: that event has room for all of it.
+    std::vector<struct iw_event> room(1 + 0x10000 / sizeof(struct iw_event));
+    struct iw_event& event = room.front();
     struct stream_descr stream;
-    struct iw_event event;
-    iw_init_event_stream(&stream, const_cast<char*>(buffer), length);
+    iw_init_event_stream(&stream, copy.data(), length);
     int current = -1;
     bool full = false;
     int events = 0;

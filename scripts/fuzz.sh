@@ -5,8 +5,10 @@
 # Usage: scripts/fuzz.sh [seconds per target, default 60] [target ...]
 #   targets: full quick presence ad judge radio terminal gps framer settings
 #            addressbook testfile sensorfile qianfile biaodingfile softini
-#            publicini recover (default: all)
+#            publicini recover inspection assistant wifiscan wifiini passwords
+#            (default: all)
 # Findings are kept in build-fuzz/findings/<target>/ (crash-*, leak-*, ...);
+# inputs that found something before are in tests/fuzz/corpus/<target>/;
 # the corpus grows in build-fuzz/corpus/<target>/. Exit status 1 when any
 # target found something.
 set -euo pipefail
@@ -17,7 +19,7 @@ shift || true
 jobs=${ZEV_FUZZ_JOBS:-6}
 dir="$top/build-fuzz"
 all="full quick presence ad judge radio terminal gps framer settings addressbook testfile sensorfile qianfile
- biaodingfile softini publicini recover"
+ biaodingfile softini publicini recover inspection assistant wifiscan wifiini passwords"
 targets=${*:-$all}
 
 "$here/sanitize/ensure-clang.sh"
@@ -41,11 +43,13 @@ for t in $targets; do
   corpus="$dir/corpus/$t"
   findings="$dir/findings/$t"
   mkdir -p "$corpus" "$findings" "$seeds/$t"
+  # Inputs that once found something stay in the corpus (tests/fuzz/corpus/<target>/).
+  [ -d "$top/tests/fuzz/corpus/$t" ] && cp "$top/tests/fuzz/corpus/$t"/* "$seeds/$t"/
   echo "== fuzz_$t for ${seconds}s"
   if ! (cd "$findings" && QT_QPA_PLATFORM=offscreen \
         ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         "$dir/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -max_len=70000 -timeout=10 -rss_limit_mb=2048 \
-          -print_final_stats=1 "$corpus" "$seeds/$t" 2>"$findings/log.txt"); then
+          -print_final_stats=1 "$corpus" "$seeds/$t" >/dev/null 2>"$findings/log.txt"); then
     echo "   fuzz_$t found something: $findings (see log.txt)"
     status=1
   fi

@@ -2,9 +2,10 @@
 # Runs the test suite under the sanitizers, each in a build folder of its own
 # (never the normal build/):
 #   build-asan/  clang, AddressSanitizer + UndefinedBehaviorSanitizer, whole suite
-#   build-tsan/  clang, ThreadSanitizer, the acquisition and worker-thread tests
-#                (threads, bus lock, sockets, warning player, virtual clock,
-#                upload thread, and the window tests that run those threads)
+#   build-tsan/  clang, ThreadSanitizer, whole suite: so every test that starts
+#                a thread (acquisition, bus, sockets, warning player, virtual
+#                clock, upload thread, assistant link, calibration screen,
+#                window and end-to-end runs) runs under it
 # Usage: scripts/sanitize.sh [asan|tsan|all]   (default all)
 # Environment: ZEV_SAN_JOBS parallel jobs (default 6), ZEV_SAN_TESTS a ctest -R
 # pattern to narrow either run.
@@ -14,16 +15,19 @@
 # "clang" when it is missing.
 #
 # Qt is Debian's binary build, not instrumented:
-# - ASan/UBSan: leak detection stays on; scripts/sanitize/lsan.supp names the
-#   allocations Qt and fontconfig keep until exit (plugin loaders, font cache),
-#   which are not leaks of ours.
+# - ASan/UBSan: leak detection stays on; scripts/sanitize/lsan.supp names, by
+#   Qt's and fontconfig's own function names, the allocations they keep until
+#   exit (plugin loaders, the offscreen platform's screen, the font cache).
+#   No library is suppressed as a whole: a leak made in a test function, a
+#   slot or an event loop of ours is reported.
 # - TSan: Qt's locks synchronise inside libQt5Core where TSan cannot look;
 #   scripts/sanitize/TsanQtSync.cpp (linked into every test executable of the
-#   TSan build) wraps QMutex, QBasicMutex's slow path, QWaitCondition and
-#   QSemaphore and tells TSan of each acquire and release. What remains in Qt's
-#   own internals (its event queues and thread data, guarded by its private
-#   locks) is suppressed by module in scripts/sanitize/tsan.supp; nothing of
-#   ours is suppressed.
+#   TSan build) wraps QMutex, QBasicMutex's slow path, QWaitCondition,
+#   QSemaphore and a thread's end (QThread::wait and isFinished) and tells TSan
+#   of each acquire and release. What remains is Qt's own hand-over of data
+#   under its private locks, suppressed by Qt's function names in
+#   scripts/sanitize/tsan.supp; no module is suppressed, so a race with a
+#   frame of ours on both sides is reported.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 top=$(cd "$here/.." && pwd)
@@ -34,13 +38,6 @@ pattern=${ZEV_SAN_TESTS:-}
 "$here/sanitize/ensure-clang.sh"
 "$here/install-deps.sh"
 
-tsan_tests="test_querythread test_loading test_cyclic test_unloading test_wholetest test_wholetest_interrupted
- test_wholetest_twotests test_threadstates test_biaoding test_sense test_yuya test_bus test_bus_pty test_setid
- test_searchid test_connect test_gps test_warn test_mysock test_upload test_datalock test_virtualclock
- test_simdevice zev-simdevice test_gprsthread test_gprswholetest test_gprsresume test_terminalupload test_dlgsense
- test_dlgmain_threads test_dlgmain_tick test_dlgmain_start test_dlgmain_controls_run test_dlgmain_slots_run
- test_dlgmain_dataup"
-
 configure() { # folder, flags, extra cmake args...
   local dir=$1 flags=$2
   shift 2
@@ -49,27 +46,46 @@ configure() { # folder, flags, extra cmake args...
     -DZEV_BUILD_BENCHMARKS=OFF "$@" >/dev/null
 }
 
+# Each process writes its reports and the suppressions it used to
+# <build>/san-logs/<kind>.<pid>; summary() counts them after the run.
+summary() { # folder
+  local logs=$1/san-logs
+  local files reports
+  files=$(find "$logs" -type f 2>/dev/null | wc -l)
+  reports=$(cat "$logs"/* 2>/dev/null |
+    grep -cE "^WARNING: ThreadSanitizer|^==[0-9]+==ERROR: (Address|Leak)Sanitizer|runtime error:" || true)
+  echo "== $(basename "$1"): $files process logs, $reports reports; suppressions used (count, pattern):"
+  # TSan lists "<count> <pattern>", LSan "<count> <bytes> <pattern>".
+  cat "$logs"/* 2>/dev/null | grep -E "^ *[0-9]+ +([0-9]+ +)?(race|leak|called_from_lib|mutex|signal|thread):" |
+    awk '{n[$NF]+=$1} END {for (k in n) printf "   %8d %s\n", n[k], k}' | sort -rn
+}
+
 status=0
 if [ "$what" = asan ] || [ "$what" = all ]; then
   dir="$top/build-asan"
   configure "$dir" "-fsanitize=address,undefined -fno-sanitize-recover=undefined"
   cmake --build "$dir" --parallel "$jobs"
   echo "== ASan+UBSan: whole suite"
+  rm -rf "$dir/san-logs"
+  mkdir -p "$dir/san-logs"
   (cd "$dir" && QT_QPA_PLATFORM=offscreen \
-    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1 \
-    LSAN_OPTIONS=suppressions="$here/sanitize/lsan.supp":print_suppressions=0 \
-    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:log_path="$dir/san-logs/asan" \
+    LSAN_OPTIONS=suppressions="$here/sanitize/lsan.supp":print_suppressions=1 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:log_path="$dir/san-logs/ubsan" \
     ctest --output-on-failure --parallel "$jobs" ${pattern:+-R "$pattern"}) || status=1
+  summary "$dir"
 fi
 if [ "$what" = tsan ] || [ "$what" = all ]; then
   dir="$top/build-tsan"
   configure "$dir" "-fsanitize=thread" -DZEV_TSAN_QT_SYNC=ON
-  # shellcheck disable=SC2086
-  cmake --build "$dir" --parallel "$jobs" --target $tsan_tests
-  echo "== TSan: acquisition and worker-thread tests"
-  regex="^($(echo $tsan_tests | tr ' ' '|'))\$"
-  (cd "$dir" && QT_QPA_PLATFORM=offscreen \
-    TSAN_OPTIONS="suppressions=$here/sanitize/tsan.supp:halt_on_error=0:exitcode=66:second_deadlock_stack=1:history_size=4" \
-    ctest --output-on-failure --parallel "$jobs" --timeout 900 -R "${pattern:-$regex}") || status=1
+  cmake --build "$dir" --parallel "$jobs"
+  echo "== TSan: whole suite"
+  rm -rf "$dir/san-logs"
+  mkdir -p "$dir/san-logs"
+  # Under TSan a whole end-to-end test runs longer than QtTest's 300 s per function.
+  (cd "$dir" && QT_QPA_PLATFORM=offscreen QTEST_FUNCTION_TIMEOUT=900000 \
+    TSAN_OPTIONS="suppressions=$here/sanitize/tsan.supp:halt_on_error=0:exitcode=66:second_deadlock_stack=1:history_size=4:print_suppressions=1:log_path=$dir/san-logs/tsan" \
+    ctest --output-on-failure --parallel "$jobs" --timeout 900 ${pattern:+-R "$pattern"}) || status=1
+  summary "$dir"
 fi
 exit $status

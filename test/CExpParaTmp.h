@@ -95,7 +95,7 @@ public:
         m_bLinkErr = false;
         m_bRecoverBase = false;
         m_bLinkErr2 = false;
-        for (int& v : m_nBattery)
+        for (std::atomic<int>& v : m_nBattery)
             v = -1;
         m_bLinkErr3 = false;
         m_nRun22 = 0;
@@ -188,7 +188,7 @@ public:
     std::atomic<bool> m_bLinkErr2;
     int m_nRun21[CHANNELS];
     float m_fBaseBak[CHANNELS];
-    int m_nBattery[4];
+    std::atomic<int> m_nBattery[4]; // the bus threads write, the window's tick reads
     std::atomic<bool> m_bLinkErr3;
     int m_nRun22;
     int m_nRun23;

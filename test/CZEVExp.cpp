@@ -124,6 +124,7 @@ int CZEVExp::JudgeSensorUp(int& groupOne, int& groupZero)
 {
     groupOne = 0;
     groupZero = 0;
+    QMutexLocker lock(&m_SensorFlagsMutex);
     const int kind = m_SetInit.m_nExpType;
     const int channels = qBound(0, SENSORNUM, (int)CHANNELS);
     if (kind == 3 || kind == 10) {
@@ -160,6 +161,7 @@ int CZEVExp::JudgeSenSorTop(int& count)
     count = 0;
     if (m_SetInit.m_nExpType != 3)
         return 0;
+    QMutexLocker lock(&m_SensorFlagsMutex);
     const int channels = qBound(0, SENSORNUM, (int)CHANNELS);
     for (int i = 0; i < channels; ++i) {
         if (m_SetSensor.m_bUsed[i] && m_SetSensor.m_nYongTu[i] == 2)

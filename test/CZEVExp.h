@@ -140,8 +140,10 @@ public:
     void NextJiaHeZai();
 
 public:
-    int m_nID;              // slot 0..2; the test number of signals, warnings and files
-    unsigned char m_byAddr; // bus node address of the test's data box
+    int m_nID; // slot 0..2; the test number of signals, warnings and files
+    // Bus node address of the test's data box; a networking's thread sets it
+    // while the window shows it.
+    std::atomic<unsigned char> m_byAddr;
     CSetBasic m_SetBasic;
     CSetInit m_SetInit;
     CSetPeg m_SetPeg;
@@ -194,6 +196,10 @@ public:
     QVector<sTSAddress> m_vecTSAddress;
     int m_nTSAddress;   // selected address-book entry, -1 none
     QMutex m_DataMutex; // guards m_Data; non-recursive
+    // Guards the channel flags of m_SetSensor that a networking's first
+    // reading sets in the connecting thread against their readers in other
+    // threads (JudgeSensorUp); taken alone, never around another lock.
+    QMutex m_SensorFlagsMutex;
     QString m_strExpState;
     QString m_strWarnState;
     QString m_strGPRSState;

@@ -7,9 +7,26 @@
 // dlsym(RTLD_NEXT), and tells TSan of the acquire or release on the lock's
 // address. The inline fast paths of QBasicMutex are std::atomic operations on
 // that same address, which TSan sees by itself.
+//
+// A thread's end is Qt's too: QThread::wait() and isFinished() learn it under
+// the thread's private lock, inside the library. Starting a thread therefore
+// marks the thread's very end (see CThreadEnd), and a wait that returns true,
+// isFinished() true and isRunning() false take that mark: what the thread
+// did, Qt's own ending included, happens before what follows the wait, as it
+// does in Qt.
+#include <QDeadlineTimer>
 #include <QMutex>
 #include <QSemaphore>
+#include <QThread>
+#include <QVariant>
 #include <QWaitCondition>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
 
 #include <dlfcn.h>
 
@@ -139,4 +156,101 @@ void QSemaphore::release(int n)
     static auto real = Real<void (*)(QSemaphore*, int)>("_ZN10QSemaphore7releaseEi");
     __tsan_release(this);
     real(this, n);
+}
+
+namespace {
+
+// The end of a thread as TSan must see it: after Qt's own last touch of the
+// QThread (finish() wakes the waiters on its private condition), that is when
+// the thread's C++ thread-local objects go. Each start gets a flag that the
+// ending thread sets from a thread-local destructor; a wait that returned
+// true, isFinished() true or isRunning() false take it (an atomic release and
+// acquire, which TSan sees), waiting the few instructions the thread may still
+// have to run.
+std::mutex gEndsMutex;
+std::unordered_map<const QThread*, std::shared_ptr<std::atomic<bool>>> gEnds;
+
+std::shared_ptr<std::atomic<bool>> EndOf(const QThread* thread)
+{
+    std::lock_guard<std::mutex> lock(gEndsMutex);
+    auto it = gEnds.find(thread);
+    return it == gEnds.end() ? nullptr : it->second;
+}
+
+struct CThreadEnd
+{
+    std::shared_ptr<std::atomic<bool>> flag;
+    ~CThreadEnd()
+    {
+        if (flag)
+            flag->store(true, std::memory_order_release);
+    }
+};
+thread_local CThreadEnd tThreadEnd;
+
+void TakeEnd(const QThread* thread)
+{
+    if (std::shared_ptr<std::atomic<bool>> end = EndOf(thread)) {
+        // A thread that never ran (its start failed) never sets it.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!end->load(std::memory_order_acquire) && std::chrono::steady_clock::now() < until)
+            std::this_thread::yield();
+    }
+    __tsan_acquire(const_cast<QThread*>(thread));
+}
+
+} // namespace
+
+void QThread::start(Priority priority)
+{
+    static auto real = Real<void (*)(QThread*, Priority)>("_ZN7QThread5startENS_8PriorityE");
+    static const char* const kEdge = "_zevTsanEndEdge";
+    if (!property(kEdge).toBool()) {
+        setProperty(kEdge, true);
+        QThread* self = this;
+        // Directly, so in the new thread: its thread-local end marker takes this start's flag.
+        connect(this, &QThread::started, [self] { tThreadEnd.flag = EndOf(self); });
+        connect(this, &QThread::finished, [self] { __tsan_release(self); });
+    }
+    {
+        std::lock_guard<std::mutex> lock(gEndsMutex);
+        gEnds[this] = std::make_shared<std::atomic<bool>>(false);
+    }
+    real(this, priority);
+}
+
+bool QThread::wait(QDeadlineTimer deadline)
+{
+    static auto real = Real<bool (*)(QThread*, QDeadlineTimer)>("_ZN7QThread4waitE14QDeadlineTimer");
+    const bool ended = real(this, deadline);
+    if (ended)
+        TakeEnd(this);
+    return ended;
+}
+
+bool QThread::wait(unsigned long time)
+{
+    static auto real = Real<bool (*)(QThread*, unsigned long)>("_ZN7QThread4waitEm");
+    const bool ended = real(this, time);
+    if (ended)
+        TakeEnd(this);
+    return ended;
+}
+
+bool QThread::isFinished() const
+{
+    static auto real = Real<bool (*)(const QThread*)>("_ZNK7QThread10isFinishedEv");
+    const bool ended = real(this);
+    if (ended)
+        TakeEnd(this);
+    return ended;
+}
+
+bool QThread::isRunning() const
+{
+    static auto real = Real<bool (*)(const QThread*)>("_ZNK7QThread9isRunningEv");
+    const bool running = real(this);
+    if (!running)
+        TakeEnd(this);
+    return running;
 }

@@ -196,7 +196,7 @@ void TestDlgMainLock::lock_passwords()
 
 void TestDlgMainLock::lock_passwordKeepsSixCharacters()
 {
-    CPasswordSetting lockPassword(QLatin1String(CPasswordSetting::SCREEN_LOCK));
+    CPasswordSetting lockPassword{QLatin1String(CPasswordSetting::SCREEN_LOCK)};
     QVERIFY(!lockPassword.Change(QStringLiteral("12345")));
     QVERIFY(!lockPassword.Change(QStringLiteral("1234567")));
     QVERIFY(lockPassword.IsFactory());

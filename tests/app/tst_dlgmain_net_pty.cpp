@@ -337,9 +337,11 @@ void TestDlgMainNetPty::twoTests_oneRenetworkedWhileTheOtherKeepsItsReadings()
         first->m_ExpPara.m_bSwitch[k] = true;
     std::atomic<int> readings{0};
     std::atomic<int> shownState{-1};
-    connect(first->m_pQueryThread, &QueryThread::UpdateDataToView, this, [&readings] { ++readings; });
+    // Counted while this function runs only: the test's thread outlives it.
+    QObject counting;
+    connect(first->m_pQueryThread, &QueryThread::UpdateDataToView, &counting, [&readings] { ++readings; });
     connect(
-        first->m_pQueryThread, &QueryThread::SetShowExpStates, this,
+        first->m_pQueryThread, &QueryThread::SetShowExpStates, &counting,
         [&shownState](int, int code) { shownState = code; }, Qt::DirectConnection);
     {
         CModalAnswerer answers;

@@ -239,7 +239,11 @@ void tst_StartScreen::acquisition_clockAndInstallationChecks()
     QFETCH(QString, notice);
     StartFixture f;
     f.WriteSoftIni(8, 0, gprsType, gprsHead);
-    CManualClock clock(QDateTime(date, QTime(9, 0)));
+    // The program-wide warning player that the main window starts outlives
+    // this function, and may still be inside a pause on this clock: the clock
+    // outlives it too.
+    static CManualClock clock;
+    clock.SetNow(QDateTime(date, QTime(9, 0)));
     CClock::Set(&clock);
     CModalAnswerer answers;
     answers.SetDefault([](QDialog* d) { d->accept(); });

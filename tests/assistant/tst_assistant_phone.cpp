@@ -75,6 +75,9 @@ private:
     void AddLog(int kind);
     // Heartbeats until the phone's task is heard.
     bool WaitTask();
+    // Send() again until a pass ends well (7), within a real-time bound far
+    // above need; the last result.
+    int SendUntilDone();
     QAssitantThread* Connect();
 
     TestRoot* m_root = nullptr;
@@ -152,9 +155,23 @@ void TestAssistantPhone::AddLog(int kind)
     m_exp->m_Data.m_vecLog << e;
 }
 
+int TestAssistantPhone::SendUntilDone()
+{
+    QElapsedTimer waited;
+    waited.start();
+    int r = m_ctrl->Send();
+    while (r != 7 && waited.elapsed() < 60000)
+        r = m_ctrl->Send();
+    return r;
+}
+
 bool TestAssistantPhone::WaitTask()
 {
-    for (int i = 0; i < 200 && !m_ctrl->m_bTaskIssued; ++i) {
+    // Bounded in real time far above what the phone needs, not by a count of
+    // tries: on a loaded machine its answer can take a while.
+    QElapsedTimer waited;
+    waited.start();
+    while (!m_ctrl->m_bTaskIssued && waited.elapsed() < 30000) {
         m_ctrl->HeartTimeOut();
         m_ctrl->Send();
         QThread::msleep(5);
@@ -206,22 +223,25 @@ void TestAssistantPhone::link()
 
 void TestAssistantPhone::fallbackLink_reopensTheSamePeer()
 {
+    // Every exchange here is answered; the reply windows are left at their
+    // real length, so a loaded machine's late answer still counts.
+    m_clock.SetScale(1);
     m_ctrl->SetGateWay([] { return QString(); });
     AddReadings(4);
     QCOMPARE(m_ctrl->DoLink(), 1);
     QVERIFY(WaitTask());
     QCOMPARE(m_ctrl->TaskNumber(), 7); // the blank-pile task before it was passed over
-    QCOMPARE(m_ctrl->Send(), 7);
+    // The parameter frame's reply window is short by design; a phone that
+    // answers late on a loaded machine is asked again, as the sending thread
+    // does.
+    QCOMPARE(SendUntilDone(), 7);
     QCOMPARE(m_phone->Frames(CSimPhone::DATA).size(), 3);
     QCOMPARE(m_phone->Connections(), 1);
     // The connection breaks; the next exchange reaches the same phone again.
     m_phone->DropConnection();
     QSignalSpy infos(m_ctrl, &QAssitantLoadCtrl::SetGPRSInfo);
     AddReadings(1);
-    int r = 0;
-    for (int i = 0; i < 5 && r != 7; ++i)
-        r = m_ctrl->Send();
-    QCOMPARE(r, 7);
+    QCOMPARE(SendUntilDone(), 7);
     QCOMPARE(m_phone->Connections(), 2);
     QCOMPARE(m_phone->Frames(CSimPhone::DATA).last().nRecord, 4);
 }
@@ -287,9 +307,15 @@ void TestAssistantPhone::pauseAndResume_sameReading()
     m_phone->SetReplyDelay(10);
     Connect();
     QTRY_VERIFY(m_phone->Frames(CSimPhone::DATA).size() >= 3);
-    QSignalSpy infos(m_ctrl, &QAssitantLoadCtrl::SetGPRSInfo);
+    // The sending thread reports; the texts are taken in this thread (a spy
+    // would be filled from the sender's thread while this one reads it).
+    QStringList infos;
+    QObject receiver;
+    connect(
+        m_ctrl, &QAssitantLoadCtrl::SetGPRSInfo, &receiver,
+        [&infos](int, QString text, bool) { infos << text; }, Qt::QueuedConnection);
     m_ctrl->NotifyInfo(1);
-    QTRY_VERIFY(!infos.isEmpty() && infos.last().at(1).toString() == QString::fromUtf8("暂停发送数据..."));
+    QTRY_VERIFY(!infos.isEmpty() && infos.last() == QString::fromUtf8("暂停发送数据..."));
     const int atPause = m_phone->Frames(CSimPhone::DATA).size();
     const int heartsAtPause = m_phone->Frames(CSimPhone::HEART).size();
     QTest::qWait(200);

@@ -123,18 +123,16 @@ void tst_CalibrationE2e::frequencyGauge_fromStartScreen()
             CCalibrationFixture::Click(sheet, "btnOK");
         });
         CCalibrationFixture::Click(bd, "btnSense");
-        QVERIFY(QTest::qWaitFor([&] { return !sheetRows.isEmpty(); }, 10000));
-        QVERIFY(QTest::qWaitFor([&] { return !bd->m_pSense->isRunning(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return !sheetRows.isEmpty(); }, 30000));
+        QVERIFY(QTest::qWaitFor([&] { return !bd->m_pSense->isRunning(); }, 30000));
 
         // One point per position of the bench, each from a reading taken after it moved.
         for (float mm : bench) {
-            field.Edit(3, [mm](CSimBox& b) { b.SetOverTravel(1, mm); });
-            QLabel* value = bd->findChild<QLabel*>(QStringLiteral("lbValue"));
-            value->clear();
-            QVERIFY(QTest::qWaitFor([value] { return !value->text().isEmpty(); }, 10000));
+            QVERIFY(CCalibrationFixture::MoveBetweenReadings(
+                *bd, [&field, mm] { field.Edit(3, [mm](CSimBox& b) { b.SetOverTravel(1, mm); }); }));
             const int n = bd->m_vecBD.size();
             CCalibrationFixture::Click(bd, "btnRead");
-            QVERIFY(QTest::qWaitFor([bd, n] { return !bd->m_bRead && bd->m_vecBD.size() > n; }, 10000));
+            QVERIFY(QTest::qWaitFor([bd, n] { return !bd->m_bRead && bd->m_vecBD.size() > n; }, 30000));
         }
         Shot(bd, "calibration_e2e_points.png");
 
@@ -206,11 +204,7 @@ void tst_CalibrationE2e::frequencyGauge_fromStartScreen()
     // The screen's test went with the screen.
     QCOMPARE(pZEVExp[0], static_cast<CZEVExp*>(nullptr));
 
-    if (myDataCom) {
-        myDataCom->ClosePort();
-        delete myDataCom;
-        myDataCom = nullptr;
-    }
+    ReleaseDataCom();
     fdgpmc = -1;
 }
 

@@ -2,6 +2,8 @@
 
 // What the calibration screens' tests share: a temporary program folder, the
 // fonts, the shown slot, and the touches a person makes.
+#include "BiaoDingWorkThread.h"
+#include "CDlgBD.h"
 #include "CDoc.h"
 #include "CGlobals.h"
 #include "CLinkGlobals.h"
@@ -17,6 +19,8 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
+
+#include <functional>
 
 class CCalibrationFixture
 {
@@ -69,6 +73,23 @@ public:
         if (QLineEdit* e = dialog->findChild<QLineEdit*>(QLatin1String(name)))
             return e->text();
         return QStringLiteral("<none>");
+    }
+    // Moves the bench between two readings of the screen's reading thread:
+    // the thread ends its reading and stops, what it reported is delivered,
+    // the bench moves and the thread reads again. True when a value read
+    // after the move is shown.
+    static bool MoveBetweenReadings(CDlgBD& bd, const std::function<void()>& move)
+    {
+        QLabel* value = bd.findChild<QLabel*>(QStringLiteral("lbValue"));
+        if (!value)
+            return false;
+        const bool reading = bd.m_pBDThread->Stop();
+        QCoreApplication::sendPostedEvents();
+        move();
+        value->clear();
+        if (reading)
+            bd.m_pBDThread->Start(bd.m_nKind);
+        return QTest::qWaitFor([value] { return !value->text().isEmpty(); }, 30000);
     }
     // The table's cells, row by row, "|" between cells.
     static QStringList Table(QWidget* dialog)

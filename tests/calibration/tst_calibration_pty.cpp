@@ -6,6 +6,7 @@
 #include "BiaoDingWorkThread.h"
 #include "CDlgBD.h"
 #include "CDlgConnect.h"
+#include "CDlgSensorFiles.h"
 #include "CDlgSetBD.h"
 #include "CFpgaDevice.h"
 #include "ConnectThread.h"
@@ -24,6 +25,8 @@
 
 #include <QtTest>
 
+#include <QDir>
+
 #include <cmath>
 
 class tst_CalibrationPty : public QObject
@@ -38,6 +41,7 @@ private slots:
     void force_wholeCalibration();
     void networking_reconnectQuestion_failureWhileRecording();
     void detection_sheetThenReadingsAgain();
+    void import_whileReading_tablesReplacedWithTheThreadStopped();
 
 private:
     // Networks the screen's box over the wire; true when the screen is networked.
@@ -80,11 +84,7 @@ void tst_CalibrationPty::cleanup()
     CDlgBD::SetFileBrowser(nullptr);
     delete m_peer;
     m_peer = nullptr;
-    if (myDataCom) {
-        myDataCom->ClosePort();
-        delete myDataCom;
-        myDataCom = nullptr;
-    }
+    ReleaseDataCom();
     delete m_net;
     m_net = nullptr;
     delete m_field;
@@ -115,16 +115,8 @@ bool tst_CalibrationPty::Network(CDlgBD& bd, CModalAnswerer& answers)
 
 bool tst_CalibrationPty::TakePoint(CDlgBD& bd, const std::function<void()>& move)
 {
-    move();
-    // A reading taken after the bench moved: the first refresh may come from
-    // an exchange that was already on the line before the move, the second
-    // cannot.
-    QLabel* value = bd.findChild<QLabel*>(QStringLiteral("lbValue"));
-    for (int refresh = 0; refresh < 2; ++refresh) {
-        value->clear();
-        if (!QTest::qWaitFor([value] { return !value->text().isEmpty(); }, 10000))
-            return false;
-    }
+    if (!CCalibrationFixture::MoveBetweenReadings(bd, move))
+        return false;
     const int n = bd.m_vecBD.size();
     CCalibrationFixture::Click(&bd, "btnRead");
     return QTest::qWaitFor([&bd, n] { return !bd.m_bRead && bd.m_vecBD.size() >= n; }, 10000);
@@ -171,7 +163,8 @@ void tst_CalibrationPty::displacement_wholeCalibration()
         m_fx->Click(&bd, "btnSave");
         QCOMPARE(m_fx->Texts(answers).last(), QStringLiteral("保存数据成功!"));
         QCOMPARE(bd.m_nState, 3);
-        QVERIFY(QTest::qWaitFor([&bd] { return !bd.m_pBDThread->isRunning(); }, 10000));
+        // Saving has ended the reading thread, not only asked it to end.
+        QVERIFY(!bd.m_pBDThread->isRunning());
         Leave(bd, answers);
     }
     QCOMPARE(pZEVExp[0], static_cast<CZEVExp*>(nullptr));
@@ -202,14 +195,19 @@ void tst_CalibrationPty::force_wholeCalibration()
         CDlgBD bd(3);
         QVERIFY(Network(bd, answers));
         QCOMPARE(pZEVExp[0]->m_SetData.m_nYaLiType, 1);
-        // Settings: step 30 kN, range 300.
-        answers.Push([](QDialog* d) {
+        // Settings: step 30 kN, range 300. They go into the test while the
+        // reading thread rests, which reads again afterwards.
+        bool readingInSettings = true;
+        answers.Push([&](QDialog* d) {
             QVERIFY(qobject_cast<CDlgSetBD*>(d));
+            readingInSettings = bd.m_pBDThread->isRunning();
             d->findChild<QLineEdit*>(QStringLiteral("edPer"))->setText(QStringLiteral("30"));
             CCalibrationFixture::Click(d, "btnOK");
         });
         m_fx->Click(&bd, "btnSet");
         QCOMPARE(bd.m_fPer, 30.0f);
+        QVERIFY(!readingInSettings);
+        QVERIFY(bd.m_pBDThread->isRunning());
         // Load = count / 100 / 5 x 300: 30 kN a point is 50 counts.
         for (int i = 0; i < 4; ++i)
             QVERIFY(
@@ -256,8 +254,14 @@ void tst_CalibrationPty::networking_reconnectQuestion_failureWhileRecording()
     m_field->Edit(3, [](CSimBox& b) { b.m_bSilent = true; });
     answers.PushAccept(); // reconnect
     answers.Push([](QDialog* d) { CCalibrationFixture::Click(d, "BtnLine"); });
-    answers.PushAccept(); // "组网失败!"
+    // The line was closed, re-timed and reopened under no reading of the thread.
+    bool readingAtFailure = true;
+    answers.Push([&](QDialog* d) {
+        readingAtFailure = bd.m_pBDThread->isRunning();
+        d->accept();
+    }); // "组网失败!"
     m_fx->Click(&bd, "btnConnet");
+    QVERIFY(!readingAtFailure);
     QCOMPARE(m_fx->Texts(answers).last(), QStringLiteral("组网失败!"));
     QCOMPARE(bd.m_nState, 1);
     QCOMPARE(bd.m_vecBD.size(), 1);
@@ -292,6 +296,44 @@ void tst_CalibrationPty::detection_sheetThenReadingsAgain()
     // The reading thread runs again and the sensing thread ends.
     QVERIFY(!bd.m_pBDThread->m_bPause);
     QVERIFY(QTest::qWaitFor([&] { return !bd.m_pSense->isRunning(); }, 10000));
+    QVERIFY(TakePoint(bd, [] {}));
+    Leave(bd, answers);
+}
+
+void tst_CalibrationPty::import_whileReading_tablesReplacedWithTheThreadStopped()
+{
+    CSimBox::Config box;
+    box.address = 3;
+    box.type[0] = 1; // a frequency gauge on channel 1
+    box.start[0] = 0;
+    m_field->AddBox(box);
+    const QString folder = gCtrlInfo.GetExePath() + QStringLiteral("/SensorPara");
+    QDir().mkpath(folder);
+    QCOMPARE(CSensorFiles::SaveSensorFile("S", folder + "/S.sen", {0, 2.5f, 5}, {1000, 1100, 1200}, true), 1);
+    CModalAnswerer answers;
+    CDlgBD bd(1);
+    QVERIFY(Network(bd, answers));
+    QVERIFY(CCalibrationFixture::MoveBetweenReadings(bd, [] {}));
+    QVERIFY(bd.m_pBDThread->isRunning());
+
+    // Imported while the thread reads through channel 1's tables: they are
+    // replaced with the thread stopped, and it reads again afterwards.
+    answers.Push([](QDialog* d) {
+        auto* browser = qobject_cast<CDlgSensorFiles*>(d);
+        QVERIFY(browser);
+        browser->PressFile(browser->Files().indexOf(QStringLiteral("S.sen")));
+    });
+    answers.PushKeys({QStringLiteral("BtnExport")});
+    bool readingAtImport = true;
+    answers.Push([&](QDialog* d) {
+        readingAtImport = bd.m_pBDThread->isRunning();
+        d->accept();
+    }); // "导入参数到当前通道成功！"
+    m_fx->Click(&bd, "btnOpen");
+    QCOMPARE(m_fx->Texts(answers).last(), QStringLiteral("导入参数到当前通道成功！"));
+    QVERIFY(!readingAtImport);
+    QCOMPARE(pZEVExp[0]->m_SetSensor.m_vecReading[0], (QVector<float>{1000, 1100, 1200}));
+    QVERIFY(bd.m_pBDThread->isRunning());
     QVERIFY(TakePoint(bd, [] {}));
     Leave(bd, answers);
 }

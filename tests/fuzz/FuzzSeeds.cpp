@@ -2,12 +2,20 @@
 // golden frames for the decoders and the framer, and for the file readers the
 // files the program's own writers produce (settings, address book, a test file
 // with readings and log entries, sensor, calibration and coefficient files,
-// the software settings, the working file and a recovery record).
+// the software settings, the working file and a recovery record; the
+// assistant link's frames, "wifi.ini" and "Passwords.ini" as the program
+// writes them, the simulated phone's tasks and replies, scan-event streams
+// and two inspection orders).
 #include "../link/GoldenFrames.h"
+#include "../network/ScanEvents.h"
 #include "BiaoDing_Struct.h"
+#include "CAssistantPack.h"
 #include "CDoc.h"
 #include "CGlobals.h"
+#include "CPasswordSetting.h"
 #include "CSensorFiles.h"
+#include "CSimPhone.h"
+#include "CWifiIni.h"
 #include "CZEVExp.h"
 #include "Data_Struct.h"
 #include "TestRoot.h"
@@ -130,6 +138,72 @@ void Files(const TestRoot& root)
     delete exp;
 }
 
+void Newer(const TestRoot& root)
+{
+    // Inspection orders in both forms, as the platform sends them.
+    Put("inspection", QStringLiteral("bridge"),
+        QByteArray(
+            R"({"time":"2026-12-26 10:00:00","id":17,"number":"BJ-0042","structName":"B","pierNum":"12#",)"
+            R"("centerMile":"K1+200","applyMethod":"4","pileNum":"2","sectId":"3","siteId":null,)"
+            R"("pileList":[{"pileId":"p1","pileNo":"3","date":"2026-12-01","pileTopH":"0"},)"
+            R"({"pileId":"p2","PileNo":"4","actualvolume":"49"}]})"));
+    Put("inspection", QStringLiteral("road"),
+        QByteArray(R"({"id":5,"number":"RD-7","startMile":"K0+000","endMile":"K2+500","pileCount":"40"})"));
+
+    // The assistant link: the program's own heartbeat, the phone's task and
+    // its replies, alone and run together as they arrive.
+    unsigned char heart[64] = {0};
+    const int heartLen = CAssistantPack::Heartbeat(heart);
+    const QByteArray task = CSimPhone::TaskFrame(7, QStringLiteral("A12"));
+    const QByteArray ok = CSimPhone::Reply(CAssistantPack::KIND_DATA, CAssistantPack::REPLY_OK, 1, 1);
+    const QByteArray resend = CSimPhone::Reply(CAssistantPack::KIND_DATA, CAssistantPack::REPLY_RESEND, 2, 2);
+    const QByteArray hb = CSimPhone::Reply(CAssistantPack::KIND_HEART, CAssistantPack::REPLY_HEART, 0, 0);
+    Put("assistant", QStringLiteral("heartbeat"), QByteArray(reinterpret_cast<const char*>(heart), heartLen));
+    Put("assistant", QStringLiteral("task"), QByteArray(1, char(0)) + task);
+    Put("assistant", QStringLiteral("ok"), ok);
+    Put("assistant", QStringLiteral("resend"), resend);
+    Put("assistant", QStringLiteral("heart_task"), QByteArray(1, char(hb.size() + 5)) + hb + task);
+    Put("assistant", QStringLiteral("bad_sum"),
+        CSimPhone::Reply(CAssistantPack::KIND_PARA, CAssistantPack::REPLY_OK, 0, 0, false));
+
+    // Scan streams: the driver version and the maximum quality, then the events.
+    const QByteArray head("\x08\x64", 2); // version 14 + 8 = 22, quality 100
+    ScanEvents ev;
+    ev.ap(QByteArray::fromHex("001122334455")).essid("Office").encode(true).qual(70);
+    ev.ap(QByteArray::fromHex("66778899AABB")).essid(QByteArray(), 0).encode(false).qual(30);
+    ev.ap(QByteArray::fromHex("0A0B0C0D0E0F"))
+        .essid("Lab")
+        .genie(QByteArray::fromHex("dd160050f20101000050f20401000050f20401000050f202"));
+    Put("wifiscan", QStringLiteral("three"), head + ev.bytes());
+    QFile hex(QStringLiteral(ZEV_SOURCE_DIR "/tests/network/fixtures/scan_three_cells.hex"));
+    if (hex.open(QIODevice::ReadOnly)) {
+        QByteArray bytes;
+        for (const QByteArray& line : hex.readAll().split('\n'))
+            if (!line.trimmed().startsWith('#'))
+                bytes += QByteArray::fromHex(line.trimmed());
+        Put("wifiscan", QStringLiteral("fixture"), head + bytes);
+    }
+
+    // wifi.ini and Passwords.ini as the program writes them.
+    CWifiIniData wifi;
+    wifi.strIniVer = CWifiIni::Tag();
+    wifi.vecPsd = {{QStringLiteral("Office"), QStringLiteral("secret12")},
+                   {QStringLiteral("Lab"), QString()}};
+    wifi.strSsid = QStringLiteral("\"Office\"");
+    wifi.strPsd = QStringLiteral("secret12");
+    wifi.strAuthMode = QStringLiteral("WPA2PSK");
+    wifi.strEncrypType = QStringLiteral("AES");
+    wifi.timeReLink = QTime(9, 30);
+    Put("wifiini", QStringLiteral("written"), CWifiIni::Encode(wifi));
+    wifi.timeReLink = QTime();
+    wifi.vecPsd.clear();
+    Put("wifiini", QStringLiteral("empty"), CWifiIni::Encode(wifi));
+    CPasswordSetting(QLatin1String(CPasswordSetting::SCREEN_LOCK)).Change(QStringLiteral("123456"));
+    CPasswordSetting(QLatin1String(CPasswordSetting::PERMISSION)).Change(QStringLiteral("24680"));
+    Put("passwords", QStringLiteral("written"), ReadAll(CPasswordSetting::FilePath()));
+    (void)root;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -145,5 +219,6 @@ int main(int argc, char** argv)
         return 1;
     Frames();
     Files(root);
+    Newer(root);
     return 0;
 }

@@ -1,9 +1,10 @@
 // libFuzzer entry points for every reader of outside input: the data-box,
 // radio, terminal and GPS decoders, the line framer, and the readers of the
 // settings, address-book, test, sensor, calibration, software and recovery
-// files. Built once per target with ZEV_FUZZ_<name> defined (tests/fuzz/CMakeLists.txt);
-// each gets the input in a buffer of exactly its size, so an over-read is
-// caught by AddressSanitizer.
+// files; the inspection order, the assistant link's replies and task walk,
+// the Wi-Fi scan walker, "wifi.ini" and "Passwords.ini". Built once per target with ZEV_FUZZ_<name> defined
+// (tests/fuzz/CMakeLists.txt); each gets the input in a buffer of exactly its size, so an over-read is caught
+// by AddressSanitizer.
 #include "_RF_NODE_STAT_S.h"
 #include "BiaoDing_Struct.h"
 #include "CDoc.h"
@@ -19,9 +20,28 @@
 #include <QString>
 #include <QVector>
 
+#if defined(ZEV_FUZZ_inspection)
+#include "CInspection.h"
+#endif
+#if defined(ZEV_FUZZ_assistant)
+#include "CAssistantPack.h"
+#include "QAssitantLoadCtrl.h"
+#endif
+#if defined(ZEV_FUZZ_wifiscan)
+#include "CWifiScanWalker.h"
+#endif
+#if defined(ZEV_FUZZ_wifiini)
+#include "CWifiIni.h"
+#endif
+#if defined(ZEV_FUZZ_passwords)
+#include "CPasswordSetting.h"
+#endif
+
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -150,6 +170,65 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 #elif defined(ZEV_FUZZ_recover)
     WriteFile(gCtrlInfo.GetRecoverFilePath(0), data, size);
     gCtrlInfo.OpenRecoverFile(0);
+#elif defined(ZEV_FUZZ_inspection)
+    // The order text as the platform's reply carries it, read by the order's
+    // parser and every accessor the dialogs and the upload use.
+    CInspection order;
+    order.m_strJson = QString::fromUtf8(reinterpret_cast<const char*>(p), n);
+    order.Parse();
+    order.ParseNew();
+    (void)order.ToString();
+    (void)order.ToStringL();
+    (void)order.ToStringR();
+    (void)order.GetId();
+    for (int i = -1; i < 4; ++i)
+        (void)order.GetPileNo(i);
+    QString text;
+    int value = 0;
+    order.ValueFromKey("pileList", text);
+    order.ValueFromKey("id", value);
+#elif defined(ZEV_FUZZ_assistant)
+    // Replies to frames sent, and the bytes that arrive before a task is
+    // issued, cut in two at the first byte so that a frame spans two arrivals.
+    (void)CAssistantPack::ReadReply(p, n);
+    const QByteArray bytes(reinterpret_cast<const char*>(p), n);
+    const CAssistantPack::TaskScan scan = CAssistantPack::FindTask(bytes);
+    if (scan.bFound && scan.nAt >= 0 && scan.nAt + 22 <= n) {
+        (void)CAssistantPack::TaskNumber(p + scan.nAt);
+        (void)CAssistantPack::TaskPile(p + scan.nAt);
+    }
+    static QAssitantLoadCtrl* ctrl = new QAssitantLoadCtrl;
+    ctrl->Init();
+    const int cut = n > 0 ? p[0] % (n + 1) : 0;
+    ctrl->OnReadyRead(bytes.left(cut));
+    ctrl->OnReadyRead(bytes.mid(cut));
+#elif defined(ZEV_FUZZ_wifiscan)
+    // The driver's event stream in a buffer of exactly its size; the first
+    // two bytes are the driver's version (14 and above, as the scan accepts
+    // them) and maximum quality.
+    if (n < 2)
+        return 0;
+    std::vector<char> stream(p + 2, p + n);
+    static Wifi_Info_Struct table[64];
+    std::memset(table, 0, sizeof(table));
+    int total = 0;
+    CWifiScanWalker::Walk(stream.data(), int(stream.size()), 14 + p[0] % 18, p[1], table, 64, total);
+    Wifi_Info_Struct record{};
+    CWifiScanWalker::ParseGenericElements(p, n, record);
+#elif defined(ZEV_FUZZ_wifiini)
+    CWifiIniData decoded;
+    CWifiIni::Decode(QByteArray(reinterpret_cast<const char*>(p), n), decoded);
+    const QString path = Scratch("wifi.ini");
+    WriteFile(path, data, size);
+    CWifiIniData loaded;
+    CWifiIni::Load(path, loaded);
+#elif defined(ZEV_FUZZ_passwords)
+    // Only whether a valid line is there: a digest of a planted line costs up
+    // to the reader's iteration cap, by design.
+    WriteFile(CPasswordSetting::FilePath(), data, size);
+    for (const char* name : {CPasswordSetting::PERMISSION, CPasswordSetting::SCREEN_LOCK,
+                             CPasswordSetting::DELETE_FILE, CPasswordSetting::SERVICE})
+        (void)CPasswordSetting(QLatin1String(name)).IsFactory();
 #else
 #error "define one ZEV_FUZZ_<target>"
 #endif

@@ -274,7 +274,7 @@ void tst_Bus::fullReading_foreignAck_leavesRestartCounterAndBatteryAlone()
         b.Configure().battery = 0;
     });
     QCOMPARE(f.Full(), -1);
-    const int* bat = f.m_pExp->m_ExpParaTmp.m_nBattery;
+    const std::atomic<int>* bat = f.m_pExp->m_ExpParaTmp.m_nBattery;
     QCOMPARE(bat[CMyPack::BAT_RESTART], -1);
     QCOMPARE(bat[CMyPack::BAT_LEVEL], -1);
     QVERIFY(f.m_pExp->m_Data.m_vecLog.isEmpty());

@@ -60,6 +60,7 @@ private slots:
     void cleanup();
 
     void radio_goodReply_nodeAndNodeListFromAnswer();
+    void radio_inItsThread_whileTheWindowReadsTheTest();
     void radio_requestsWakeThenConnect();
     void radio_malformedReply_fails_data();
     void radio_malformedReply_fails();
@@ -102,7 +103,9 @@ void TestConnect::init()
 {
     m_root = new TestRoot;
     QVERIFY(m_root->IsValid());
-    m_clock = new CFastClock(25);
+    // The peer answers in real time: a reply window of 1000 ms on this clock
+    // is 200 ms of real time, far above what a loaded machine needs to answer.
+    m_clock = new CFastClock(5);
     CClock::Set(m_clock);
     m_fpga = new CRecordingFpga;
     fdgpmc = 3;
@@ -217,6 +220,38 @@ void TestConnect::radio_goodReply_nodeAndNodeListFromAnswer()
     QCOMPARE(m_com->m_vecNodeStat[0].nState, 0);
     QCOMPARE(ConnectTypeWrites(*m_fpga), (QVector<int>{0}));
     QVERIFY(BusFree());
+}
+
+void TestConnect::radio_inItsThread_whileTheWindowReadsTheTest()
+{
+    // The window keeps drawing while a networking runs: the node it shows,
+    // the gauge groups of the curves and the battery of the status bar are
+    // read while the connecting thread sets them (a race detector run sees
+    // every unguarded one).
+    m_exp->m_SetInit.m_nExpType = 3;
+    Go();
+    ConnectThread thread;
+    thread.m_nID = 0;
+    bool ok = false;
+    connect(
+        &thread, &ConnectThread::SetConnect, this, [&ok](int, bool linked) { ok = linked; },
+        Qt::DirectConnection);
+    thread.start();
+    int reads = 0;
+    int groups = 0;
+    QSet<int> nodes;
+    while (!thread.isFinished() || reads == 0) {
+        nodes.insert(int(m_exp->m_byAddr));
+        groups += m_exp->JudgeSensorUp();
+        (void)int(m_exp->m_ExpParaTmp.m_nBattery[0]);
+        ++reads;
+        QThread::yieldCurrentThread();
+    }
+    QVERIFY(ZevWaitThread(&thread));
+    QVERIFY(ok);
+    QCOMPARE(nodes, QSet<int>{7});
+    // The groups never change under the reads: the first reading sets only which gauges are there.
+    QVERIFY(groups == 0 || groups == reads);
 }
 
 void TestConnect::radio_requestsWakeThenConnect()

@@ -35,6 +35,7 @@ private slots:
     void getCS_sumsModulo256();
     void qcom_constructedClosedWithPortDefaults();
     void ensureDataCom_createsOnceAndKeeps();
+    void releaseDataCom_closesAndDropsTheLine();
     void qcom_destructorReleasesDescriptor();
     void openGpsCom_gpsLinkAt9600_reopenedInPlace();
     void openGpsCom_noDevice_zeroAndClosed();
@@ -176,6 +177,30 @@ void TestLinkGlobals::ensureDataCom_createsOnceAndKeeps()
     QVERIFY(!first->IsOpen());
     myDataCom = nullptr;
     delete first;
+}
+
+void TestLinkGlobals::releaseDataCom_closesAndDropsTheLine()
+{
+    // The line the link made is closed and deleted (a leak sanitizer run
+    // sees it otherwise); the next networking makes a fresh one.
+    TestRoot root;
+    CPtyPeer peer;
+    QVERIFY(peer.LinkAs(QStringLiteral("/dev/ttyS1")));
+    const int before = OpenDescriptors();
+    QCOMPARE(EnsureDataCom()->OpenPort("/dev/ttyS1", 9600), 1);
+    ReleaseDataCom();
+    QVERIFY(myDataCom == nullptr);
+    QCOMPARE(OpenDescriptors(), before);
+    QVERIFY(!EnsureDataCom()->IsOpen());
+    ReleaseDataCom();
+
+    // A line somebody else installed is closed and let go, never deleted.
+    QCom installed;
+    QCOMPARE(installed.OpenPort("/dev/ttyS1", 9600), 1);
+    myDataCom = &installed;
+    ReleaseDataCom();
+    QVERIFY(myDataCom == nullptr);
+    QVERIFY(!installed.IsOpen());
 }
 
 void TestLinkGlobals::qcom_destructorReleasesDescriptor()

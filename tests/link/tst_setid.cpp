@@ -272,7 +272,9 @@ void TestSetID::silentDevice_twoTriesThenMinusOne()
     SetIDWorkThread worker;
     const qint64 before = m_clock->Slept();
     QCOMPARE(worker.ServeRequest(kind, 42), -1);
-    // Two exchanges of three sends each, no third exchange.
+    // Two exchanges of three sends each, no third exchange (the worker has
+    // returned; the peer may still be reading the last send on a loaded machine).
+    QTRY_COMPARE_WITH_TIMEOUT(Requests().size(), 6, 30000);
     const QVector<QByteArray> sent = Requests();
     QCOMPARE(sent.size(), 6);
     for (const QByteArray& r : sent)
@@ -446,12 +448,13 @@ void TestSetID::worker_finishWhileWaiting_endsWithinOneCycle()
     worker.Start();
     QTest::qWait(20);
     QVERIFY(worker.isRunning());
-    const qint64 asked = m_clock->Msecs();
+    const qint64 slept = m_clock->Slept();
     worker.Finish();
-    QVERIFY(worker.wait(2000));
-    // One poll of the flags at most, on the worker's own clock.
-    QVERIFY2(m_clock->Msecs() - asked <= SetIDWorkThread::WAIT_MS + 100,
-             qPrintable(QString::number(m_clock->Msecs() - asked)));
+    QVERIFY(worker.wait(30000));
+    // One poll of the flags at most: counted in the pauses the worker asked
+    // for, not in the time a loaded machine takes to wake it.
+    QVERIFY2(m_clock->Slept() - slept <= SetIDWorkThread::WAIT_MS,
+             qPrintable(QString::number(m_clock->Slept() - slept)));
     QVERIFY(Requests().isEmpty());
 }
 

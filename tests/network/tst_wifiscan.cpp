@@ -308,6 +308,7 @@ private slots:
     void walk_noEvents_totalZero();
     void walk_oneNetwork_notValidatedEvenWhenEmpty();
     void walk_hiddenMiddleNetwork_replacedByNext();
+    void walk_payloadPastTheStreamEnd_readsNothingBeyond();
     void walk_highBitName_replacedByNextOrKeptWhenLast();
     void walk_reusedRecord_startsFromZeroedFlags();
     void walk_overlongNameEvent_dropsItsPayload();
@@ -375,6 +376,30 @@ void TestWifiScan::walk_oneNetwork_notValidatedEvenWhenEmpty()
     QCOMPARE(t.total, 1);
     QCOMPARE(QByteArray(t.records[0].strEssid), QByteArray());
     QCOMPARE(t.records[0].iQuality, 40);
+}
+
+void TestWifiScan::walk_payloadPastTheStreamEnd_readsNothingBeyond()
+{
+    // The stream ends inside the last event's payload: its name and its
+    // elements lie beyond the bytes the driver gave. What follows in memory
+    // (here a name and an RSN element) is never read.
+    const QByteArray rsn = Ie::Rsn(4, QByteArray(1, 4));
+    for (const bool cutName : {false, true}) {
+        ScanEvents ev;
+        ev.ap(kMacA);
+        if (cutName)
+            ev.essid("Beyond");
+        else
+            ev.essid("Inside").genie(rsn);
+        const QByteArray memory = ev.bytes();
+        const int given = memory.size() - (cutName ? 6 : rsn.size());
+        Table t;
+        CWifiScanWalker::Walk(memory.constData(), given, 22, 100, t.records, WifiInfoMax, t.total);
+        QCOMPARE(t.total, 1);
+        QCOMPARE(int(t.records[0].bWpa2), 0);
+        QCOMPARE(int(t.records[0].bCcmp), 0);
+        QCOMPARE(QByteArray(t.records[0].strEssid), cutName ? QByteArray() : QByteArray("Inside"));
+    }
 }
 
 void TestWifiScan::walk_hiddenMiddleNetwork_replacedByNext()

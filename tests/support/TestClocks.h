@@ -17,6 +17,35 @@
 #include <chrono>
 #include <thread>
 
+// Counts the calls in progress on a test clock. A worker thread can still be
+// inside one of its sleeps when a test lets the clock go: the clock's
+// destructor first uninstalls it, then waits for those calls to return.
+class CClockCalls
+{
+public:
+    class Guard
+    {
+    public:
+        explicit Guard(const CClockCalls& calls) : m_calls(calls) { ++m_calls.m_n; }
+        ~Guard() { --m_calls.m_n; }
+        Guard(const Guard&) = delete;
+        Guard& operator=(const Guard&) = delete;
+
+    private:
+        const CClockCalls& m_calls;
+    };
+    void Retire(CClock* clock) const
+    {
+        if (CClock::Get() == clock)
+            CClock::Set(nullptr);
+        while (m_n.load() > 0)
+            std::this_thread::yield();
+    }
+
+private:
+    mutable std::atomic<int> m_n{0};
+};
+
 // Real time times scale; waits on descriptors take 1/scale of their length.
 class CScaledClock : public CClock
 {
@@ -25,11 +54,21 @@ public:
     {
         m_timer.start();
     }
+    ~CScaledClock() override { m_calls.Retire(this); }
 
-    QDateTime Now() override { return m_start.addMSecs(Msecs()); }
-    qint64 Msecs() override { return m_timer.nsecsElapsed() * m_scale / 1000000 + m_skipped.load(); }
+    QDateTime Now() override
+    {
+        CClockCalls::Guard in(m_calls);
+        return m_start.addMSecs(Msecs());
+    }
+    qint64 Msecs() override
+    {
+        CClockCalls::Guard in(m_calls);
+        return m_timer.nsecsElapsed() * m_scale / 1000000 + m_skipped.load();
+    }
     int WaitFd(int fd, short events, int ms, short* revents) override
     {
+        CClockCalls::Guard in(m_calls);
         const int real = ms <= 0 ? ms : std::max(1, ms / m_scale);
         return CClock::WaitFd(fd, events, real, revents);
     }
@@ -42,6 +81,7 @@ protected:
     QElapsedTimer m_timer;
     std::atomic<qint64> m_skipped{0};
     std::atomic<qint64> m_slept{0};
+    CClockCalls m_calls;
 };
 
 // The program's pauses are skipped: Sleep returns at once and counts as time
@@ -51,8 +91,10 @@ class CSkipSleepClock : public CScaledClock
 {
 public:
     explicit CSkipSleepClock(int scale = 1) : CScaledClock(scale, QDateTime::currentDateTime()) {}
+    ~CSkipSleepClock() override { m_calls.Retire(this); }
     void Sleep(int ms) override
     {
+        CClockCalls::Guard in(m_calls);
         if (ms > 0) {
             m_skipped += ms;
             m_slept += ms;
@@ -68,8 +110,10 @@ class CFastClock : public CScaledClock
 {
 public:
     explicit CFastClock(int scale) : CScaledClock(scale, QDateTime(QDate(2024, 5, 6), QTime(9, 0, 0))) {}
+    ~CFastClock() override { m_calls.Retire(this); }
     void Sleep(int ms) override
     {
+        CClockCalls::Guard in(m_calls);
         if (ms <= 0)
             return;
         m_slept += ms;
@@ -82,11 +126,16 @@ public:
 class CYieldClock : public CManualClock
 {
 public:
+    ~CYieldClock() override { m_calls.Retire(this); }
     void Sleep(int ms) override
     {
+        CClockCalls::Guard in(m_calls);
         CManualClock::Sleep(ms);
         std::this_thread::sleep_for(std::chrono::microseconds(20 * ms));
     }
+
+private:
+    CClockCalls m_calls;
 };
 
 // Installs a clock for the life of the object.

@@ -3,6 +3,7 @@
 #include <QHostAddress>
 #include <QMutexLocker>
 #include <QPointer>
+#include <QSemaphore>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTextCodec>
@@ -51,17 +52,31 @@ QTextCodec* Gb()
 
 template <typename Fn> void CSimPhone::InThread(Fn fn)
 {
-    QMetaObject::invokeMethod(m_pObject, fn, Qt::BlockingQueuedConnection);
+    // The hand-over, both ways, goes through semaphores of ours rather than
+    // Qt's blocking connection, so that a race detector sees it too.
+    QSemaphore go;
+    QSemaphore done;
+    QMetaObject::invokeMethod(
+        m_pObject,
+        [&] {
+            go.acquire();
+            fn();
+            done.release();
+        },
+        Qt::QueuedConnection);
+    go.release();
+    done.acquire();
 }
 
 CSimPhone::CSimPhone()
 {
     for (Answer& a : m_default)
         a = ACCEPT;
-    m_thread.setObjectName(QStringLiteral("simphone"));
-    m_thread.start();
+    // The thread's object is in place before the thread runs.
     m_pObject = new QObject;
     m_pObject->moveToThread(&m_thread);
+    m_thread.setObjectName(QStringLiteral("simphone"));
+    m_thread.start();
 }
 
 CSimPhone::~CSimPhone()
