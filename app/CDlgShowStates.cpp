@@ -107,7 +107,7 @@ void CDlgShowStates::Init(bool full)
             // The acquisition thread appends readings meanwhile.
             QMutexLocker lock(&exp->m_DataMutex);
             if (!exp->m_Data.m_vecData.isEmpty()) {
-                live = exp->m_Data.m_vecData.last();
+                live = exp->m_Data.m_vecData.constLast();
                 any = true;
             }
         }

@@ -153,8 +153,16 @@ int main(int argc, char** argv)
             t->m_Data.ExtractData(t);
         }
     }
-    const int before[3] = {harness.ReadingTimes(0).size(), harness.ReadingTimes(1).size(),
-                           harness.ReadingTimes(2).size()};
+    // The harness records every signal of the three tests for the suite's
+    // checks; over an hour that record would grow by megabytes the program
+    // itself never holds, so it is counted and emptied every minute.
+    harness.ClearEvents();
+    int readings = 0;
+    auto countReadings = [&harness, &readings] {
+        for (int s = 0; s < 3; ++s)
+            readings += harness.ReadingTimes(s).size();
+        harness.ClearEvents();
+    };
 
     const double rss0 = ResidentMb();
     const double cpu0 = ProcessCpuSeconds();
@@ -163,16 +171,17 @@ int main(int argc, char** argv)
     for (int second = 0; second < minutes * 60; ++second) {
         harness.RunFor(1000);
         window->UpdateTime();
+        if (second % 60 == 59)
+            countReadings();
     }
     const double cpu = ProcessCpuSeconds() - cpu0;
     const double gui = ThreadCpuSeconds() - gui0;
     const double wall = WallSeconds() - wall0;
     const double virtualSeconds = minutes * 60.0;
 
-    int readings = 0;
+    countReadings();
     int stored[3] = {0, 0, 0};
     for (int s = 0; s < 3; ++s) {
-        readings += harness.ReadingTimes(s).size() - before[s];
         QMutexLocker lock(&pZEVExp[s]->m_DataMutex);
         stored[s] = pZEVExp[s]->m_Data.m_vecData.size();
     }

@@ -574,7 +574,7 @@ int CZEVExp::ComLinkErr(bool failed, bool restarted)
         QMutexLocker data(&m_DataMutex);
         if (!m_Data.m_vecData.isEmpty()) {
             t.m_bRecoverBase = true;
-            const Data_Struct& newest = m_Data.m_vecData.last();
+            const Data_Struct& newest = m_Data.m_vecData.constLast();
             for (int ch = 0; ch < CHANNELS; ++ch)
                 m_fStoreValue[ch] = newest.fWeiYi[ch];
             m_bUseStore = true;
@@ -708,7 +708,7 @@ void CZEVExp::HandleSmallBack(const bool* presence, float* values, int shown)
     const int count = m_Data.m_vecData.size();
     if (count <= 1)
         return;
-    const Data_Struct& recorded = m_Data.m_vecData[count - 2];
+    const Data_Struct& recorded = m_Data.m_vecData.at(count - 2);
     double sumNew = 0, sumOld = 0;
     int used = 0;
     for (int ch = 0; ch < shown; ++ch) {

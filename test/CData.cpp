@@ -100,7 +100,7 @@ int CData::fnAdddata(bool* bExist, Data_Struct reading, CZEVExp* test, bool reco
     // Readings before the live row stay as they are; the rebuild may start
     // from them when nothing else changed since the last one.
     const bool unchanged =
-        m_bCacheValid && n == m_nCacheCount && (n < 2 || SameReading(m_vecData[n - 2], m_cacheGuard));
+        m_bCacheValid && n == m_nCacheCount && (n < 2 || SameReading(m_vecData.at(n - 2), m_cacheGuard));
     if (record) {
         if (n > 1) {
             m_vecData.removeLast();
@@ -135,7 +135,7 @@ void CData::AddLog(int kind, QString text, float oldValue, float newValue)
 int CData::fnEndData()
 {
     const int n = m_vecData.size();
-    if (n >= 2 && m_vecData[n - 1].strTime == m_vecData[n - 2].strTime) {
+    if (n >= 2 && m_vecData.at(n - 1).strTime == m_vecData.at(n - 2).strTime) {
         m_vecData.removeLast();
         InvalidateCache();
     }
@@ -254,23 +254,14 @@ void CData::ClearDerived()
 {
     m_vecXtable.clear();
     m_vecZtable.clear();
-    m_vecBenCi.clear();
-    m_vecBenJi.clear();
-    m_vecLeiJi.clear();
     m_vecZLeiJi.clear();
     m_vecZTime.clear();
     m_vecZLeiJiTime.clear();
     m_vecZBenJi.clear();
-    m_vecBenCi2.clear();
-    m_vecBenJi2.clear();
-    m_vecLeiJi2.clear();
     m_vecZBenJi2.clear();
     m_vecZLeiJi2.clear();
     m_vecXtable2.clear();
     m_vecZtable2.clear();
-    m_vecBenCi3.clear();
-    m_vecBenJi3.clear();
-    m_vecLeiJi3.clear();
     m_vecXtable3.clear();
     m_vecCZtable.clear();
     m_vecCZtable2.clear();
@@ -288,7 +279,7 @@ void CData::Rebuild(const CSettings& set, int keep)
     m_bCacheValid = true;
     m_nCacheCount = n;
     if (n >= 2)
-        m_cacheGuard = m_vecData[n - 2];
+        m_cacheGuard = m_vecData.at(n - 2);
     if (n == 0)
         return;
 
@@ -306,42 +297,24 @@ void CData::RebuildSeries(const CSettings& set, int keep)
     const bool top = set.nTop == 1;
     const Data_Struct* r = m_vecData.constData();
 
-    // Per-reading series and detail rows: each depends only on the readings up
-    // to its own, so the unchanged prefix keeps its values.
-    m_vecLeiJi.resize(keep);
-    m_vecBenCi.resize(keep);
-    m_vecBenJi.resize(keep);
+    // Per-reading detail rows: each depends only on the readings up to its
+    // own, so the unchanged prefix keeps its values.
     m_vecXtable.resize(keep);
-    if (up) {
-        m_vecLeiJi2.resize(keep);
-        m_vecBenCi2.resize(keep);
-        m_vecBenJi2.resize(keep);
+    if (up)
         m_vecXtable2.resize(keep);
-    }
-    if (top) {
-        m_vecLeiJi3.resize(keep);
-        m_vecBenCi3.resize(keep);
-        m_vecBenJi3.resize(keep);
+    if (top)
         m_vecXtable3.resize(keep);
-    }
-    auto series = [&](int i, float leiJi, QVector<float>& vLeiJi, QVector<float>& vBenCi,
-                      QVector<float>& vBenJi, QVector<Xtable_Struct>& table) {
-        vLeiJi.append(leiJi);
-        float benCi;
-        float benJi;
-        if (i == 0) {
-            benCi = leiJi;
-            benJi = benCi;
-        } else {
-            benCi = Step(leiJi, vLeiJi[i - 1], set.nDecimals);
-            benJi = r[i].fKongZai == r[i - 1].fKongZai ? vBenJi[i - 1] + benCi : benCi;
-        }
-        vBenCi.append(benCi);
-        vBenJi.append(benJi);
+    auto series = [&](int i, float leiJi, QVector<Xtable_Struct>& table) {
         Xtable_Struct row;
-        row.fBenCi = benCi;
         row.fLeiJi = leiJi;
-        row.fBenJi = benJi;
+        if (i == 0) {
+            row.fBenCi = leiJi;
+            row.fBenJi = leiJi;
+        } else {
+            const Xtable_Struct& prev = table.at(i - 1);
+            row.fBenCi = Step(leiJi, prev.fLeiJi, set.nDecimals);
+            row.fBenJi = r[i].fKongZai == r[i - 1].fKongZai ? prev.fBenJi + row.fBenCi : row.fBenCi;
+        }
         table.append(row);
     };
     for (int i = keep; i < n; ++i) {
@@ -349,14 +322,14 @@ void CData::RebuildSeries(const CSettings& set, int keep)
         // Under the hide-zero rule the first reading of a new stage repeats the
         // previous reading's settlement (main group only).
         if (set.nHide == 1 && i > 0 && qAbs(r[i].fKongZai - r[i - 1].fKongZai) > 0.001)
-            leiJi = m_vecLeiJi[i - 1];
+            leiJi = m_vecXtable.at(i - 1).fLeiJi;
         else
             leiJi = Mean(r[i], set.vecMain);
-        series(i, leiJi, m_vecLeiJi, m_vecBenCi, m_vecBenJi, m_vecXtable);
+        series(i, leiJi, m_vecXtable);
         if (up)
-            series(i, Mean(r[i], set.vecSecond), m_vecLeiJi2, m_vecBenCi2, m_vecBenJi2, m_vecXtable2);
+            series(i, Mean(r[i], set.vecSecond), m_vecXtable2);
         if (top)
-            series(i, Mean(r[i], set.vecTop), m_vecLeiJi3, m_vecBenCi3, m_vecBenJi3, m_vecXtable3);
+            series(i, Mean(r[i], set.vecTop), m_vecXtable3);
     }
 }
 
@@ -385,11 +358,11 @@ void CData::RebuildStages(const CSettings& set, int keep)
         stage.nEnd = j;
         stage.fTime = (float)Minutes(r[start].strTime, r[j].strTime);
         m_vecStage.append(stage);
-        m_vecZBenJi.append(m_vecBenJi[j]);
-        m_vecZLeiJi.append(m_vecLeiJi[j]);
+        m_vecZBenJi.append(m_vecXtable.at(j).fBenJi);
+        m_vecZLeiJi.append(m_vecXtable.at(j).fLeiJi);
         if (up) {
-            m_vecZBenJi2.append(m_vecBenJi2[j]);
-            m_vecZLeiJi2.append(m_vecLeiJi2[j]);
+            m_vecZBenJi2.append(m_vecXtable2.at(j).fBenJi);
+            m_vecZLeiJi2.append(m_vecXtable2.at(j).fLeiJi);
         }
         start = j + 1;
     }

@@ -32,26 +32,20 @@ public:
     int ExtractData(CZEVExp* test);
 
     QVector<Data_Struct> m_vecData;
+    // The detail rows: per reading of each gauge group its increment,
+    // cumulative and in-stage settlement (groups 2 and 3 only where the
+    // test has them); the per-reading series are these rows' fields.
     QVector<Xtable_Struct> m_vecXtable;
     QVector<Ztable_Struct> m_vecZtable;
     QVector<Log_Struct> m_vecLog;
-    QVector<float> m_vecBenCi;
-    QVector<float> m_vecBenJi;
-    QVector<float> m_vecLeiJi;
     QVector<float> m_vecZLeiJi;
     QVector<float> m_vecZTime;
     QVector<float> m_vecZLeiJiTime;
     QVector<float> m_vecZBenJi;
-    QVector<float> m_vecBenCi2;
-    QVector<float> m_vecBenJi2;
-    QVector<float> m_vecLeiJi2;
     QVector<float> m_vecZBenJi2;
     QVector<float> m_vecZLeiJi2;
     QVector<Xtable_Struct> m_vecXtable2;
     QVector<Ztable_Struct> m_vecZtable2;
-    QVector<float> m_vecBenCi3;
-    QVector<float> m_vecBenJi3;
-    QVector<float> m_vecLeiJi3;
     QVector<Xtable_Struct> m_vecXtable3;
     QVector<CZtable_Struct> m_vecCZtable;
     QVector<CZtable_Struct> m_vecCZtable2;

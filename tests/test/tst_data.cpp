@@ -208,6 +208,22 @@ private slots:
         QCOMPARE(data.m_vecData.size(), 1);
     }
 
+    // A save or the screen may hold a shared copy of the readings; reading
+    // the store (ending it, rebuilding its tables) must not copy them all.
+    void sharedReadings_readNotCopied()
+    {
+        CZEVExp exp(0);
+        PlainTest(exp);
+        exp.m_Data.m_vecData = {Reading(100, kT0, {1.0f}), Reading(100, "2026-01-05 10:01:00", {1.5f}),
+                                Reading(200, "2026-01-05 10:02:00", {2.0f})};
+        const QVector<Data_Struct> held = exp.m_Data.m_vecData;
+        exp.m_Data.fnEndData();
+        QCOMPARE(exp.m_Data.m_vecData.constData(), held.constData());
+        QCOMPARE(exp.m_Data.ExtractData(&exp), 1);
+        QCOMPARE(exp.m_Data.m_vecData.constData(), held.constData());
+        QCOMPARE(exp.m_Data.m_vecXtable.size(), 3);
+    }
+
     void clearAll_thenExtract_returnsMinus1AndEmptiesAll()
     {
         CZEVExp exp(0);
@@ -225,7 +241,7 @@ private slots:
         QVERIFY(exp.m_Data.m_vecZtable.isEmpty());
         QCOMPARE(exp.m_Data.ExtractData(&exp), -1);
         const CData& d = exp.m_Data;
-        QVERIFY(d.m_vecBenCi.isEmpty() && d.m_vecBenJi.isEmpty() && d.m_vecLeiJi.isEmpty());
+        QVERIFY(d.m_vecXtable.isEmpty());
         QVERIFY(d.m_vecZLeiJi.isEmpty() && d.m_vecZTime.isEmpty() && d.m_vecZLeiJiTime.isEmpty());
         QVERIFY(d.m_vecZBenJi.isEmpty() && d.m_vecCZtable.isEmpty() && d.m_vecCZtable2.isEmpty());
         QVERIFY(d.m_vecXtable2.isEmpty() && d.m_vecZtable2.isEmpty() && d.m_vecXtable3.isEmpty());
@@ -263,7 +279,7 @@ private slots:
         // 1.2345 + 0.0001 = 1.2346 -> "1.235"
         exp.m_Data.m_vecData = {Reading(0, kT0, {1.2345f})};
         exp.m_Data.ExtractData(&exp);
-        QVERIFY(Same(exp.m_Data.m_vecLeiJi[0], 1.235f));
+        QVERIFY(Same(exp.m_Data.m_vecXtable[0].fLeiJi, 1.235f));
     }
 
     void extract_usedButAbsentGauge_leftOutOfMean()
@@ -273,7 +289,7 @@ private slots:
         SetGauges(exp, {{0, 0, true}, {1, 0, false}});
         exp.m_Data.m_vecData = {Reading(0, kT0, {1.0f, 3.0f})};
         exp.m_Data.ExtractData(&exp);
-        QVERIFY(Same(exp.m_Data.m_vecLeiJi[0], 1.0f));
+        QVERIFY(Same(exp.m_Data.m_vecXtable[0].fLeiJi, 1.0f));
     }
 
     void extract_noGauge_meanIsZero()
@@ -283,9 +299,9 @@ private slots:
         SetGauges(exp, {});
         exp.m_Data.m_vecData = {Reading(0, kT0, {1.0f}), Reading(0, kT0, {2.0f})};
         exp.m_Data.ExtractData(&exp);
-        QVERIFY(Same(exp.m_Data.m_vecLeiJi[0], 0.f));
-        QVERIFY(Same(exp.m_Data.m_vecLeiJi[1], 0.f));
-        QVERIFY(Same(exp.m_Data.m_vecBenCi[1], 0.f));
+        QVERIFY(Same(exp.m_Data.m_vecXtable[0].fLeiJi, 0.f));
+        QVERIFY(Same(exp.m_Data.m_vecXtable[1].fLeiJi, 0.f));
+        QVERIFY(Same(exp.m_Data.m_vecXtable[1].fBenCi, 0.f));
     }
 
     void extract_channelsBeyondSensorNum_ignored()
@@ -300,7 +316,7 @@ private slots:
         SENSORNUM = 4;
         exp.m_Data.ExtractData(&exp);
         SENSORNUM = old;
-        QVERIFY(Same(exp.m_Data.m_vecLeiJi[0], 1.0f));
+        QVERIFY(Same(exp.m_Data.m_vecXtable[0].fLeiJi, 1.0f));
     }
 
     void extract_step_data()
@@ -329,9 +345,9 @@ private slots:
         exp.m_SetData.m_nDecimals = decimals;
         exp.m_Data.m_vecData = {Reading(100, kT0, {first}), Reading(100, kT0, {second})};
         exp.m_Data.ExtractData(&exp);
-        QVERIFY2(Same(exp.m_Data.m_vecBenCi[1], step),
-                 qPrintable(QString::number(exp.m_Data.m_vecBenCi[1], 'g', 9)));
-        QCOMPARE(exp.m_Data.m_vecBenJi[1], first + step);
+        QVERIFY2(Same(exp.m_Data.m_vecXtable[1].fBenCi, step),
+                 qPrintable(QString::number(exp.m_Data.m_vecXtable[1].fBenCi, 'g', 9)));
+        QCOMPARE(exp.m_Data.m_vecXtable[1].fBenJi, first + step);
     }
 
     void extract_nonFiniteGauge_incrementsStayFinite()
@@ -343,7 +359,7 @@ private slots:
             Reading(100, kT0, {std::numeric_limits<float>::quiet_NaN()}), Reading(100, kT0, {1.5f})};
         QCOMPARE(exp.m_Data.ExtractData(&exp), 1);
         for (int i = 1; i < 4; ++i)
-            QVERIFY(std::isfinite(exp.m_Data.m_vecBenCi[i]));
+            QVERIFY(std::isfinite(exp.m_Data.m_vecXtable[i].fBenCi));
         QCOMPARE(exp.m_Data.m_vecXtable.size(), 4);
     }
 
@@ -539,11 +555,11 @@ private slots:
         exp.m_Data.m_vecData = {Reading(100, kT0, {1.0f, 2.0f, 9.0f})};
         exp.m_Data.ExtractData(&exp);
         const CData& d = exp.m_Data;
-        QVERIFY(Same(d.m_vecLeiJi[0], 1.5f));
+        QVERIFY(Same(d.m_vecXtable[0].fLeiJi, 1.5f));
         QVERIFY(d.m_vecXtable2.isEmpty());
         QVERIFY(d.m_vecZtable2.isEmpty());
         QCOMPARE(d.m_vecXtable3.size(), 1);
-        QVERIFY(Same(d.m_vecLeiJi3[0], 9.0f));
+        QVERIFY(Same(d.m_vecXtable3[0].fLeiJi, 9.0f));
     }
 
     void extract_cyclicHorizontal_combinedTable()
