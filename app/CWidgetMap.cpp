@@ -32,6 +32,19 @@ QString Box(const QWidget* w)
     return QStringLiteral("%1\t%2\t%3\t%4").arg(at.x()).arg(at.y()).arg(w->width()).arg(w->height());
 }
 
+// A field as the screen shows it: a typed password never reaches the file.
+QString FieldText(const QLineEdit* edit)
+{
+    switch (edit->echoMode()) {
+    case QLineEdit::Normal:
+        return edit->text();
+    case QLineEdit::NoEcho:
+        return QString();
+    default:
+        return QString(edit->text().size(), QChar(0x25CF));
+    }
+}
+
 QString ClassOf(const QObject* o)
 {
     return QString::fromLatin1(o->metaObject()->className());
@@ -124,7 +137,7 @@ QString CWidgetMap::Describe(int sequence)
             if (!edit->isVisible() || edit->objectName().isEmpty())
                 continue;
             lines << QStringLiteral("edit\t%1\t%2\t%3\t%4")
-                         .arg(cls, edit->objectName(), Box(edit), Flat(edit->text()));
+                         .arg(cls, edit->objectName(), Box(edit), Flat(FieldText(edit)));
         }
         for (QLabel* label : top->findChildren<QLabel*>()) {
             if (!label->isVisible() || label->objectName().isEmpty() || label->text().isEmpty())

@@ -19,7 +19,7 @@ class QTimer;
 //     window  <class> <name> <x> <y> <w> <h> <active 0|1> <title>
 //     key     <window class> <name> <x> <y> <w> <h> <enabled 0|1> <down 0|1> <text>
 //     tab     <window class> <tab widget> <index> <x> <y> <w> <h> <current 0|1> <text>
-//     edit    <window class> <name> <x> <y> <w> <h> <text>
+//     edit    <window class> <name> <x> <y> <w> <h> <text (a password masked)>
 //     label   <window class> <name> <text>
 class CWidgetMap : public QObject
 {

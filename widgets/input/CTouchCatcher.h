@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <cstdint>
+
 class QWindow;
 
 // Touches that land while a dialog is still coming up. A touch made in the
@@ -35,6 +37,12 @@ public:
 
     explicit CTouchCatcher(QObject* parent = nullptr);
 
+    // The X server's number of its input extension, whose pointer events are
+    // read as well as the core ones; -1: none (the default). Install() asks
+    // the display on the X11 platform.
+    void SetInputExtension(int opcode);
+    static int InputExtensionOfDisplay();
+
     bool nativeEventFilter(const QByteArray& eventType, void* message, long* result) override;
 
     // A press (or its release) of the left button at the global position,
@@ -46,6 +54,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool InputExtensionEvent(const uint8_t* bytes);
+
+    int m_nInputExtension = -1;
     QPointer<QWindow> m_modal;      // the modal window shown last
     QElapsedTimer m_shown;          // since it was shown
     QPointer<QWindow> m_redirected; // the window a redirected press went to

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <cstring>
 #include <memory>
 
 class TestModality : public QObject
@@ -28,6 +29,7 @@ private slots:
     void hideEndsTheExec();
     void realInputAnswerer_worksTheShownModalDialog_nestedToo();
     void touchWhileADialogAppears_reachesIt_elsewhereStaysBlocked();
+    void touchFromTheInputExtension_reachesTheAppearingDialog();
     void touchedKey_keepsItsPressedLookWhileItsWorkRuns();
 
 private:
@@ -175,6 +177,68 @@ void TestModality::touchWhileADialogAppears_reachesIt_elsewhereStaysBlocked()
     QCOMPARE(question.exec(), 0);
     QVERIFY(!outsideTaken);
     QVERIFY(insideTaken);
+    QCOMPARE(question.m_nResult, 0);
+    qApp->removeEventFilter(&catcher);
+}
+
+namespace {
+
+// A pointer button event of the X server's input extension as the X11
+// platform hands it to native filters: the fixed part (with the library's
+// full sequence at byte 32), then the button and valuator masks.
+QByteArray InputExtensionButton(uint8_t extension, bool press, uint32_t window, const QPoint& global,
+                                uint32_t length = 12, uint32_t flags = 0)
+{
+    QByteArray e(36 + 4 * int(length), '\0');
+    auto put = [&e](int at, auto value) { std::memcpy(e.data() + at, &value, sizeof value); };
+    put(0, uint8_t(35));
+    put(1, extension);
+    put(4, length);
+    put(8, uint16_t(press ? 4 : 5));
+    put(16, uint32_t(1));
+    put(24, window);
+    put(36, int32_t(global.x()) * 65536);
+    put(40, int32_t(global.y()) * 65536);
+    put(60, flags);
+    return e;
+}
+
+} // namespace
+
+void TestModality::touchFromTheInputExtension_reachesTheAppearingDialog()
+{
+    // Where the server has the input extension the toolkit reads the pointer
+    // from it alone: a press on the window below arrives only this way.
+    const uint8_t kExtension = 131;
+    CTouchCatcher catcher;
+    catcher.SetInputExtension(kExtension);
+    qApp->installEventFilter(&catcher);
+    CDlgMsgQuestion question(-1, QStringLiteral("q"), false);
+    question.move(100, 100);
+    QStringList taken;
+    QTimer::singleShot(0, &question, [&] {
+        const uint32_t behind = uint32_t(m_pBehind->windowHandle()->winId());
+        auto* cancel = question.findChild<QAbstractButton*>(QStringLiteral("BtnCancle"));
+        const QPoint at = cancel->mapToGlobal(cancel->rect().center());
+        auto feed = [&](QByteArray e) {
+            return catcher.nativeEventFilter("xcb_generic_event_t", e.data(), nullptr) ? "1" : "0";
+        };
+        // Another extension's event, one too short to hold what is read, and
+        // a press made from a touch (the toolkit takes the touch itself): none
+        // is taken.
+        taken << feed(InputExtensionButton(kExtension + 1, true, behind, at));
+        taken << feed(InputExtensionButton(kExtension, true, behind, at, 6));
+        taken << feed(InputExtensionButton(kExtension, true, behind, at, 12, 1u << 16));
+        // A plain press and its release where Cancel now stands: Cancel takes it.
+        taken << feed(InputExtensionButton(kExtension, true, behind, at));
+        taken << feed(InputExtensionButton(kExtension, false, behind, at));
+    });
+    QTimer::singleShot(10 * 1000, &question, [&] {
+        question.m_nResult = -1;
+        question.done(5);
+    });
+    QCOMPARE(question.exec(), 0);
+    QCOMPARE(taken, QStringList({"0", "0", "0", "1", "1"}));
     QCOMPARE(question.m_nResult, 0);
     qApp->removeEventFilter(&catcher);
 }
