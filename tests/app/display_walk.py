@@ -5,13 +5,15 @@ The program itself (the ZEV binary with its demo settings) runs under Xvfb on
 the xcb platform, with the simulated data box and control box on a
 pseudo-terminal, and xdotool touches its keys: start screen, networking,
 detection, the set-up wizard with values typed on the keypads, start, pause,
-continue, a forced record, the next stage, the tables and curves, finish,
-leave, and the test file opened again for viewing.
+continue, a forced record, the tables and curves, the next stage (forced
+once the window allows it, five minutes after it was built, and followed to
+the next stage's hold on the simulated box), finish, leave, and the test
+file opened again for viewing. The screen is the instrument's 800x600.
 
 The program writes where its keys are (ZEV_WIDGET_MAP); every wait ends on
 what that file or the test's files show, with real-time limits far above
 need. After each step no hidden window may be modal and every shown window
-must lie on the screen. Screenshots land in the artefacts folder.
+and every key shown must lie on the screen. Screenshots land in the artefacts folder.
 
     display_walk.py BUILD_DIR ARTEFACTS_DIR
 
@@ -25,9 +27,8 @@ import sys
 import time
 
 SKIP = 77
-# The set-up wizard is laid out taller than 600 pixels for now, so the walk
-# runs on a screen it fits on; ZEV_WALK_SCREEN=WxH chooses another.
-SCREEN_W, SCREEN_H = (int(v) for v in os.environ.get("ZEV_WALK_SCREEN", "1280x1024").split("x"))
+# The instrument's own screen; ZEV_WALK_SCREEN=WxH chooses another.
+SCREEN_W, SCREEN_H = (int(v) for v in os.environ.get("ZEV_WALK_SCREEN", "800x600").split("x"))
 # Limits far above what a step needs, so that a loaded machine passes.
 STEP_LIMIT = 90.0
 
@@ -122,6 +123,7 @@ class Walk:
         self.last = Map("")
         self.pointer = None
         self.on_notice = None
+        self.main_seen = None
         self.t0 = time.monotonic()
 
     # ---- processes ----
@@ -171,7 +173,25 @@ class Walk:
                                 "--link", "/dev/ttyS1", "--addr", "3", "--gauges", "4", "--speed", "20"],
                                stdin=subprocess.PIPE, stdout=open(sim_log, "w"), stderr=subprocess.STDOUT)
         self.procs.append(sim)
+        self.sim, self.sim_log = sim, sim_log
         self.wait_file(sim_log, "SLAVE ", 60, "the simulated boxes")
+
+    def box_state(self):
+        """The simulated control box's own load and set-point, asked on its
+        command line: what the pty side holds, not what the program shows."""
+        start = os.path.getsize(self.sim_log)
+        self.sim.stdin.write(b"state 3\n")
+        self.sim.stdin.flush()
+        deadline = time.monotonic() + STEP_LIMIT
+        while time.monotonic() < deadline:
+            with open(self.sim_log, errors="replace") as f:
+                f.seek(start)
+                for line in f.read().splitlines():
+                    p = line.split()
+                    if len(p) >= 6 and p[0] == "STATE" and p[1] == "3":
+                        return float(p[3]), float(p[5])
+            time.sleep(0.1)
+        raise Fail("the simulated box did not tell its state")
 
     def start_program(self):
         env = dict(self.env, ZEV_ROOT=self.root, ZEV_WIDGET_MAP=self.map_path, QT_QPA_PLATFORM="xcb")
@@ -219,6 +239,10 @@ class Walk:
             m = Map("")
         if self.program.poll() is not None:
             raise Fail("the program ended (%s) during the walk" % self.program.returncode)
+        if self.main_seen is None and m.window("CDlgMain"):
+            # Later than the window's construction: a time counted from here
+            # has passed in the program too.
+            self.main_seen = time.monotonic()
         self.last = m
         return m
 
@@ -261,6 +285,12 @@ class Walk:
                 self.shot("off-screen")
                 raise Fail("after %s %s %dx%d+%d+%d is not within the %dx%d screen" % (
                     step, w["cls"], w["w"], w["h"], w["x"], w["y"], SCREEN_W, SCREEN_H))
+        for k in m.keys:
+            if k["x"] < 0 or k["y"] < 0 or k["x"] + k["w"] > SCREEN_W or k["y"] + k["h"] > SCREEN_H:
+                self.shot("key-off-screen")
+                raise Fail("after %s the key %s %s (%s) %dx%d+%d+%d is not within the %dx%d screen" % (
+                    step, k["win"], k["name"], k["text"].replace("\n", ""), k["w"], k["h"], k["x"], k["y"],
+                    SCREEN_W, SCREEN_H))
 
     # ---- hands and eyes ----
 
@@ -380,6 +410,8 @@ def answer_dialogs(w, until, what, wizard=None, limit=240.0):
         elif cls == "CDlgMsgQuestion":
             text = question_text(m, cls)
             w.say("question: " + text.replace("\n", " "))
+            if w.on_notice:
+                w.on_notice(text)
             key = m.key(cls, "BtnCancle") if "预压" in text else m.key(cls, "BtnOK")
         elif cls == "CDlgMsgBox":
             w.say("notice: " + question_text(m, cls).replace("\n", " "))
@@ -422,6 +454,12 @@ def gone(m, window):
         window["cls"], window["x"], window["y"], window["w"], window["h"]) or m.window(window["cls"]) is None
 
 
+def page(m, cls):
+    """What a window shows: its keys and fields; a wizard turning a page in
+    the same window, at the same place and size, changes them."""
+    return (tuple(k["name"] for k in m.keys if k["win"] == cls), tuple(e["name"] for e in m.edits if e["win"] == cls))
+
+
 def wizard(w, m, cls):
     """The new-test wizard: pile and project typed on the character keypad, the
     maximum load on the numeric one; every page passed with its Next."""
@@ -449,7 +487,8 @@ def wizard(w, m, cls):
         w.shot(cls)
         w.touch(key, "%s btnNext (%s)" % (cls, key["text"].replace("\n", "")))
         top = m.top()
-        w.wait("the next page after %s" % cls, lambda m2: gone(m2, top))
+        shown = page(m, cls)
+        w.wait("the next page after %s" % cls, lambda m2: gone(m2, top) or page(m2, cls) != shown)
     else:
         time.sleep(0.1)
 
@@ -471,6 +510,79 @@ def state(m):
     return m.label("CDlgMain", "lbExpInfo") or ""
 
 
+def level_and_record(m):
+    """The observation page's stage and record of that stage, or None."""
+    a, b = m.label("CDlgMain", "lbJiShu"), m.label("CDlgMain", "lbCIShu")
+    try:
+        return int(a.split("第")[1].split("级")[0]), int(b.split("：")[1])
+    except (AttributeError, IndexError, ValueError):
+        return None
+
+
+# A forced stage change is refused for five minutes after the main window was
+# built and after the previous forced change; the walk waits that out.
+NEXT_STAGE_AFTER = 300.0
+
+
+def next_stage(w):
+    """Forces the next stage once the window allows it, answers its question,
+    and follows the load to the next stage's hold and its 0-minute reading,
+    seen both in the window and on the simulated box."""
+    left = NEXT_STAGE_AFTER + 5 - (time.monotonic() - w.main_seen)
+    w.say("waiting %.0f s until the next stage may be forced" % max(0.0, left))
+    m = w.wait("the present stage's hold", lambda m: "维荷中" in state(m) and level_and_record(m) and m,
+               max(0.0, left) + 300)
+    time.sleep(max(0.0, NEXT_STAGE_AFTER + 5 - (time.monotonic() - w.main_seen)))
+    m = w.wait("the present stage's hold", lambda m: "维荷中" in state(m) and level_and_record(m) and m)
+    before = level_and_record(m)[0]
+    w.say("holding stage %d; box %.1f (set-point %.1f)" % ((before,) + w.box_state()))
+    texts = []
+    w.on_notice = texts.append
+    target = None
+    deadline = time.monotonic() + 300
+    while target is None:
+        del texts[:]
+        main_key(w, "btnNext", "next-stage", dialog=True)
+        asked = [t for t in texts if "下级荷载为" in t]
+        if asked:
+            target = float(asked[0].split("下级荷载为")[1].split("kN")[0])
+            break
+        # A refusal that passes with time: too soon by the program's clock,
+        # or the pump still adjusting the load. Anything else is a fault.
+        if not all("操作太频繁" in t or "暂时无法执行此操作" in t for t in texts) or time.monotonic() > deadline:
+            raise Fail("the next stage was not taken: %s" % " / ".join(texts))
+        time.sleep(10)
+    w.on_notice = None
+    w.say("next stage asked for %.0f kN" % target)
+    _, first_set_point = w.box_state()
+
+    def held(m):
+        # The window at the next stage, holding, its load there; the first
+        # moments after the change may still show the old stage's state.
+        lr = level_and_record(m)
+        load = shown_load(m)
+        return ("维荷中" in state(m) and lr is not None and lr[0] == before + 1 and lr[1] >= 1
+                and load is not None and abs(load - target) <= max(0.05 * target, 5.0) and m)
+
+    m = w.wait("the next stage's hold at %.0f kN" % target, held, 300)
+    w.check("the next stage's hold")
+    w.shot("next-stage-hold")
+    value, set_point = w.box_state()
+    w.say("holding stage %d, record %d; box %.1f (set-point %.1f, before %.1f)" % (
+        level_and_record(m) + (value, set_point, first_set_point)))
+    if abs(value - set_point) > 0.05 * set_point:
+        raise Fail("the box holds %.1f, not its set-point %.1f, at the next stage" % (value, set_point))
+
+
+def shown_load(m):
+    """The observation page's actual load in kN, or None."""
+    text = m.label("CDlgMain", "lbHeZai") or ""
+    try:
+        return float(text.split("\n")[1].split("kN")[0])
+    except (IndexError, ValueError):
+        return None
+
+
 def run(w):
     w.wait("the start screen", lambda m: w.settled(m, "CDlgZEV"))
     w.check("the start screen")
@@ -483,7 +595,6 @@ def run(w):
     answer_dialogs(w, lambda m: w.settled(m, "CDlgMain") and m.key("CDlgMain", "btnPauseExp") is not None
                    and m.key("CDlgMain", "btnPauseExp")["enabled"], "the test to start", wizard)
     w.check("the start")
-    started = time.monotonic()
     w.shot("started")
     w.say("state: " + state(w.read()))
     def enabled(name, text=None):
@@ -494,20 +605,8 @@ def run(w):
     main_key(w, "btnStart", "continue", enabled("btnPauseExp"))
     w.say("state: " + state(w.read()))
     main_key(w, "btnNextData", "forced-record", dialog=True)
-    # The next stage. The window refuses it within five minutes of the last
-    # change of stage ("操作太频繁"); the walk waits that out only when asked
-    # (ZEV_WALK_NEXT_STAGE=wait), else it notes the refusal.
-    if os.environ.get("ZEV_WALK_NEXT_STAGE") == "wait":
-        w.say("waiting out the five minutes before the next stage")
-        time.sleep(max(0.0, 305 - (time.monotonic() - started)))
-    notices = []
-    w.on_notice = notices.append
-    main_key(w, "btnNext", "next-stage", dialog=True)
-    w.on_notice = None
-    if any("操作太频繁" in n for n in notices):
-        w.notes.append("the next stage was refused within five minutes of the start: " + notices[0])
-    w.say("state: " + state(w.read()))
-    # The tables and curves: the wide table and back, then each tab.
+    # The tables and curves while the next stage may not be forced yet: the
+    # wide table and back, then each tab, ending on the observation page.
     main_key(w, "btnChange", "wide-table", lambda m: m.key("CDlgMain", "btnChange", "数据表<<") is not None)
     main_key(w, "btnChange", "narrow-table", lambda m: m.key("CDlgMain", "btnChange", "数据表>>") is not None)
     for tab_widget, index in (("tabWidget1", 1), ("tabWidget1", 0), ("tabWidget2", 0), ("tabWidget2", 1),
@@ -520,6 +619,7 @@ def run(w):
                lambda m: any(x["name"] == tab_widget and x["index"] == index and x["current"] for x in m.tabs))
         w.check("tab " + t["text"])
         w.shot("tab-" + t["text"])
+    next_stage(w)
     main_key(w, "btnFinishExp", "finish", lambda m: "结束" in state(m) and enabled("btnFile")(m), dialog=True)
     w.say("state: " + state(w.read()))
     w.press("CDlgMain", "btnFile")
