@@ -21,10 +21,14 @@ function(zev_add_test name)
   endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   add_test(NAME ${name} COMMAND ${name})
+  # QtTest's own watchdog (300 s a function) gets the test's limit, so that a
+  # long run on a loaded machine is bounded by the limit it was given, not by
+  # a smaller one hidden in the library.
+  math(EXPR zt_timeout_ms "${ZT_TIMEOUT} * 1000")
   set_tests_properties(${name} PROPERTIES
     LABELS ${ZT_LABEL}
     TIMEOUT ${ZT_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZEV_TEST_ARTIFACTS=${CMAKE_BINARY_DIR}/test-artifacts")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZEV_TEST_ARTIFACTS=${CMAKE_BINARY_DIR}/test-artifacts;QTEST_FUNCTION_TIMEOUT=${zt_timeout_ms}")
 endfunction()
 
 # zev_core_library(<name> SOURCES <files...> [DEPS <targets...>])

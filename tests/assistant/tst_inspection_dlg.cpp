@@ -84,7 +84,7 @@ private:
     template <typename T> T* Find(InspectionDlg& dlg, const char* name) { return dlg.findChild<T*>(name); }
 
     std::unique_ptr<TestRoot> m_root;
-    std::unique_ptr<CSkipSleepClock> m_clock;
+    std::unique_ptr<CPeerClock> m_clock;
     std::unique_ptr<CSimPlatform> m_sim;
     std::unique_ptr<CSimPlatformWifi> m_wifi;
     CRecordingRunner m_runner;
@@ -95,8 +95,11 @@ void TestInspectionDlg::init()
 {
     m_root.reset(new TestRoot);
     QVERIFY(m_root->IsValid());
-    // Faster time for the client's silence and reply windows.
-    m_clock.reset(new CSkipSleepClock(20));
+    // The client's silence and reply windows pass on a virtual clock, and
+    // only once the relay has answered all it was sent (or stays silent by
+    // its script): a loaded machine makes the test slower, never its verdict.
+    m_clock.reset(
+        new CPeerClock([this](int fd) { return !CPeerClock::Sending(fd) && m_sim && m_sim->Idle(); }));
     CClock::Set(m_clock.get());
     CCommandRunner::Set(&m_runner);
     m_sim.reset(new CSimPlatform(0));

@@ -55,6 +55,27 @@ int RequestSet(const QByteArray& buffered)
 
 } // namespace
 
+// The GPS line's receive window is seven minutes, polled every millisecond.
+// On a clock that counts each poll as one millisecond a silent receiver costs
+// millions of polls per window, and whether a thread ends within the test's
+// limit would hang on how fast the machine runs them. Here a pause passes as
+// at least 50 ms (Slept() still counts what was asked), so a window is a few
+// thousand polls; nothing these tests look at needs a finer step.
+class CCoarseSkipClock : public CSkipSleepClock
+{
+public:
+    void Sleep(int ms) override
+    {
+        CClockCalls::Guard in(m_calls);
+        CSkipSleepClock::Sleep(ms);
+        if (ms > 0 && ms < kStepMs)
+            m_skipped += kStepMs - ms;
+    }
+
+private:
+    static const int kStepMs = 50;
+};
+
 class TestGps : public QObject
 {
     Q_OBJECT
@@ -91,7 +112,7 @@ private:
 
 void TestGps::init()
 {
-    m_clock = new CSkipSleepClock;
+    m_clock = new CCoarseSkipClock;
     CClock::Set(m_clock);
     m_root.reset(new TestRoot);
     m_peer.reset(new CPtyPeer);

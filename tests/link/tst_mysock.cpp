@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include <cstring>
+#include <memory>
 
 #include <thread>
 #include <vector>
@@ -28,6 +29,35 @@ int Exchange(CMySock& sock, const QByteArray& request, QByteArray* reply, int ms
         *reply = (r == 1) ? Bytes(rx, rxLen) : QByteArray();
     return r;
 }
+
+// For the life of the object the server's script runs on a virtual clock: its
+// delay and gaps move the clock, and a wait counts as silence only once the
+// server is idle and no byte is on its way either way. Whether old input
+// "keeps coming" or "has stopped" is then decided by the script, not by how
+// quickly either thread gets to run.
+class PacedScript
+{
+public:
+    PacedScript(TestTcpServer& server, CClock* after)
+        : m_server(server), m_after(after), m_clock(std::make_shared<CPeerClock>([&server](int fd) {
+              return !CPeerClock::Sending(fd) && server.Idle();
+          }))
+    {
+        std::shared_ptr<CPeerClock> clock = m_clock;
+        m_server.SetPace([clock](int ms) { clock->Advance(ms); });
+        CClock::Set(m_clock.get());
+    }
+    ~PacedScript()
+    {
+        m_server.SetPace(nullptr);
+        CClock::Set(m_after);
+    }
+
+private:
+    TestTcpServer& m_server;
+    CClock* m_after;
+    std::shared_ptr<CPeerClock> m_clock;
+};
 
 } // namespace
 
@@ -611,6 +641,7 @@ void TestMySock::hostile_answerStillStreaming_isNotTheNextReply()
              << "A4";
     s.gapMs = 20;
     server.SetScript(s);
+    PacedScript paced(server, m_clock);
     CMySock sock;
     sock.SetIPAndPort("127.0.0.1", server.Port());
     QByteArray reply;
@@ -631,6 +662,7 @@ void TestMySock::hostile_staleInputThenSilence_noReply()
              << "A3";
     s.gapMs = 20;
     server.SetScript(s);
+    PacedScript paced(server, m_clock);
     CMySock sock;
     sock.SetIPAndPort("127.0.0.1", server.Port());
     QByteArray reply;
@@ -648,6 +680,7 @@ void TestMySock::hostile_oldInputKeepsComing_freshConnection()
         s.chunks << "FLOOD";
     s.gapMs = 20;
     server.SetScript(s);
+    PacedScript paced(server, m_clock);
     CMySock sock;
     sock.SetIPAndPort("127.0.0.1", server.Port());
     QByteArray reply;

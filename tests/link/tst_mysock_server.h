@@ -22,6 +22,10 @@
 #include <functional>
 #include <memory>
 
+#include <linux/sockios.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+
 class TestTcpServer
 {
 public:
@@ -109,6 +113,42 @@ public:
             m_object, [this]() { m_server->close(); }, Qt::BlockingQueuedConnection);
     }
 
+    // Pauses of the script (the delay and the gaps) are also told to pace,
+    // before the chunk they precede is written, so that a virtual clock
+    // moves with the script; each chunk is in the client's queue before the
+    // next pause is told.
+    void SetPace(const std::function<void(int ms)>& pace)
+    {
+        QMutexLocker locker(&m_mutex);
+        m_pace = pace;
+    }
+
+    // Nothing more comes from this server unless the client sends: no chunk
+    // is scheduled, no connection waits to be taken, and every connection has
+    // its input read and answered and its output taken by the client.
+    bool Idle()
+    {
+        bool idle = false;
+        QMetaObject::invokeMethod(
+            m_object,
+            [this, &idle]() {
+                if (m_scheduled > 0 || m_server->hasPendingConnections() ||
+                    Readable(m_server->socketDescriptor()))
+                    return;
+                for (QPointer<QTcpSocket>& s : m_clients) {
+                    if (!s || s->state() != QAbstractSocket::ConnectedState)
+                        continue;
+                    const int fd = static_cast<int>(s->socketDescriptor());
+                    if (s->bytesAvailable() > 0 || s->bytesToWrite() > 0 || Queued(fd, FIONREAD) ||
+                        Queued(fd, SIOCOUTQ))
+                        return;
+                }
+                idle = true;
+            },
+            Qt::BlockingQueuedConnection);
+        return idle;
+    }
+
     bool WaitReceived(int bytes, int ms) const
     {
         QElapsedTimer t;
@@ -134,6 +174,19 @@ public:
     }
 
 private:
+    static bool Readable(qintptr fd)
+    {
+        if (fd < 0)
+            return false;
+        pollfd p{static_cast<int>(fd), POLLIN, 0};
+        return ::poll(&p, 1, 0) > 0;
+    }
+    static bool Queued(int fd, unsigned long what)
+    {
+        int n = 0;
+        return fd >= 0 && ::ioctl(fd, what, &n) == 0 && n > 0;
+    }
+
     void Listen()
     {
         m_server = new QTcpServer;
@@ -183,13 +236,33 @@ private:
                 s->disconnectFromHost();
             return;
         }
-        QTimer::singleShot(delayMs, m_object, [this, s, script, index]() {
-            if (!s)
-                return;
-            s->write(script.chunks.at(index));
-            s->flush();
-            Answer(s, script, index + 1, script.gapMs);
+        ++m_scheduled;
+        QTimer::singleShot(delayMs, m_object, [this, s, script, index, delayMs]() {
+            std::function<void(int)> pace;
+            {
+                QMutexLocker locker(&m_mutex);
+                pace = m_pace;
+            }
+            if (s) {
+                if (pace && delayMs > 0)
+                    pace(delayMs);
+                s->write(script.chunks.at(index));
+                s->flush();
+                if (pace)
+                    WaitTaken(static_cast<int>(s->socketDescriptor()));
+                Answer(s, script, index + 1, script.gapMs);
+            }
+            --m_scheduled;
         });
+    }
+
+    // Until the client's side holds what was written (bounded far above need).
+    static void WaitTaken(int fd)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (Queued(fd, SIOCOUTQ) && t.elapsed() < 30000)
+            QThread::usleep(200);
     }
 
     QThread m_thread;
@@ -200,6 +273,8 @@ private:
     std::atomic<int> m_accepted{0};
     std::atomic<int> m_open{0};
     std::atomic<int> m_requests{0};
+    std::atomic<int> m_scheduled{0};
+    std::function<void(int)> m_pace;
     mutable QMutex m_mutex;
     QByteArray m_received;
     Script m_script;

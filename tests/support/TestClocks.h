@@ -15,7 +15,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
+
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 
 // Counts the calls in progress on a test clock. A worker thread can still be
 // inside one of its sleeps when a test lets the clock go: the clock's
@@ -135,6 +139,61 @@ public:
     }
 
 private:
+    CClockCalls m_calls;
+};
+
+// Virtual time for a test that talks to a peer in real time, where the
+// verdict must not hang on how fast either side runs. A wait on a descriptor
+// ends when it is ready, however long that takes in real time; it passes as a
+// timeout (and moves the clock by its length) only once the test's predicate
+// says nothing more can arrive (the peer is idle and nothing is in flight), or
+// after a real-time limit far beyond any load. Pauses move the clock at once;
+// a peer that paces its output on this clock moves it with Advance().
+class CPeerClock : public CManualClock
+{
+public:
+    using Quiet = std::function<bool(int fd)>;
+    explicit CPeerClock(Quiet quiet, const QDateTime& start = QDateTime::currentDateTime(),
+                        int limitMs = 30000)
+        : CManualClock(start), m_quiet(std::move(quiet)), m_limitMs(limitMs)
+    {
+    }
+    ~CPeerClock() override { m_calls.Retire(this); }
+
+    // Bytes the program wrote on the socket fd that the peer's side has not
+    // yet taken (sent but not acknowledged).
+    static bool Sending(int fd)
+    {
+        int n = 0;
+        return ::ioctl(fd, SIOCOUTQ, &n) == 0 && n > 0;
+    }
+
+    int WaitFd(int fd, short events, int ms, short* revents) override
+    {
+        CClockCalls::Guard in(m_calls);
+        int ready = CClock::WaitFd(fd, events, 0, revents);
+        if (ready != 0 || ms <= 0)
+            return ready;
+        QElapsedTimer real;
+        real.start();
+        for (;;) {
+            ready = CClock::WaitFd(fd, events, 2, revents);
+            if (ready != 0)
+                return ready;
+            if (real.elapsed() > m_limitMs || (m_quiet && m_quiet(fd)))
+                break;
+        }
+        // What arrived while the peer was asked is still taken.
+        ready = CClock::WaitFd(fd, events, 0, revents);
+        if (ready != 0)
+            return ready;
+        Advance(ms);
+        return 0;
+    }
+
+private:
+    Quiet m_quiet;
+    const int m_limitMs;
     CClockCalls m_calls;
 };
 

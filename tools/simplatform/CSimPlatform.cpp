@@ -10,8 +10,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <linux/sockios.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -586,13 +588,44 @@ void CSimPlatform::Serve()
         pollfd p{m_listen, POLLIN, 0};
         if (::poll(&p, 1, kPollMs) <= 0)
             continue;
+        m_working = true;
         const int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0)
+        if (fd < 0) {
+            m_working = false;
             continue;
+        }
         ++m_connections;
+        m_served = fd;
         ServeClient(fd);
+        m_served = -1;
         ::close(fd);
+        m_working = false;
     }
+}
+
+namespace {
+
+bool Readable(int fd)
+{
+    pollfd p{fd, POLLIN, 0};
+    return fd >= 0 && ::poll(&p, 1, 0) > 0;
+}
+
+} // namespace
+
+bool CSimPlatform::Idle() const
+{
+    // In this order: input not yet taken, then the serving thread at work,
+    // then its answer still on the way.
+    if (Readable(m_listen))
+        return false;
+    const int fd = m_served;
+    if (fd >= 0 && Readable(fd))
+        return false;
+    if (m_working)
+        return false;
+    int unacked = 0;
+    return fd < 0 || ::ioctl(fd, SIOCOUTQ, &unacked) != 0 || unacked == 0;
 }
 
 void CSimPlatform::ServeClient(int fd)
@@ -603,6 +636,7 @@ void CSimPlatform::ServeClient(int fd)
         pollfd p{fd, POLLIN, 0};
         const int r = ::poll(&p, 1, kPollMs);
         if (r > 0) {
+            m_working = true;
             char chunk[2048];
             const ssize_t n = ::recv(fd, chunk, sizeof(chunk), 0);
             if (n <= 0)
@@ -634,6 +668,8 @@ void CSimPlatform::ServeClient(int fd)
             if (!reply.isEmpty())
                 ::send(fd, reply.constData(), reply.size(), MSG_NOSIGNAL);
         }
+        // A bare body still waiting for its quiet gap is work in hand.
+        m_working = !buffered.isEmpty();
     }
 }
 

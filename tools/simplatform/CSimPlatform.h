@@ -166,6 +166,11 @@ public:
     int Connections() const { return m_connections.load(); }
     // Quiet gap that ends a bare body (real ms).
     void SetQuietMs(int ms) { m_quietMs = ms; }
+    // Nothing more comes from the platform unless the client sends: no
+    // connection waits to be taken, the one served has its input read and
+    // answered, and the client's side holds every answer. For test clocks
+    // that judge a silence by what the peer does, not by real time.
+    bool Idle() const;
 
 private:
     void Serve();
@@ -176,6 +181,8 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<int> m_connections{0};
     std::atomic<int> m_quietMs{30};
+    std::atomic<int> m_served{-1};
+    std::atomic<bool> m_working{false};
     std::thread m_thread;
 };
 
