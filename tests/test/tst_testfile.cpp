@@ -933,6 +933,25 @@ private slots:
         QVERIFY(QFile::exists(other));
     }
 
+    // The saver builds the bytes from the copy later, in its own thread:
+    // what changes after the copy (a reading appended, the metrology switch
+    // a file opened meanwhile sets) is not in them.
+    void save_bytesOfTheCopy_notOfLaterChanges()
+    {
+        CZEVExp e(0);
+        FillFixed(e);
+        gbJiLiang = true;
+        const CTestFileImage image = e.TakeFileImage();
+        const QByteArray whole = CZEVExp::FileBytes(image);
+        gbJiLiang = false;
+        {
+            QMutexLocker lock(&e.m_DataMutex);
+            e.m_Data.m_vecData.append(Data_Struct());
+        }
+        QCOMPARE(CZEVExp::FileBytes(image), whole);
+        QVERIFY(CZEVExp::FileBytes(e.TakeFileImage()) != whole);
+    }
+
     // A slow disk holding one file's write does not hold the others: the
     // writes wait only for those of the same file.
     void save_anotherFileUnderWay_notWaitedFor()
