@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <memory>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -22,11 +23,34 @@ std::atomic<int> g_faultStep{-1};
 std::atomic<bool> g_faultLeaveTemp{false};
 std::atomic<quint64> g_order{0};
 
-// One write at a time in the program, and the order of the last write of
-// each path; both under this lock.
-QMutex g_writeLock;
-QHash<QString, quint64> g_lastOrder;
+// One write at a time to each file, and the order of the last write done
+// to it. Only writes of the same file wait for each other: a save held up by
+// a slow disk does not stall a small settings file or another test's save.
+struct SFileLock
+{
+    QMutex mutex;
+    quint64 lastOrder = 0; // under mutex
+};
+
+QMutex g_tableLock; // g_files, g_beforeRename
+QHash<QString, std::shared_ptr<SFileLock>> g_files;
 std::function<void(const QString&)> g_beforeRename;
+
+std::shared_ptr<SFileLock> fileLock(const QString& path)
+{
+    const QString key = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QMutexLocker lock(&g_tableLock);
+    std::shared_ptr<SFileLock>& entry = g_files[key];
+    if (!entry)
+        entry = std::make_shared<SFileLock>();
+    return entry;
+}
+
+std::function<void(const QString&)> beforeRename()
+{
+    QMutexLocker lock(&g_tableLock);
+    return g_beforeRename;
+}
 
 bool faultAt(int step)
 {
@@ -44,7 +68,7 @@ void syncFolder(const QString& folder)
 }
 
 // Temporary files a killed program or a power cut left behind: with the
-// writes one at a time, none of them is in progress.
+// writes of a file one at a time, none of them is in progress.
 void removeStaleTemps(const QString& folder, const QString& fileName)
 {
     const QFileInfoList temps = QDir(folder).entryInfoList(
@@ -60,8 +84,9 @@ bool CAtomicWrite::Write(const QString& path, const QByteArray& body, const QByt
 {
     if (path.isEmpty() || marker.size() > body.size())
         return false;
-    CZevMutexLocker one(&g_writeLock);
-    if (order != 0 && order < g_lastOrder.value(path, 0))
+    const std::shared_ptr<SFileLock> file = fileLock(path);
+    CZevMutexLocker one(&file->mutex);
+    if (order != 0 && order < file->lastOrder)
         return true;
     const QFileInfo info(path);
     const QString folder = info.absolutePath();
@@ -109,8 +134,8 @@ bool CAtomicWrite::Write(const QString& path, const QByteArray& body, const QByt
     temp.close();
     if (faultAt(StepClose) || temp.error() != QFileDevice::NoError)
         return fail();
-    if (g_beforeRename)
-        g_beforeRename(path);
+    if (const std::function<void(const QString&)> hook = beforeRename())
+        hook(path);
     // rename(2) replaces the old file in one step; QFile::rename would refuse
     // an existing target and need a remove first, leaving a moment without one.
     if (faultAt(StepRename) ||
@@ -121,7 +146,7 @@ bool CAtomicWrite::Write(const QString& path, const QByteArray& body, const QByt
         syncFolder(folder);
     removeStaleTemps(folder, info.fileName());
     if (order != 0)
-        g_lastOrder.insert(path, order);
+        file->lastOrder = order;
     return true;
 }
 
@@ -132,7 +157,7 @@ quint64 CAtomicWrite::NextOrder()
 
 void CAtomicWrite::SetBeforeRename(std::function<void(const QString& path)> hook)
 {
-    CZevMutexLocker one(&g_writeLock);
+    QMutexLocker lock(&g_tableLock);
     g_beforeRename = std::move(hook);
 }
 

@@ -14,9 +14,10 @@
 // its first bytes, the last write before the file is closed (the test file
 // carries "BAD" until it is complete and "VKT" afterwards).
 //
-// Writes run one at a time in the whole program, so a temporary file of the
-// same name found after a successful write belongs to no write in progress:
-// it was left by a killed program or a power cut, and is removed.
+// Writes of the same file run one at a time (those of different files do
+// not wait for each other), so a temporary file of the same name found after
+// a successful write belongs to no write in progress: it was left by a killed
+// program or a power cut, and is removed.
 class CAtomicWrite
 {
 public:

@@ -45,6 +45,7 @@ struct CTestFileImage
     CExpPara para;
     int upData = -1;
     int upLog = -1;
+    bool jiLiang = false; // the metrology switch
     QVector<Data_Struct> readings;
     QVector<Log_Struct> log;
     quint64 order = 0;

@@ -598,7 +598,7 @@ void readSensors(CFileReader& r, CSetSensor& s, CExpPara& p)
 
 // The control box's parameters, the link, and the upload's identity and
 // progress, with 2 spare bytes.
-void writeControl(CByteWriter& w, const CExpPara& p, const CSetGPRS& g, int upData, int upLog)
+void writeControl(CByteWriter& w, const CExpPara& p, const CSetGPRS& g, int upData, int upLog, bool jiLiang)
 {
     w.Byte(p.m_nControlMode);
     for (float f : p.m_fRef)
@@ -608,7 +608,7 @@ void writeControl(CByteWriter& w, const CExpPara& p, const CSetGPRS& g, int upDa
     w.Float(p.m_fJiaSpeed);
     w.Float(p.m_fBuSpeed);
     w.Byte(p.m_nLinkType);
-    w.Byte(gbJiLiang ? 1 : 0);
+    w.Byte(jiLiang ? 1 : 0);
     w.Byte(g.m_nProtocol);
     w.Text(g.m_strDeviceNo, 20);
     w.Text(g.m_strSerialNo, 20);
@@ -839,6 +839,7 @@ CTestFileImage CZEVExp::TakeFileImage()
     image.para = m_ExpPara;
     image.upData = m_nUpData;
     image.upLog = m_nUpLog;
+    image.jiLiang = gbJiLiang;
     // A copy under the data lock (shared until the acquisition thread next
     // appends); its order is taken there too, so that a later copy always
     // holds the newer readings.
@@ -861,7 +862,7 @@ QByteArray CZEVExp::FileBytes(const CTestFileImage& image)
     writeConversion(w, image.data.m_conv);
     writeStandardAndModes(w, image.data, image.in.m_nExpType);
     writeSensors(w, image.sensor, image.para);
-    writeControl(w, image.para, image.gprs, image.upData, image.upLog);
+    writeControl(w, image.para, image.gprs, image.upData, image.upLog, image.jiLiang);
     writeReadings(w, data, image.sensor);
     writeLog(w, log);
     return w.Bytes();

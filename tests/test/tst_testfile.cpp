@@ -8,10 +8,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSemaphore>
 #include <QtTest>
 
 #include <cstring>
 #include <limits>
+#include <thread>
 
 #include <signal.h>
 #include <sys/time.h>
@@ -924,11 +926,65 @@ private slots:
         QVERIFY(::utimes(QFile::encodeName(stale).constData(), tv) == 0);
         QVERIFY(::utimes(QFile::encodeName(other).constData(), tv) == 0);
         QCOMPARE(e.SaveFile(path), 0);
-        // Writes run one at a time: a temporary file of this name, old or
-        // young, belongs to no write in progress.
+        // Writes of a file run one at a time: a temporary file of this name, old
+        // or young, belongs to no write in progress.
         QVERIFY(!QFile::exists(stale));
         QVERIFY(!QFile::exists(fresh));
         QVERIFY(QFile::exists(other));
+    }
+
+    // The saver builds the bytes from the copy later, in its own thread:
+    // what changes after the copy (a reading appended, the metrology switch
+    // a file opened meanwhile sets) is not in them.
+    void save_bytesOfTheCopy_notOfLaterChanges()
+    {
+        CZEVExp e(0);
+        FillFixed(e);
+        gbJiLiang = true;
+        const CTestFileImage image = e.TakeFileImage();
+        const QByteArray whole = CZEVExp::FileBytes(image);
+        gbJiLiang = false;
+        {
+            QMutexLocker lock(&e.m_DataMutex);
+            e.m_Data.m_vecData.append(Data_Struct());
+        }
+        QCOMPARE(CZEVExp::FileBytes(image), whole);
+        QVERIFY(CZEVExp::FileBytes(e.TakeFileImage()) != whole);
+    }
+
+    // A slow disk holding one file's write does not hold the others: the
+    // writes wait only for those of the same file.
+    void save_anotherFileUnderWay_notWaitedFor()
+    {
+        const QString held = m_root->AppDir() + QStringLiteral("/held.bin");
+        const QString other = m_root->AppDir() + QStringLiteral("/other.bin");
+        QSemaphore inside;
+        QSemaphore go;
+        CAtomicWrite::SetBeforeRename([&](const QString& path) {
+            if (path == held) {
+                inside.release();
+                go.acquire();
+            }
+        });
+        bool heldOk = false;
+        std::thread slow([&] { heldOk = CAtomicWrite::Write(held, QByteArray(4096, 'h')); });
+        QVERIFY(inside.tryAcquire(1, 60 * 1000));
+        QSemaphore done;
+        bool otherOk = false;
+        std::thread quick([&] {
+            otherOk = CAtomicWrite::Write(other, QByteArrayLiteral("other"));
+            done.release();
+        });
+        const bool notHeld = done.tryAcquire(1, 60 * 1000);
+        go.release();
+        slow.join();
+        quick.join();
+        CAtomicWrite::SetBeforeRename(nullptr);
+        QVERIFY(notHeld);
+        QVERIFY(otherOk);
+        QVERIFY(heldOk);
+        QCOMPARE(ReadAll(other), QByteArrayLiteral("other"));
+        QCOMPARE(ReadAll(held), QByteArray(4096, 'h'));
     }
 
     void powerCut_writeFailsAtEachStep_previousSaveReadable_data()
