@@ -23,6 +23,7 @@
 #include "QueryThread.h"
 
 #include <QMutexLocker>
+#include <QScopeGuard>
 
 #include <cstdio>
 
@@ -114,15 +115,21 @@ void CDlgMain::UpdateShowView()
     CZEVExp* exp = ShownExp();
     if (!exp)
         return;
+    // A shared copy, read only (at(): no detach) and let go under the lock,
+    // before the acquisition thread may rewrite the readings in place.
     QVector<Data_Struct> data;
     {
         QMutexLocker lock(&exp->m_DataMutex);
         data = exp->m_Data.m_vecData;
     }
+    const auto release = qScopeGuard([&data, exp]() {
+        QMutexLocker lock(&exp->m_DataMutex);
+        data = QVector<Data_Struct>();
+    });
     const int n = data.size();
     if (n == 0)
         return;
-    const Data_Struct& live = data[n - 1];
+    const Data_Struct& live = data.at(n - 1);
     const CSetData& plan = exp->m_SetData;
     const int d = plan.m_nDecimals;
 
@@ -147,7 +154,7 @@ void CDlgMain::UpdateShowView()
     if (n - 1 < 1) {
         ui->lbTime1->setText(tr("上次记录时间："));
     } else {
-        QString time = data[n - 2].strTime;
+        QString time = data.at(n - 2).strTime;
         if (time.size() >= 19)
             time = time.mid(11);
         ui->lbTime1->setText(tr("上次记录时间：%1").arg(time));
@@ -197,7 +204,7 @@ void CDlgMain::UpdateShowView()
         }
         earlier = qBound(0, earlier, n - 1);
     }
-    const Data_Struct& then = data[earlier];
+    const Data_Struct& then = data.at(earlier);
     double sumNow = 0;
     double sumThen = 0;
     int used = 0;

@@ -73,8 +73,42 @@ double RotationDegrees(double difference, double gaugeGap)
 
 // What the three tables are filled from: implicitly shared copies taken under
 // the test's data lock, so the walk and the painting run without holding it.
+// They are let go under the lock too: the acquisition thread rewrites a table
+// in place once it sees it unshared, and only the lock orders the reads made
+// here before that rewrite.
 struct CDataSnapshot
 {
+    explicit CDataSnapshot(CZEVExp* exp) : m_pExp(exp)
+    {
+        QMutexLocker lock(&exp->m_DataMutex);
+        const CData& d = exp->m_Data;
+        raw = d.m_vecData;
+        x1 = d.m_vecXtable;
+        x2 = d.m_vecXtable2;
+        x3 = d.m_vecXtable3;
+        z1 = d.m_vecZtable;
+        z2 = d.m_vecZtable2;
+        cz1 = d.m_vecCZtable;
+        cz2 = d.m_vecCZtable2;
+        log = d.m_vecLog;
+    }
+    ~CDataSnapshot()
+    {
+        QMutexLocker lock(&m_pExp->m_DataMutex);
+        raw = {};
+        x1 = {};
+        x2 = {};
+        x3 = {};
+        z1 = {};
+        z2 = {};
+        cz1 = {};
+        cz2 = {};
+        log = {};
+    }
+    CDataSnapshot(const CDataSnapshot&) = delete;
+    CDataSnapshot& operator=(const CDataSnapshot&) = delete;
+
+    CZEVExp* const m_pExp;
     QVector<Data_Struct> raw;
     QVector<Xtable_Struct> x1;
     QVector<Xtable_Struct> x2;
@@ -85,23 +119,6 @@ struct CDataSnapshot
     QVector<CZtable_Struct> cz2;
     QVector<Log_Struct> log;
 };
-
-CDataSnapshot TakeSnapshot(CZEVExp* exp)
-{
-    CDataSnapshot s;
-    QMutexLocker lock(&exp->m_DataMutex);
-    const CData& d = exp->m_Data;
-    s.raw = d.m_vecData;
-    s.x1 = d.m_vecXtable;
-    s.x2 = d.m_vecXtable2;
-    s.x3 = d.m_vecXtable3;
-    s.z1 = d.m_vecZtable;
-    s.z2 = d.m_vecZtable2;
-    s.cz1 = d.m_vecCZtable;
-    s.cz2 = d.m_vecCZtable2;
-    s.log = d.m_vecLog;
-    return s;
-}
 
 // Blank rows under the data, so that the table pages along as rows arrive:
 // one page filled while the data is shorter, then six more rows and a jump to
@@ -613,7 +630,7 @@ void CDlgMain::UpdateDataToView(int id, bool force)
 
     // The tables are read under the data lock into shared copies; nothing is
     // painted while the acquisition thread waits for the lock.
-    const CDataSnapshot data = TakeSnapshot(exp);
+    const CDataSnapshot data(exp);
     if (data.raw.isEmpty())
         return;
     const bool hideZero = exp->IsHideZero() == 1;

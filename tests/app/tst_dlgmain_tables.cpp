@@ -19,7 +19,11 @@
 #include <QMutexLocker>
 #include <QtTest>
 
+#include <algorithm>
+#include <atomic>
+#include <iterator>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -103,6 +107,7 @@ private slots:
     void detailCells_lostGaugeMarked();
     void detailCells_resumedTwoGroupShowsStoredValuesOnNewestRow();
     void detailPaging_pageOf15();
+    void detailCells_readingsArrivingMeanwhile_showsEveryRecord();
     void detailPaging_closedTest_scrollsOnce();
     void otherTest_changesNoWidget();
 
@@ -636,6 +641,48 @@ void TestDlgMainTables::detailCells_resumedTwoGroupShowsStoredValuesOnNewestRow(
     t->m_bUseStore = false;
     Show(0);
     QCOMPARE(Cell(Detail(), 2, 7), QStringLiteral("4.00"));
+}
+
+// The acquisition thread adds readings under the data lock while the window
+// fills its tables from its copies of them; the copies are let go under the
+// lock too (a run under ThreadSanitizer sees the rewrite of a table that was
+// still being read otherwise).
+void TestDlgMainTables::detailCells_readingsArrivingMeanwhile_showsEveryRecord()
+{
+    Setup(0, {0});
+    CZEVExp* t = Shown();
+    const int count = 200;
+    std::atomic<bool> done{false};
+    std::atomic<int> shown{0};
+    // One reading after each filling of the tables, so that the two meet.
+    std::thread writer([t, &done, &shown]() {
+        bool exist[16];
+        std::fill(std::begin(exist), std::end(exist), true);
+        for (int i = 0; i < count; ++i) {
+            while (shown.load() <= i)
+                std::this_thread::yield();
+            t->fnAddDataBoth(exist, Reading(100, i), true);
+        }
+        done.store(true);
+    });
+    while (!done.load()) {
+        Show(0);
+        ++shown;
+    }
+    writer.join();
+    Show(0);
+    // Every record but the live row, at its minute into the level.
+    QStringList expected;
+    {
+        QMutexLocker lock(&t->m_DataMutex);
+        const QVector<Data_Struct>& raw = t->m_Data.m_vecData;
+        QVERIFY(raw.size() > count / 2);
+        for (int i = 0; i + 1 < raw.size(); ++i)
+            expected << QString::number(CData::Minutes(raw[0].strTime, raw[i].strTime));
+    }
+    for (int row = 1; row <= expected.size(); ++row)
+        QVERIFY2(Cell(Detail(), row, Col(3)) == expected[row - 1],
+                 qPrintable(QStringLiteral("row %1: %2").arg(row).arg(Cell(Detail(), row, Col(3)))));
 }
 
 void TestDlgMainTables::detailPaging_pageOf15()

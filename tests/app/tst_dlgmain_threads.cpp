@@ -96,8 +96,6 @@ private:
 
 void TestDlgMainThreads::initTestCase()
 {
-    // The program's one warning player, as main() would have it.
-    m_pPlayer = new WarnThread(nullptr);
     gPrevious = qInstallMessageHandler(Collect);
 }
 
@@ -111,12 +109,20 @@ void TestDlgMainThreads::init()
 void TestDlgMainThreads::cleanup()
 {
     DestroyWindow();
+    // The player outlives the window but sleeps on the harness's clock: it
+    // ends before that clock goes.
+    delete m_pPlayer;
+    m_pPlayer = nullptr;
+    m_pWarnThread = nullptr;
     m_harness.reset();
     QVERIFY2(!gMessages.join('\n').contains("Destroyed while thread"), qPrintable(gMessages.join('\n')));
 }
 
 void TestDlgMainThreads::Build(QueryThread* slot2Thread)
 {
+    // The program's one warning player, as main() would have it.
+    if (!m_pPlayer)
+        m_pPlayer = new WarnThread(nullptr);
     m_pWarnThread = m_pPlayer;
     CAcqHarness::Options options;
     options.tests = 0;

@@ -19,8 +19,10 @@
 #include <QTimer>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 #include <linux/sockios.h>
 #include <poll.h>
@@ -39,30 +41,32 @@ public:
         bool closeOnRequest = false; // close instead of answering
     };
 
+    // Nothing is posted into the server's thread from outside, nor its loop
+    // woken from here: the owner's calls go through Run, which the thread
+    // takes up on its own timer, and it ends itself.
     TestTcpServer()
     {
-        m_thread.start();
+        // Made and moved before the thread starts, which the thread then sees.
         m_object = new QObject;
         m_object->moveToThread(&m_thread);
-        QMetaObject::invokeMethod(
-            m_object, [this]() { Listen(); }, Qt::BlockingQueuedConnection);
+        QObject::connect(
+            &m_thread, &QThread::started, m_object, [this]() { Listen(); }, Qt::DirectConnection);
+        m_thread.start();
+        Run([]() {}); // listening
     }
 
     ~TestTcpServer()
     {
-        QMetaObject::invokeMethod(
-            m_object,
-            [this]() {
-                delete m_server;
-                m_server = nullptr;
-                delete m_object;
-            },
-            Qt::BlockingQueuedConnection);
-        m_thread.quit();
+        Run([this]() {
+            delete m_server;
+            m_server = nullptr;
+            m_object->deleteLater();
+            QThread::currentThread()->quit();
+        });
         m_thread.wait();
     }
 
-    quint16 Port() const { return m_port; }
+    quint16 Port() const { return m_port.load(); }
     int Accepted() const { return m_accepted.load(); }
     int Requests() const { return m_requests.load(); }
     // Connections still open on the server's side.
@@ -96,21 +100,17 @@ public:
     // The server closes every open connection now.
     void CloseClients()
     {
-        QMetaObject::invokeMethod(
-            m_object,
-            [this]() {
-                for (QPointer<QTcpSocket>& s : m_clients)
-                    if (s)
-                        s->disconnectFromHost();
-            },
-            Qt::BlockingQueuedConnection);
+        Run([this]() {
+            for (QPointer<QTcpSocket>& s : m_clients)
+                if (s)
+                    s->disconnectFromHost();
+        });
     }
 
     // Stops listening: later connection attempts are refused.
     void StopListening()
     {
-        QMetaObject::invokeMethod(
-            m_object, [this]() { m_server->close(); }, Qt::BlockingQueuedConnection);
+        Run([this]() { m_server->close(); });
     }
 
     // Pauses of the script (the delay and the gaps) are also told to pace,
@@ -129,23 +129,20 @@ public:
     bool Idle()
     {
         bool idle = false;
-        QMetaObject::invokeMethod(
-            m_object,
-            [this, &idle]() {
-                if (m_scheduled > 0 || m_server->hasPendingConnections() ||
-                    Readable(m_server->socketDescriptor()))
+        Run([this, &idle]() {
+            if (m_scheduled > 0 || m_server->hasPendingConnections() ||
+                Readable(m_server->socketDescriptor()))
+                return;
+            for (QPointer<QTcpSocket>& s : m_clients) {
+                if (!s || s->state() != QAbstractSocket::ConnectedState)
+                    continue;
+                const int fd = static_cast<int>(s->socketDescriptor());
+                if (s->bytesAvailable() > 0 || s->bytesToWrite() > 0 || Queued(fd, FIONREAD) ||
+                    Queued(fd, SIOCOUTQ))
                     return;
-                for (QPointer<QTcpSocket>& s : m_clients) {
-                    if (!s || s->state() != QAbstractSocket::ConnectedState)
-                        continue;
-                    const int fd = static_cast<int>(s->socketDescriptor());
-                    if (s->bytesAvailable() > 0 || s->bytesToWrite() > 0 || Queued(fd, FIONREAD) ||
-                        Queued(fd, SIOCOUTQ))
-                        return;
-                }
-                idle = true;
-            },
-            Qt::BlockingQueuedConnection);
+            }
+            idle = true;
+        });
         return idle;
     }
 
@@ -187,6 +184,35 @@ private:
         return fd >= 0 && ::ioctl(fd, what, &n) == 0 && n > 0;
     }
 
+    // Runs fn on the server's thread and returns when it has run.
+    void Run(std::function<void()> fn)
+    {
+        // One call at a time: the clock's idle check and the test's own calls
+        // may come from different threads.
+        std::lock_guard<std::mutex> caller(m_runMutex);
+        std::unique_lock<std::mutex> lock(m_callMutex);
+        m_call = std::move(fn);
+        m_callDone = false;
+        m_callCv.wait(lock, [this]() { return m_callDone; });
+    }
+
+    void TakeCall()
+    {
+        std::function<void()> fn;
+        {
+            std::lock_guard<std::mutex> lock(m_callMutex);
+            fn.swap(m_call);
+        }
+        if (!fn)
+            return;
+        fn();
+        {
+            std::lock_guard<std::mutex> lock(m_callMutex);
+            m_callDone = true;
+        }
+        m_callCv.notify_all();
+    }
+
     void Listen()
     {
         m_server = new QTcpServer;
@@ -196,6 +222,9 @@ private:
         });
         m_server->listen(QHostAddress(QHostAddress::LocalHost), 0);
         m_port = m_server->serverPort();
+        auto* poll = new QTimer(m_object);
+        QObject::connect(poll, &QTimer::timeout, m_object, [this]() { TakeCall(); });
+        poll->start(5);
     }
 
     void Accept(QTcpSocket* s)
@@ -269,12 +298,17 @@ private:
     QObject* m_object = nullptr;
     QTcpServer* m_server = nullptr;
     QList<QPointer<QTcpSocket>> m_clients;
-    quint16 m_port = 0;
+    std::atomic<quint16> m_port{0};
     std::atomic<int> m_accepted{0};
     std::atomic<int> m_open{0};
     std::atomic<int> m_requests{0};
     std::atomic<int> m_scheduled{0};
     std::function<void(int)> m_pace;
+    std::mutex m_runMutex;
+    std::mutex m_callMutex;
+    std::condition_variable m_callCv;
+    std::function<void()> m_call;
+    bool m_callDone = false;
     mutable QMutex m_mutex;
     QByteArray m_received;
     Script m_script;

@@ -33,10 +33,12 @@ public:
         QMutexLocker lock(&m_mutex);
         m_events << QStringLiteral("%1@%2").arg(text).arg(ZevMsecs() - m_start);
     }
+    // A copy of its own: a shared one would be let go outside the lock while
+    // the player appends in place.
     QStringList Events()
     {
         QMutexLocker lock(&m_mutex);
-        return m_events;
+        return QStringList(m_events.cbegin(), m_events.cend());
     }
     void Reset()
     {
