@@ -16,7 +16,6 @@
 #include "CZEVExp.h"
 
 #include <QCursor>
-#include <QHash>
 #include <QMutexLocker>
 #include <QtMath>
 
@@ -196,87 +195,182 @@ int ReadingOfRow(const QVector<Data_Struct>& raw, int row, bool hideZero)
     return row - 1;
 }
 
-// A 64-bit digest of what a table row is made from.
-class CRowDigest
+// The detail walk: every reading in order, with the shading of its level,
+// its minutes into the level and the first readings of levels left out where
+// the test hides them, writing the rows the table keeps. Returns how many
+// readings were left out.
+int WriteDetailRows(CMyTable* detail, CZEVExp* exp, const CDataSnapshot& data)
 {
-public:
-    explicit CRowDigest(quint64 seed = 0) : m_a(uint(seed)), m_b(uint(seed >> 32) ^ 0x9e3779b9u) {}
-    void Bytes(const void* p, size_t n)
-    {
-        m_a = qHashBits(p, n, m_a);
-        m_b = qHashBits(p, n, m_b * 31u + 7u);
+    int a = 0;
+    int b = 0;
+    const bool twoGroup = exp->JudgeSensorUp(a, b) == 1;
+    const bool cyclic = exp->JudgeCycle() == 1;
+    int top = 0;
+    const bool withTop = exp->JudgeSenSorTop(top) == 1;
+    const int n = DetailGauges();
+    const int fields = DetailFields();
+    const int* order = gCtrlInfo.m_iColOrder;
+    const int kind = exp->m_SetInit.m_nExpType;
+    const CSetSensor& sensor = exp->m_SetSensor;
+    const bool hideZero = exp->IsHideZero() == 1;
+    const int dec = exp->m_SetData.m_nDecimals;
+    int maxRow = 0;
+    const int count = data.raw.size();
+    int h = 0;
+    if (!data.x1.isEmpty()) {
+        const bool horizontal = kind == 10;
+        const bool jiangXi = twoGroup && IsJiangXiBalanced(exp);
+        const int* load = exp->m_SetData.m_nJiaZaiTime;
+        const int* unload = exp->m_SetData.m_nXieZaiTime;
+        bool loading = true;
+        bool shade = false;
+        int cycle = 0;
+        float cycleBase = data.raw[0].fKongZai;
+        int m = 0;
+        int levelStart = 0;
+        bool hide = false;
+        bool keep = false;
+        QVector<QString> text(fields);
+        for (int i = 0, r = 2; r <= count + 1 && r <= data.x1.size() + 1; ++i, ++r) {
+            const Data_Struct& reading = data.raw[i];
+            // The newest reading that has not yet become a record of its own.
+            if (r == data.x1.size() + 1 && r > 3 && data.x1.size() > 1 &&
+                reading.strTime == data.raw[i - 1].strTime)
+                break;
+            const float level = reading.fKongZai;
+            const bool last = i == count - 1;
+            bool newLevel = false;
+            if (i == 0 || level - data.raw[i - 1].fKongZai > 0.1f) {
+                newLevel = true;
+                shade = !shade;
+                hide = false;
+                keep = false;
+                if (hideZero && !(i == 0 && level < 0.001f)) {
+                    if (last) {
+                        keep = true;
+                    } else {
+                        ++h;
+                        hide = true;
+                    }
+                }
+                if (cyclic) {
+                    if (level > cycleBase + 0.1f) {
+                        cycleBase = level;
+                        cycle = 1;
+                    } else {
+                        ++cycle;
+                    }
+                }
+                loading = true;
+            } else if (data.raw[i - 1].fKongZai - level > 0.1f) {
+                newLevel = true;
+                shade = !shade;
+                hide = false;
+                keep = false;
+                if (hideZero && level >= 0.00001f) {
+                    if (last) {
+                        keep = true;
+                    } else {
+                        ++h;
+                        hide = true;
+                    }
+                }
+                loading = false;
+            } else {
+                hide = false;
+                keep = false;
+            }
+
+            // Minutes into the level.
+            if (kind == 10 && exp->m_SetData.m_nCycleMode == 0) {
+                if (newLevel)
+                    m = 0;
+                else
+                    m += loading ? load[0] : load[1];
+            } else if (newLevel) {
+                m = keep ? (loading ? load[0] : unload[0]) : 0;
+                levelStart = i;
+            } else {
+                // From the level's first reading to this one, as the
+                // summary counts the level: a timed record lands on its
+                // schedule time, a forced or late one and the live row
+                // show when they were taken.
+                m = qMax(0, CData::Minutes(data.raw[levelStart].strTime, reading.strTime));
+            }
+
+            if (hide && !keep)
+                continue;
+            const int row = qMax(1, r - 1 - h);
+            const int bg = loading ? (shade ? 0 : 1) : (shade ? 2 : 3);
+            const int pen = loading ? 0 : 1;
+            maxRow = qMax(maxRow, row);
+            // Rows the table does not keep are only counted.
+            if (!detail->HoldsRow(row))
+                continue;
+            const bool stored = twoGroup && last && exp->m_bRecover && exp->m_bUseStore;
+            for (QString& s : text)
+                s.clear();
+            text[0] = LoadText(exp, cyclic ? cycleBase : level);
+            text[1] = QStringLiteral("%1").arg(cycle) + (loading ? QStringLiteral("↑") : QStringLiteral("↓"));
+            text[2] = reading.strTime.size() < 19 ? reading.strTime : reading.strTime.mid(11);
+            text[3] = QString::number(m);
+            text[4] = LoadText(exp, reading.fHeZai);
+            text[5] = Fixed(reading.fYouYa, 2);
+            if (!twoGroup)
+                for (int c = 0; c < n; ++c)
+                    text[6 + c] = Fixed(reading.fWeiYi[c], dec);
+            const QVector<Xtable_Struct>& main = (twoGroup && horizontal) ? data.x2 : data.x1;
+            if (i < main.size()) {
+                text[n + 6] = Fixed(main[i].fBenCi + 0.0001, dec);
+                text[n + 7] = Fixed(main[i].fLeiJi + 0.0001, dec);
+                text[n + 8] = Fixed(main[i].fBenJi + 0.0001, dec);
+            }
+            if (twoGroup && !data.x2.isEmpty()) {
+                const QVector<Xtable_Struct>& other = horizontal ? data.x1 : data.x2;
+                if (i < other.size()) {
+                    Xtable_Struct v = other[i];
+                    if (jiangXi && i < data.x1.size()) {
+                        v.fLeiJi = data.x2[i].fLeiJi - data.x1[i].fLeiJi;
+                        v.fBenJi = data.x2[i].fBenJi - data.x1[i].fBenJi;
+                    }
+                    text[n + 9] = Fixed(v.fBenCi + 0.0001, dec);
+                    text[n + 10] = Fixed(v.fLeiJi + 0.0001, dec);
+                    text[n + 11] = Fixed(v.fBenJi + 0.0001, dec);
+                }
+            }
+            if (withTop) {
+                if (data.x3.isEmpty()) {
+                    text[n + 12] = QStringLiteral("0.0");
+                } else if (i < data.x3.size()) {
+                    text[n + 12] = Fixed(data.x3[i].fBenCi + 0.0001, dec);
+                    text[n + 13] = Fixed(data.x3[i].fLeiJi + 0.0001, dec);
+                    text[n + 14] = Fixed(data.x3[i].fBenJi + 0.0001, dec);
+                }
+            }
+            for (int k = 0; k < fields; ++k) {
+                if (!order[k] || (twoGroup && k >= 6 && k < 6 + n))
+                    continue;
+                detail->SetTextData(row, order[k], text[k], bg, pen);
+            }
+            if (twoGroup) {
+                auto gauge = [&](int c) {
+                    if (!sensor.m_bUsed[c] || !order[6 + c])
+                        return;
+                    const float v = stored ? exp->m_fStoreValue[c] : reading.fWeiYi[c];
+                    detail->SetTextData(row, order[6 + c], Fixed(v, dec), bg, pen);
+                };
+                for (int group : {0, 1, 2}) {
+                    if (group == 2 && !withTop)
+                        break;
+                    for (int c = 0; c < n; ++c)
+                        if (sensor.m_nYongTu[c] == group)
+                            gauge(c);
+                }
+            }
+        }
     }
-    template <class T> void Add(const T& value) { Bytes(&value, sizeof value); }
-    void Add(const QString& text)
-    {
-        Add(text.size());
-        Bytes(text.constData(), size_t(text.size()) * sizeof(QChar));
-    }
-    void Add(const Xtable_Struct& x)
-    {
-        Add(x.fBenCi);
-        Add(x.fLeiJi);
-        Add(x.fBenJi);
-    }
-    quint64 Value() const { return (quint64(m_a) << 32) | m_b; }
-
-private:
-    uint m_a;
-    uint m_b;
-};
-
-// What the detail table was last given per row: the digest of the row's
-// sources and a shared copy of the texts written. The table is rewritten
-// after every reading, and formatting every cell of 10 000 rows costs more
-// than a frame; a row whose sources and table texts are as they were left
-// is skipped.
-struct CWrittenRow
-{
-    quint64 key = 0;
-    QByteArray texts; // the table's block of the row, shared
-};
-
-QHash<const CMyTable*, QVector<CWrittenRow>>& WrittenRows()
-{
-    static QHash<const CMyTable*, QVector<CWrittenRow>> rows;
-    return rows;
-}
-
-// The table's record, made on first use and gone with the table.
-QVector<CWrittenRow>& WrittenRows(CMyTable* table)
-{
-    QHash<const CMyTable*, QVector<CWrittenRow>>& all = WrittenRows();
-    auto it = all.find(table);
-    if (it == all.end()) {
-        QObject::connect(table, &QObject::destroyed, [table] { WrittenRows().remove(table); });
-        it = all.insert(table, QVector<CWrittenRow>());
-    }
-    return it.value();
-}
-
-// The table's row still shows what key made of it.
-bool RowUnchanged(CMyTable* table, int row, quint64 key, int bg, int pen)
-{
-    const QVector<CWrittenRow>& rows = WrittenRows(table);
-    if (row < 1 || row > rows.size() || row > table->RowCount())
-        return false;
-    const CWrittenRow& written = rows[row - 1];
-    if (written.key != key || table->RowBgColor(row) != bg || table->RowTextColor(row) != pen)
-        return false;
-    // A block still shared compares at once; one written since by anyone
-    // else is compared byte by byte.
-    return table->RowHolds(row, written.texts);
-}
-
-void RememberRow(CMyTable* table, int row, quint64 key)
-{
-    if (row < 1 || row > table->RowCount())
-        return;
-    QVector<CWrittenRow>& rows = WrittenRows(table);
-    if (rows.size() < row)
-        rows.resize(row);
-    rows[row - 1].key = key;
-    rows[row - 1].texts = table->RowBlock(row);
+    detail->ExtendRows(maxRow);
+    return h;
 }
 
 } // namespace
@@ -337,6 +431,16 @@ void CDlgMain::InitXTable()
 
     t->ClearData();
     t->ClearHead();
+    // Ten thousand readings are hundreds of pages: the table keeps the texts
+    // of the page it shows and has the walk write the rows it pages to.
+    t->SetRowSource([this, t](int, int) {
+        CZEVExp* shown = ShownExp();
+        if (!shown)
+            return;
+        const CDataSnapshot data = TakeSnapshot(shown);
+        if (!data.raw.isEmpty())
+            WriteDetailRows(t, shown, data);
+    });
     t->m_bDoubleClick = gCtrlInfo.m_bAllowShown;
     StyleTable(t, exp->m_SetDisplay);
     t->m_nWideCol = 2;
@@ -603,10 +707,7 @@ void CDlgMain::UpdateDataToView(int id, bool force)
     int b = 0;
     const bool twoGroup = exp->JudgeSensorUp(a, b) == 1;
     const bool cyclic = exp->JudgeCycle() == 1;
-    int top = 0;
-    const bool withTop = exp->JudgeSenSorTop(top) == 1;
     const int n = DetailGauges();
-    const int fields = DetailFields();
     const int* order = gCtrlInfo.m_iColOrder;
     const int kind = exp->m_SetInit.m_nExpType;
     const CSetSensor& sensor = exp->m_SetSensor;
@@ -633,196 +734,14 @@ void CDlgMain::UpdateDataToView(int id, bool force)
     const CDataSnapshot data(exp);
     if (data.raw.isEmpty())
         return;
-    const bool hideZero = exp->IsHideZero() == 1;
     const int dec = exp->m_SetData.m_nDecimals;
     const bool closed = exp->m_ThreadStates.GetState(CThreadStates::KIND_EXP) == 263;
 
     QWidget* painted = nullptr;
     if (m_iTableTab == 0) {
         painted = detail;
-        const int count = data.raw.size();
-        int h = 0;
-        if (!data.x1.isEmpty()) {
-            const bool horizontal = kind == 10;
-            const bool jiangXi = twoGroup && IsJiangXiBalanced(exp);
-            const int* load = exp->m_SetData.m_nJiaZaiTime;
-            const int* unload = exp->m_SetData.m_nXieZaiTime;
-            bool loading = true;
-            bool shade = false;
-            int cycle = 0;
-            float cycleBase = data.raw[0].fKongZai;
-            int m = 0;
-            int levelStart = 0;
-            bool hide = false;
-            bool keep = false;
-            QVector<QString> text(fields);
-            CRowDigest setup;
-            setup.Add(exp);
-            for (int v : {n, fields, dec, kind, int(twoGroup), int(cyclic), int(withTop), int(jiangXi),
-                          int(hideZero), int(exp->m_SetData.m_bKPa), int(data.x3.isEmpty())})
-                setup.Add(v);
-            setup.Add(exp->m_SetInit.m_fArea);
-            setup.Bytes(order, sizeof(int) * size_t(fields));
-            for (int c = 0; c < n; ++c) {
-                setup.Add(sensor.m_bUsed[c]);
-                setup.Add(sensor.m_nYongTu[c]);
-            }
-            for (int i = 0, r = 2; r <= count + 1 && r <= data.x1.size() + 1; ++i, ++r) {
-                const Data_Struct& reading = data.raw[i];
-                // The newest reading that has not yet become a record of its own.
-                if (r == data.x1.size() + 1 && r > 3 && data.x1.size() > 1 &&
-                    reading.strTime == data.raw[i - 1].strTime)
-                    break;
-                const float level = reading.fKongZai;
-                const bool last = i == count - 1;
-                bool newLevel = false;
-                if (i == 0 || level - data.raw[i - 1].fKongZai > 0.1f) {
-                    newLevel = true;
-                    shade = !shade;
-                    hide = false;
-                    keep = false;
-                    if (hideZero && !(i == 0 && level < 0.001f)) {
-                        if (last) {
-                            keep = true;
-                        } else {
-                            ++h;
-                            hide = true;
-                        }
-                    }
-                    if (cyclic) {
-                        if (level > cycleBase + 0.1f) {
-                            cycleBase = level;
-                            cycle = 1;
-                        } else {
-                            ++cycle;
-                        }
-                    }
-                    loading = true;
-                } else if (data.raw[i - 1].fKongZai - level > 0.1f) {
-                    newLevel = true;
-                    shade = !shade;
-                    hide = false;
-                    keep = false;
-                    if (hideZero && level >= 0.00001f) {
-                        if (last) {
-                            keep = true;
-                        } else {
-                            ++h;
-                            hide = true;
-                        }
-                    }
-                    loading = false;
-                } else {
-                    hide = false;
-                    keep = false;
-                }
-
-                // Minutes into the level.
-                if (kind == 10 && exp->m_SetData.m_nCycleMode == 0) {
-                    if (newLevel)
-                        m = 0;
-                    else
-                        m += loading ? load[0] : load[1];
-                } else if (newLevel) {
-                    m = keep ? (loading ? load[0] : unload[0]) : 0;
-                    levelStart = i;
-                } else {
-                    // From the level's first reading to this one, as the
-                    // summary counts the level: a timed record lands on its
-                    // schedule time, a forced or late one and the live row
-                    // show when they were taken.
-                    m = qMax(0, CData::Minutes(data.raw[levelStart].strTime, reading.strTime));
-                }
-
-                if (hide && !keep)
-                    continue;
-                const int row = qMax(1, r - 1 - h);
-                const int bg = loading ? (shade ? 0 : 1) : (shade ? 2 : 3);
-                const int pen = loading ? 0 : 1;
-                const bool stored = twoGroup && last && exp->m_bRecover && exp->m_bUseStore;
-                CRowDigest digest(setup.Value());
-                digest.Add(cyclic ? cycleBase : level);
-                for (int v : {cycle, int(loading), m, int(stored)})
-                    digest.Add(v);
-                digest.Add(reading.strTime);
-                digest.Add(reading.fHeZai);
-                digest.Add(reading.fYouYa);
-                digest.Bytes(reading.fWeiYi, sizeof(float) * size_t(n));
-                for (const QVector<Xtable_Struct>* x : {&data.x1, &data.x2, &data.x3}) {
-                    digest.Add(i < x->size());
-                    if (i < x->size())
-                        digest.Add(x->at(i));
-                }
-                if (stored)
-                    digest.Bytes(exp->m_fStoreValue, sizeof(float) * size_t(n));
-                const quint64 key = digest.Value();
-                if (RowUnchanged(detail, row, key, bg, pen))
-                    continue;
-
-                for (QString& s : text)
-                    s.clear();
-                text[0] = LoadText(exp, cyclic ? cycleBase : level);
-                text[1] =
-                    QStringLiteral("%1").arg(cycle) + (loading ? QStringLiteral("↑") : QStringLiteral("↓"));
-                text[2] = reading.strTime.size() < 19 ? reading.strTime : reading.strTime.mid(11);
-                text[3] = QString::number(m);
-                text[4] = LoadText(exp, reading.fHeZai);
-                text[5] = Fixed(reading.fYouYa, 2);
-                if (!twoGroup)
-                    for (int c = 0; c < n; ++c)
-                        text[6 + c] = Fixed(reading.fWeiYi[c], dec);
-                const QVector<Xtable_Struct>& main = (twoGroup && horizontal) ? data.x2 : data.x1;
-                if (i < main.size()) {
-                    text[n + 6] = Fixed(main[i].fBenCi + 0.0001, dec);
-                    text[n + 7] = Fixed(main[i].fLeiJi + 0.0001, dec);
-                    text[n + 8] = Fixed(main[i].fBenJi + 0.0001, dec);
-                }
-                if (twoGroup && !data.x2.isEmpty()) {
-                    const QVector<Xtable_Struct>& other = horizontal ? data.x1 : data.x2;
-                    if (i < other.size()) {
-                        Xtable_Struct v = other[i];
-                        if (jiangXi && i < data.x1.size()) {
-                            v.fLeiJi = data.x2[i].fLeiJi - data.x1[i].fLeiJi;
-                            v.fBenJi = data.x2[i].fBenJi - data.x1[i].fBenJi;
-                        }
-                        text[n + 9] = Fixed(v.fBenCi + 0.0001, dec);
-                        text[n + 10] = Fixed(v.fLeiJi + 0.0001, dec);
-                        text[n + 11] = Fixed(v.fBenJi + 0.0001, dec);
-                    }
-                }
-                if (withTop) {
-                    if (data.x3.isEmpty()) {
-                        text[n + 12] = QStringLiteral("0.0");
-                    } else if (i < data.x3.size()) {
-                        text[n + 12] = Fixed(data.x3[i].fBenCi + 0.0001, dec);
-                        text[n + 13] = Fixed(data.x3[i].fLeiJi + 0.0001, dec);
-                        text[n + 14] = Fixed(data.x3[i].fBenJi + 0.0001, dec);
-                    }
-                }
-                for (int k = 0; k < fields; ++k) {
-                    if (!order[k] || (twoGroup && k >= 6 && k < 6 + n))
-                        continue;
-                    detail->SetTextData(row, order[k], text[k], bg, pen);
-                }
-                if (twoGroup) {
-                    auto gauge = [&](int c) {
-                        if (!sensor.m_bUsed[c] || !order[6 + c])
-                            return;
-                        const float v = stored ? exp->m_fStoreValue[c] : reading.fWeiYi[c];
-                        detail->SetTextData(row, order[6 + c], Fixed(v, dec), bg, pen);
-                    };
-                    for (int group : {0, 1, 2}) {
-                        if (group == 2 && !withTop)
-                            break;
-                        for (int c = 0; c < n; ++c)
-                            if (sensor.m_nYongTu[c] == group)
-                                gauge(c);
-                    }
-                }
-                RememberRow(detail, row, key);
-            }
-        }
-        PageAlong(detail, count - h, m_iDetailBlank, closed, false, false);
+        const int h = WriteDetailRows(detail, exp, data);
+        PageAlong(detail, data.raw.size() - h, m_iDetailBlank, closed, false, false);
     } else if (m_iTableTab == 1) {
         CMyTable* t = ui->tbTableDataTotal;
         painted = t;

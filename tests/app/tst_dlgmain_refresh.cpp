@@ -86,6 +86,11 @@ void TestDlgMainRefresh::init()
         b = true;
     m_w->UpdateShowType(0);
     m_w->m_iTableTab = 0;
+    // The table keeps the texts of the page it shows (rows asked for off it
+    // are written from the store): a full page of 15 holds every row here,
+    // so what a refresh left is what is read.
+    Detail()->setFixedHeight(450);
+    Detail()->grab();
 }
 
 void TestDlgMainRefresh::cleanup()

@@ -109,6 +109,7 @@ private slots:
     void detailPaging_pageOf15();
     void detailCells_readingsArrivingMeanwhile_showsEveryRecord();
     void detailPaging_closedTest_scrollsOnce();
+    void detailPaging_longTestKeepsOnlyThePage();
     void otherTest_changesNoWidget();
 
     void summaryCells_levels();
@@ -744,9 +745,60 @@ void TestDlgMainTables::detailPaging_closedTest_scrollsOnce()
     QCOMPARE(d->m_nBeginRow, 2);
 }
 
+void TestDlgMainTables::detailPaging_longTestKeepsOnlyThePage()
+{
+    const int standard = Standard(0, QStringLiteral("DBJ15-60-2008"));
+    QVERIFY(standard >= 0);
+    Shown()->m_SetData.m_nGuiFan = standard;
+    Setup(0, {0});
+    QCOMPARE(Shown()->IsHideZero(), 1);
+    CMyTable* d = Detail();
+    d->setFixedHeight(450);
+    // Twenty levels of twelve readings five minutes apart; each level's
+    // first reading is folded away, so row r is reading 1 + (r - 1) % 11 of
+    // level (r - 1) / 11.
+    QVector<Data_Struct> r;
+    for (int level = 0; level < 20; ++level)
+        for (int k = 0; k < 12; ++k)
+            r << Reading(100 * (level + 1), level * 60 + k * 5);
+    Fill(r);
+    Show(0);
+    const int rows = 20 * 11;
+    QVERIFY(d->RowCount() >= rows);
+    d->SetBeginRow(100);
+    d->grab();
+    const int page = d->m_nPageRows;
+    QCOMPARE(page, 15);
+    const int blank = 2 + 2 * d->m_nCols; // a row's block without texts
+    QCOMPARE(d->RowBlock(99).size(), blank);
+    QCOMPARE(d->RowBlock(100 + page).size(), blank);
+    QVERIFY(d->RowBlock(100).size() > blank);
+    auto check = [&](int row) {
+        const int level = (row - 1) / 11;
+        const int k = 1 + (row - 1) % 11;
+        QCOMPARE(Cell(d, row, Col(2)), Minute(level * 60 + k * 5).mid(11));
+        QCOMPARE(Cell(d, row, Col(3)), QString::number(k * 5));
+        QCOMPARE(Bg(d, row), level % 2);
+    };
+    for (int row = 100; row < 100 + page; ++row)
+        check(row);
+    // Rows asked for off the page are written as the walk shows them.
+    for (int row = 1; row <= rows; ++row)
+        check(row);
+    QCOMPARE(Cell(d, rows + 1, Col(2)), QString());
+    // Painted again, the table keeps the page only.
+    d->grab();
+    QCOMPARE(d->RowBlock(1).size(), blank);
+    QCOMPARE(Cell(d, 100, Col(2)), Minute(9 * 60 + 1 * 5).mid(11));
+}
+
 void TestDlgMainTables::otherTest_changesNoWidget()
 {
     Setup(0, {0});
+    // The table keeps the page it shows and writes rows asked for off it from
+    // the store; on a full page of 15 every row read here is kept.
+    Detail()->setFixedHeight(450);
+    Detail()->grab();
     Fill({Reading(100, 0)});
     const QVector<ROWTEXT> before = Detail()->Rows();
     m_w->UpdateDataToView(1, false);

@@ -160,12 +160,17 @@ void CMyTable::SetTextData(int row, int col, QString text, int bg, int pen)
     // Rows and columns count from 1; anything else names no cell.
     if (col > m_nCols || col < 1 || row < 1)
         return;
+    if (m_bFilling && row > m_vecRows.size())
+        return; // a source fills what the table counts
     if (m_vecRows.size() < row) {
         CPackedRow blank;
         blank.cells = emptyCells(m_nCols);
         while (m_vecRows.size() < row)
             m_vecRows.append(blank);
     }
+    m_nRows = m_vecRows.size();
+    if (!HoldsRow(row))
+        return;
     if (m_nLastWritten != row && m_nLastWritten >= 1 && m_nLastWritten <= m_vecRows.size()) {
         QByteArray& last = m_vecRows[m_nLastWritten - 1].cells;
         if (last.isDetached())
@@ -184,6 +189,7 @@ void CMyTable::SetTextData(int row, int col, QString text, int bg, int pen)
 
 ROWTEXT CMyTable::Row(int row) const
 {
+    HoldRowPage(row);
     ROWTEXT r;
     if (row < 1 || row > m_vecRows.size())
         return r;
@@ -199,6 +205,7 @@ ROWTEXT CMyTable::Row(int row) const
 
 QString CMyTable::CellText(int row, int col) const
 {
+    HoldRowPage(row);
     if (row < 1 || row > m_vecRows.size())
         return QString();
     return cellText(m_vecRows[row - 1].cells, col - 1);
@@ -206,6 +213,8 @@ QString CMyTable::CellText(int row, int col) const
 
 QVector<ROWTEXT> CMyTable::Rows() const
 {
+    if (m_rowSource && !m_vecRows.isEmpty() && !(HoldsRow(1) && HoldsRow(m_vecRows.size())))
+        Hold(1, m_vecRows.size());
     QVector<ROWTEXT> rows;
     rows.reserve(m_vecRows.size());
     for (int r = 1; r <= m_vecRows.size(); ++r)
@@ -241,6 +250,70 @@ int CMyTable::RowBgColor(int row) const
 int CMyTable::RowTextColor(int row) const
 {
     return row >= 1 && row <= m_vecRows.size() ? m_vecRows[row - 1].nTextColor : 0;
+}
+
+void CMyTable::SetRowSource(std::function<void(int first, int last)> source)
+{
+    m_rowSource = std::move(source);
+    if (!m_rowSource)
+        return;
+    // From now on only the page is kept.
+    const int first = qMax(1, m_nBeginRow);
+    const int last = first + m_nPageRows - 1;
+    const QByteArray blank = emptyCells(m_nCols);
+    for (int r = 1; r <= m_vecRows.size(); ++r)
+        if (r < first || r > last)
+            m_vecRows[r - 1].cells = blank;
+    m_nHeldFirst = first;
+    m_nHeldLast = last;
+}
+
+void CMyTable::ExtendRows(int rows)
+{
+    if (m_bFilling || rows <= m_vecRows.size())
+        return;
+    CPackedRow blank;
+    blank.cells = emptyCells(m_nCols);
+    while (m_vecRows.size() < rows)
+        m_vecRows.append(blank);
+    m_nRows = m_vecRows.size();
+}
+
+bool CMyTable::HoldsRow(int row) const
+{
+    return !m_rowSource || (row >= m_nHeldFirst && row <= m_nHeldLast);
+}
+
+// Takes first..last as the rows kept: the texts of the others are dropped
+// (one blank block shared by all) and the source writes the new ones.
+void CMyTable::Hold(int first, int last) const
+{
+    if (!m_rowSource || m_bFilling)
+        return;
+    first = qMax(1, first);
+    last = qMax(first, last);
+    if (first == m_nHeldFirst && last == m_nHeldLast)
+        return;
+    // The texts are what the table shows, not what it is; a const reader
+    // that needs rows not kept has them written first.
+    CMyTable* self = const_cast<CMyTable*>(this);
+    const QByteArray blank = emptyCells(m_nCols);
+    const int end = qMin(m_nHeldLast, m_vecRows.size());
+    for (int r = qMax(1, m_nHeldFirst); r <= end; ++r)
+        if (r < first || r > last)
+            self->m_vecRows[r - 1].cells = blank;
+    self->m_nHeldFirst = first;
+    self->m_nHeldLast = last;
+    self->m_bFilling = true;
+    m_rowSource(first, last);
+    self->m_bFilling = false;
+}
+
+// The page beginning at row, unless row is kept already.
+void CMyTable::HoldRowPage(int row) const
+{
+    if (m_rowSource && row >= 1 && row <= m_vecRows.size() && !HoldsRow(row))
+        Hold(row, row + qMax(1, m_nPageRows) - 1);
 }
 
 void CMyTable::ClearHead()
@@ -672,6 +745,7 @@ void CMyTable::mouseDoubleClickEvent(QMouseEvent* event)
     int dataCol = 0;
     if (!GetRowAndCol(pt, pageRow, pageCol, dataRow, dataCol))
         return;
+    HoldRowPage(dataRow);
     if (dataRow < 1 || dataRow > m_vecRows.size())
         return;
     if (dataCol < 1 || dataCol > cellCount(m_vecRows[dataRow - 1].cells))
@@ -722,6 +796,7 @@ void CMyTable::paintEvent(QPaintEvent* event)
     if (m_nBeginRow < 1)
         m_nBeginRow = 1;
 
+    Hold(m_nBeginRow, m_nBeginRow + qMax(1, m_nPageRows) - 1);
     DrawRows(&painter);
     DrawGrid(&painter);
     m_rcHead = QRect(QPoint(m_rcTable.left(), m_rcTable.top()),

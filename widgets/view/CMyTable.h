@@ -10,6 +10,8 @@
 #include <QVector>
 #include <QWidget>
 
+#include <functional>
+
 class QPainter;
 class QTimer;
 
@@ -55,6 +57,16 @@ public:
     bool RowHolds(int row, const QByteArray& block) const;
     int RowBgColor(int row) const;
     int RowTextColor(int row) const;
+
+    // A table of thousands of rows keeps texts only for a range of them (the
+    // page last painted, or the rows last asked for): whenever it needs
+    // others it takes the new range and has source write it with
+    // SetTextData. Rows outside the range are counted and hold no texts.
+    // Without a source every row's texts are kept.
+    void SetRowSource(std::function<void(int first, int last)> source);
+    // The table counts at least rows data rows (the new ones blank).
+    void ExtendRows(int rows);
+    bool HoldsRow(int row) const;
 
     // The owner reads m_nPageRows, m_nRows and m_nCols and writes
     // m_nFreezeCols, m_nMergeCols, m_nWideCol, m_nWideAdd and m_bDoubleClick.
@@ -127,6 +139,8 @@ private:
     void StopRepeat();
     const QColor& BgColor(int index) const;
     const QPen& TextPen(int index) const;
+    void Hold(int first, int last) const;
+    void HoldRowPage(int row) const;
 
     void DrawRows(QPainter* p);
     void DrawGrid(QPainter* p);
@@ -152,6 +166,10 @@ private:
     };
     QVector<CPackedRow> m_vecRows;
     int m_nLastWritten = 0; // the row last written, kept at its exact size once another one is
+    std::function<void(int, int)> m_rowSource;
+    int m_nHeldFirst = 1;
+    int m_nHeldLast = 0;
+    bool m_bFilling = false;
 
     QFont m_fontHead;
     QVector<HeadCell> m_headCells;

@@ -77,6 +77,7 @@ private slots:
     void png_threeRowHeader();
     void png_widenedColumnAndRowColours();
     void emptyAndHugeTables_pageAndPaintQuickly();
+    void rowSource_keepsOnlyThePageAndWritesRowsAsked();
 };
 
 void TestMyTable::rowsPerPage_fromHeight_data()
@@ -621,6 +622,60 @@ void TestMyTable::emptyAndHugeTables_pageAndPaintQuickly()
     QCOMPARE(huge.m_nBeginRow, first); // painting keeps the page
     QVERIFY(!last.isNull());
     QVERIFY2(timer.elapsed() < 3000, "a table of 10000 rows pages slowly");
+}
+
+void TestMyTable::rowSource_keepsOnlyThePageAndWritesRowsAsked()
+{
+    CMyTable t;
+    t.resize(400, 400);
+    for (int c = 1; c <= 3; ++c)
+        t.SetTextHead(1, c, QStringLiteral("H%1").arg(c));
+    QVector<QPair<int, int>> asked;
+    t.SetRowSource([&t, &asked](int first, int last) {
+        asked.append(qMakePair(first, last));
+        for (int r = first; r <= last; ++r)
+            for (int c = 1; c <= 3; ++c)
+                t.SetTextData(r, c, QStringLiteral("%1.%2").arg(r).arg(c), r % 4, r % 2);
+    });
+    // Written outside the page, a row is only counted; the source writes no
+    // row past the count.
+    t.SetTextData(3000, 2, QStringLiteral("x"), 1, 1);
+    t.ExtendRows(2000);
+    QCOMPARE(t.RowCount(), 3000);
+    QCOMPARE(t.RowBlock(3000), t.RowBlock(2999));
+
+    // Asked for, a row is written with the page it begins.
+    QCOMPARE(t.CellText(2999, 3), QStringLiteral("2999.3"));
+    QCOMPARE(t.Row(3000).vecText, QVector<QString>({"3000.1", "3000.2", "3000.3"}));
+    QCOMPARE(t.Row(3000).nBgColor, 0);
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked[0], qMakePair(2999, 2999 + t.m_nPageRows - 1));
+
+    // Painted, the table keeps the page shown and drops the rest.
+    t.SetBeginRow(100);
+    const QImage img = Grab(t);
+    const int page = t.m_nPageRows;
+    QCOMPARE(asked.last(), qMakePair(100, 100 + t.m_nPageRows - 1));
+    QCOMPARE(t.RowBlock(2999), t.RowBlock(5));
+    QVERIFY(t.RowBlock(100) != t.RowBlock(5));
+    QCOMPARE(t.RowBgColor(101), 1);
+    QVERIFY(!img.isNull());
+    Grab(t);
+    QCOMPARE(asked.size(), 2); // the same page is not written again
+    QCOMPARE(t.RowBlock(99), t.RowBlock(5));
+    QCOMPARE(t.RowBlock(100 + page), t.RowBlock(5));
+    QCOMPARE(t.CellText(100 + page - 1, 1), QStringLiteral("%1.1").arg(100 + page - 1));
+    QCOMPARE(asked.size(), 2);
+
+    // All rows, read at once, are the source's.
+    const QVector<ROWTEXT> rows = t.Rows();
+    QCOMPARE(rows.size(), 3000);
+    for (int r : {1, 77, 100, 2000, 3000})
+        QCOMPARE(rows[r - 1].vecText[1], QStringLiteral("%1.2").arg(r));
+    QCOMPARE(asked.last(), qMakePair(1, 3000));
+    Grab(t);
+    QCOMPARE(asked.last(), qMakePair(100, 100 + t.m_nPageRows - 1));
+    QCOMPARE(t.RowBlock(2000), t.RowBlock(5));
 }
 
 void TestMyTable::press_sideArrows_pageColumnsAndRepeat()
