@@ -48,13 +48,12 @@
 
 namespace E2e {
 
+// A key pressed as the answers press theirs: through the window system
+// when the road runs with real input.
 inline bool Click(QWidget* w, const char* name)
 {
     auto* key = w ? w->findChild<QAbstractButton*>(QLatin1String(name)) : nullptr;
-    if (!key || key->isHidden() || !key->isEnabled())
-        return false;
-    key->click();
-    return true;
+    return CModalAnswerer::Press(key);
 }
 
 // A touch on a line edit: it takes the focus, which opens its keypad.
@@ -166,9 +165,9 @@ struct Road
     {
         int softwareType = 0; // 0 one test, 1 three tests
         QDateTime start = QDateTime(QDate(2024, 3, 1), QTime(9, 0, 0));
-        QString root;           // instrument root kept by the caller ("": a fresh one)
-        int platformPort = 0;   // a platform the caller runs (0: the road's own)
-        bool realInput = false; // dialogs shown, keys pressed through the window system
+        QString root;          // instrument root kept by the caller ("": a fresh one)
+        int platformPort = 0;  // a platform the caller runs (0: the road's own)
+        bool realInput = true; // dialogs shown, keys pressed through the window system
     };
 
     Road() : Road(Options()) {}
@@ -262,13 +261,25 @@ struct Road
             screen.findChild<QAbstractButton*>(key)->click();
     }
 
+    static QString ModalTextOf(QDialog* d)
+    {
+        const auto* modal = qobject_cast<CModalDialog*>(d);
+        return modal ? modal->ModalText() : d->windowTitle();
+    }
+
     // The operator's hand on each dialog.
     void Operate(QDialog* d)
     {
         const QString cls = QString::fromLatin1(d->metaObject()->className());
         // Up and the one that takes touches; no hidden window blocks it.
         if (realInput && (!d->isVisible() || QApplication::activeModalWidget() != d))
-            unusual << cls + QStringLiteral(" is not the shown modal window");
+            unusual << QStringLiteral("%1 \"%2\" is not the shown modal window (shown %3, modal %4)")
+                           .arg(cls, ModalTextOf(d))
+                           .arg(d->isVisible())
+                           .arg(QString::fromLatin1(
+                               QApplication::activeModalWidget()
+                                   ? QApplication::activeModalWidget()->metaObject()->className()
+                                   : "none"));
         NoteModalFault();
         if (auto* w = qobject_cast<CDlgMain*>(d)) {
             window = w;
@@ -289,7 +300,7 @@ struct Road
         if (cls == QLatin1String("CDlgConnect")) {
             auto* first = d->findChild<QAbstractButton*>(QStringLiteral("BtnNoLine"));
             if (first && first->text() == QStringLiteral("开始新试验")) {
-                first->click();
+                CModalAnswerer::Press(first);
                 return;
             }
             Network(gCtrlInfo.m_iCurExp);
@@ -420,7 +431,7 @@ struct Road
         answers->Push([this](QDialog* conversion) {
             auto* formula = conversion->findChild<QAbstractButton*>(QStringLiteral("cBtnC1"));
             if (formula && !formula->isChecked())
-                formula->click();
+                CModalAnswerer::Press(formula);
             answers->PushNumber(QStringLiteral("0.025"));
             Touch(conversion, "ed_C1_A");
             answers->PushNumber(QStringLiteral("0.015"));

@@ -14,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QtTest>
 #include <QWindow>
@@ -43,11 +44,20 @@ inline bool Touch(QWidget* w)
     return true;
 }
 
+// A touch on a key; true only when the key took it as a click (a touch
+// that landed beside the key, say on a window still being resized, is not).
 inline bool Press(QAbstractButton* key)
 {
     if (!key || !key->isVisible() || !key->isEnabled())
         return false;
-    return Touch(key);
+    bool clicked = false;
+    QPointer<QAbstractButton> alive(key);
+    const QMetaObject::Connection seen =
+        QObject::connect(key, &QAbstractButton::clicked, [&clicked] { clicked = true; });
+    const bool touched = Touch(key);
+    if (alive)
+        QObject::disconnect(seen);
+    return touched && clicked;
 }
 
 // Only the press: the key is down while the touch lasts, and true when the

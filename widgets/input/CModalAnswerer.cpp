@@ -10,6 +10,9 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
+
+#include <functional>
 
 #include <memory>
 
@@ -89,6 +92,34 @@ bool ClickByText(QDialog* dialog, const QString& prefix, int first, int last, co
             return CModalAnswerer::Press(key);
     }
     return false;
+}
+
+// Runs work once the dialog is on the screen and on top. A person touches a
+// key where it is drawn, and a full-screen window (the character pad) is
+// drawn only once the window system has given it the whole screen, after
+// show(): a press made before that lands where the key no longer stands. And a person
+// answers the dialog on top first: one that opened over this one (a second
+// notice from a queued signal, say) blocks it until it is closed. A dialog
+// that never gets there is worked after a limit far above any machine's need,
+// so that a test fails instead of hanging.
+void WhenOnScreen(QPointer<CModalDialog> dialog, const std::function<void()>& work, qint64 deadline = 0)
+{
+    if (!dialog)
+        return;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (deadline == 0)
+        deadline = now + 60 * 1000;
+    QWindow* window = dialog->windowHandle();
+    const bool exposed = !window || window->isExposed() || !dialog->isFullScreen();
+    if ((exposed && QApplication::activeModalWidget() == dialog) || now > deadline ||
+        !dialog->IsRunningModal()) {
+        work();
+        return;
+    }
+    // The window system's next events expose it at once; a dialog on top
+    // takes its own time to be answered.
+    QTimer::singleShot(exposed ? 5 : 0, dialog,
+                       [dialog, work, deadline] { WhenOnScreen(dialog, work, deadline); });
 }
 
 } // namespace
@@ -270,7 +301,7 @@ bool CModalAnswerer::Consult(QDialog* dialog, int& result)
         // Shown and modal first; the answer works it from inside its wait,
         // as a person would once it is up.
         QPointer<CModalDialog> guard(modal);
-        QTimer::singleShot(0, modal, [guard, answer, closed] {
+        auto work = [guard, answer, closed] {
             if (!guard || *closed || !guard->IsRunningModal())
                 return;
             if (answer)
@@ -280,7 +311,8 @@ bool CModalAnswerer::Consult(QDialog* dialog, int& result)
             // A dialog that refuses to be rejected still leaves the wait.
             if (guard && !*closed)
                 guard->hide();
-        });
+        };
+        QTimer::singleShot(0, modal, [guard, work] { WhenOnScreen(guard, work); });
         result = modal->RunModal();
         QObject::disconnect(connection);
     } else {

@@ -42,8 +42,9 @@ struct CModalRecord
 //
 // Keys are pressed by calling them (QAbstractButton::click()) unless a key
 // presser is set: then every dialog is first shown and run modally, the
-// answer works it from inside its modal wait, and each key goes through the
-// presser, e.g. a press and release on the dialog's window as the window
+// answer works it from inside its modal wait once it is on the screen (its
+// window exposed) and on top of any other modal one, and each key goes
+// through the presser, e.g. a press and release on the dialog's window as the window
 // system delivers a touch, so the toolkit's modality applies to it.
 class CModalAnswerer
 {

@@ -1,5 +1,6 @@
 // The dialogs' place on the toolkit's modal stack, and touches that arrive the
 // way the window system delivers them.
+#include "CDlgKeyChar.h"
 #include "CDlgMsgBox.h"
 #include "CDlgMsgQuestion.h"
 #include "CDlgProcess.h"
@@ -28,6 +29,8 @@ private slots:
     void execOfAShownDialog_blocksWhileUp_thenNot();
     void hideEndsTheExec();
     void realInputAnswerer_worksTheShownModalDialog_nestedToo();
+    void realInputAnswerer_typesOnTheFullScreenPadWhereItStands();
+    void realInputAnswerer_worksTheDialogOnTopFirst();
     void touchWhileADialogAppears_reachesIt_elsewhereStaysBlocked();
     void touchFromTheInputExtension_reachesTheAppearingDialog();
     void touchedKey_keepsItsPressedLookWhileItsWorkRuns();
@@ -148,6 +151,47 @@ void TestModality::realInputAnswerer_worksTheShownModalDialog_nestedToo()
     CDlgMsgQuestion unanswered(-1, QStringLiteral("u"), false);
     QCOMPARE(unanswered.exec(), 0);
     QCOMPARE(answers.Unanswered(), 1);
+    QCOMPARE(QApplication::activeModalWidget(), static_cast<QWidget*>(nullptr));
+}
+
+void TestModality::realInputAnswerer_typesOnTheFullScreenPadWhereItStands()
+{
+    // The character pad comes up full screen: the window system resizes it
+    // after it is shown. Its keys are pressed where it then stands, so the
+    // clear key takes the text it opened with.
+    CModalAnswerer answers;
+    WindowInput::Use(answers);
+    answers.PushText(QStringLiteral("E2E1"));
+    CDlgKeyChar pad(QStringLiteral("T1"), QStringLiteral("pile"), 15);
+    QCOMPARE(pad.exec(), int(QDialog::Accepted));
+    QCOMPARE(pad.m_strText, QStringLiteral("E2E1"));
+    QVERIFY(answers.Seen()[0].bClosed);
+    QCOMPARE(answers.Seen().size(), 1);
+}
+
+void TestModality::realInputAnswerer_worksTheDialogOnTopFirst()
+{
+    // A second question opens over the first before anyone could answer it
+    // (a queued signal in the first one's wait). Its keys are blocked until
+    // the one on top is closed, so each is answered while it is on top.
+    CModalAnswerer answers;
+    WindowInput::Use(answers);
+    QStringList order;
+    const auto ok = [&](QDialog* d) {
+        order << QStringLiteral("%1 %2").arg(d->windowTitle()).arg(QApplication::activeModalWidget() == d);
+        QVERIFY(CModalAnswerer::Press(d->findChild<QAbstractButton*>(QStringLiteral("BtnOK"))));
+    };
+    answers.Push(ok);
+    answers.Push(ok);
+    CDlgMsgQuestion first(-1, QStringLiteral("first"), false);
+    CDlgMsgQuestion second(-1, QStringLiteral("second"), false);
+    first.setWindowTitle(QStringLiteral("first"));
+    second.setWindowTitle(QStringLiteral("second"));
+    QTimer::singleShot(0, &first, [&] { second.exec(); });
+    first.exec();
+    QCOMPARE(order, QStringList({"second 1", "first 1"}));
+    QCOMPARE(first.m_nResult, 1);
+    QCOMPARE(second.m_nResult, 1);
     QCOMPARE(QApplication::activeModalWidget(), static_cast<QWidget*>(nullptr));
 }
 
