@@ -437,7 +437,7 @@ void CDlgMain::InitXTable()
         CZEVExp* shown = ShownExp();
         if (!shown)
             return;
-        const CDataSnapshot data = TakeSnapshot(shown);
+        const CDataSnapshot data(shown);
         if (!data.raw.isEmpty())
             WriteDetailRows(t, shown, data);
     });
