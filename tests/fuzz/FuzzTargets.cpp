@@ -1,7 +1,8 @@
 // libFuzzer entry points for every reader of outside input: the data-box,
 // radio, terminal and GPS decoders, the line framer, and the readers of the
 // settings, address-book, test, sensor, calibration, software and recovery
-// files; the inspection order, the assistant link's replies and task walk,
+// files; the inspection order and the reply that carries it, the judgement of
+// an upload reply, the assistant link's replies and task walk,
 // the Wi-Fi scan walker, "wifi.ini" and "Passwords.ini". Built once per target with ZEV_FUZZ_<name> defined
 // (tests/fuzz/CMakeLists.txt); each gets the input in a buffer of exactly its size, so an over-read is caught
 // by AddressSanitizer.
@@ -20,7 +21,7 @@
 #include <QString>
 #include <QVector>
 
-#if defined(ZEV_FUZZ_inspection)
+#if defined(ZEV_FUZZ_inspection) || defined(ZEV_FUZZ_inspectionreply)
 #include "CInspection.h"
 #endif
 #if defined(ZEV_FUZZ_assistant)
@@ -39,6 +40,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -187,6 +189,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     int value = 0;
     order.ValueFromKey("pileList", text);
     order.ValueFromKey("id", value);
+#elif defined(ZEV_FUZZ_inspectionreply)
+    // The peer's answer to the order request. What the reading hands on as
+    // orders, the order's parser must take as one; nothing else hands on text.
+    QString text;
+    const int verdict = CDoc::ReadInspectionReply(p, n, text);
+    if (verdict != 1 && !text.isEmpty())
+        std::abort();
+    if (verdict == 1 && !text.isEmpty()) {
+        CInspection order;
+        order.m_strJson = text;
+        if (!order.Parse())
+            std::abort();
+    }
+#elif defined(ZEV_FUZZ_uploadreply)
+    // The answer to an upload packet. The first byte picks the test's
+    // platform, the second the transport's link type and the send mode; the
+    // rest is the reply, in a buffer of exactly its size. A reply that came is
+    // never taken for none.
+    if (n < 2)
+        return 0;
+    const std::vector<unsigned char> reply(p + 2, p + n);
+    bool understood = true;
+    const int verdict = CDoc::JudgeUploadReply(reply.data(), int(reply.size()), p[1] % 6, (p[1] / 6) % 2,
+                                               p[0] % 11, understood);
+    if (!reply.empty() && verdict == -1)
+        std::abort();
+    if (!understood && verdict != CDoc::ReplyNotUnderstood)
+        std::abort();
 #elif defined(ZEV_FUZZ_assistant)
     // Replies to frames sent, and the bytes that arrive before a task is
     // issued, cut in two at the first byte so that a frame spans two arrivals.
