@@ -162,7 +162,10 @@ int CDoc::JudgeUploadReply(const unsigned char* reply, int len, int linkType, in
                            bool& understood)
 {
     understood = true;
-    if (!reply)
+    // Nothing came: no reply, before any platform's rule can read an answer
+    // into it (the Shanghai rule gives 2, an error answer, to anything that
+    // is not "OK").
+    if (!reply || len <= 0)
         return -1;
     int verdict = 0;
     // A relay status frame is the relay's word on the packet; it is told by
@@ -191,7 +194,7 @@ int CDoc::JudgeUploadReply(const unsigned char* reply, int len, int linkType, in
     }
     // Something came back that no decoder accepts: an error answer (the
     // packet goes again later), never "no reply" and never an acceptance.
-    if (verdict == -1 && len > 0) {
+    if (verdict == -1) {
         understood = false;
         return ReplyNotUnderstood;
     }
