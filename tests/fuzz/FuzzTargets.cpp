@@ -18,6 +18,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QMessageLogContext>
 #include <QString>
 #include <QVector>
 
@@ -40,6 +41,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -49,24 +51,40 @@ namespace {
 
 TestRoot* gRoot = nullptr;
 CZEVExp* gExp = nullptr;
-CMyPack gPack;
+// Not every target uses all of these.
+[[maybe_unused]] CMyPack gPack;
 
-void WriteFile(const QString& path, const uint8_t* data, size_t size)
+[[maybe_unused]] void WriteFile(const QString& path, const uint8_t* data, size_t size)
 {
     QFile f(path);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         f.write(reinterpret_cast<const char*>(data), qint64(size));
 }
 
-QString Scratch(const char* name)
+[[maybe_unused]] QString Scratch(const char* name)
 {
     return gRoot->AppDir() + QLatin1Char('/') + QLatin1String(name);
+}
+
+// The readers' console lines (a line per pile, per refused frame) would fill
+// the run's log at every input; only critical and fatal messages are kept.
+QtMessageHandler gLoud = nullptr;
+
+void Quiet(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type != QtCriticalMsg && type != QtFatalMsg)
+        return;
+    if (gLoud)
+        gLoud(type, context, text);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(text));
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    gLoud = qInstallMessageHandler(Quiet);
     gRoot = new TestRoot;
     gExp = new CZEVExp(0);
     pZEVExp[0] = gExp;
