@@ -237,6 +237,17 @@ public:
     // The current inspection orders as JSON text: 1, -1 no usable reply,
     // InspectionNotJson, or the exchange's negative result.
     int GetInspection(QString& text);
+    // The judgements of the two exchanges above on the len bytes the peer
+    // sent, apart from the exchange, so that they can be tried on any bytes.
+    // The upload reply's verdict, as SendGPRSData returns it, for a transport
+    // of linkType under sendMode and a test of the platform protocol;
+    // understood is false when something came that no decoder accepts (the
+    // exchange then drops its connection).
+    static int JudgeUploadReply(const unsigned char* reply, int len, int linkType, int sendMode, int protocol,
+                                bool& understood);
+    // The inspection reply's order text: 1 with text (empty when the frame
+    // declares none), -1 when the reply is no order frame, InspectionNotJson.
+    static int ReadInspectionReply(const unsigned char* reply, int len, QString& text);
     // 1 when the test in slot may upload to its selected server, 0 when another
     // upload in progress uses a different one.
     int JudgeGPRSIPAndPort(int slot);

@@ -5,8 +5,8 @@
 # Usage: scripts/fuzz.sh [seconds per target, default 60] [target ...]
 #   targets: full quick presence ad judge radio terminal gps framer settings
 #            addressbook testfile sensorfile qianfile biaodingfile softini
-#            publicini recover inspection assistant wifiscan wifiini passwords
-#            (default: all)
+#            publicini recover inspection inspectionreply uploadreply assistant
+#            wifiscan wifiini passwords (default: all)
 # Findings are kept in build-fuzz/findings/<target>/ (crash-*, leak-*, ...);
 # inputs that found something before are in tests/fuzz/corpus/<target>/;
 # the corpus grows in build-fuzz/corpus/<target>/. Exit status 1 when any
@@ -19,7 +19,8 @@ shift || true
 jobs=${ZEV_FUZZ_JOBS:-6}
 dir="$top/build-fuzz"
 all="full quick presence ad judge radio terminal gps framer settings addressbook testfile sensorfile qianfile
- biaodingfile softini publicini recover inspection assistant wifiscan wifiini passwords"
+ biaodingfile softini publicini recover inspection inspectionreply uploadreply assistant wifiscan wifiini
+ passwords"
 targets=${*:-$all}
 
 "$here/sanitize/ensure-clang.sh"

@@ -145,43 +145,57 @@ int CDoc::SendGPRSData(unsigned char* packet, int length, int slot, bool wantRep
         return 1;
 
     replyLen = ClampLength(replyLen, kReplySize);
+    int protocol = 0;
+    if (slot >= 0 && slot < 3 && pZEVExp[slot])
+        protocol = pZEVExp[slot]->m_SetGPRS.m_nProtocol;
+    bool understood = true;
+    const int verdict =
+        JudgeUploadReply(reply, replyLen, myGprsCom->GetType(), m_nSendMode, protocol, understood);
+    // Perhaps the tail of an older answer: the next packet goes out on a
+    // fresh connection, where nothing old can reach it.
+    if (!understood)
+        myGprsCom->SetSockNULL();
+    return verdict;
+}
+
+int CDoc::JudgeUploadReply(const unsigned char* reply, int len, int linkType, int sendMode, int protocol,
+                           bool& understood)
+{
+    understood = true;
+    // Nothing came: no reply, before any platform's rule can read an answer
+    // into it (the Shanghai rule gives 2, an error answer, to anything that
+    // is not "OK").
+    if (!reply || len <= 0)
+        return -1;
     int verdict = 0;
     // A relay status frame is the relay's word on the packet; it is told by
     // its prefix and its two fixed bytes together, so that a server answer
     // that happens to hold 10 00 at bytes 3 and 4 is not taken for one.
     // Relay frames come on the upload paths (link types 1 and 4), and on
     // the others only while the packets go to the relay (send mode 0).
-    const int linkType = myGprsCom->GetType();
-    const bool relayPath = linkType == 1 || linkType == 4 || m_nSendMode == 0;
-    if (relayPath && IsRelayStatus(reply, replyLen) &&
-        m_myPack.UnPackRelayState(reply, replyLen, true, verdict))
+    const bool relayPath = linkType == 1 || linkType == 4 || sendMode == 0;
+    if (relayPath && IsRelayStatus(reply, len) && m_myPack.UnPackRelayState(reply, len, true, verdict))
         return verdict;
 
-    int protocol = 0;
-    if (slot >= 0 && slot < 3 && pZEVExp[slot])
-        protocol = pZEVExp[slot]->m_SetGPRS.m_nProtocol;
     switch (protocol) {
     case 2:
-        verdict = m_myPack.UnpackGprsVezozEv(reply, replyLen);
+        verdict = m_myPack.UnpackGprsVezozEv(reply, len);
         break;
     case 3:
-        verdict = m_myPack.UnpackGprsP3(reply, replyLen);
+        verdict = m_myPack.UnpackGprsP3(reply, len);
         break;
     case 7:
-        // The reply buffer was cleared before the attempt, so byte 2 of a
-        // two-byte answer reads as 0, not as a left-over.
-        verdict = m_myPack.UnpackGprsP7(reply, replyLen);
+        // "OK" in 16-bit characters needs byte 2 inside the answer.
+        verdict = m_myPack.UnpackGprsP7(reply, len);
         break;
     default:
-        verdict = m_myPack.UnpackGprs(reply, replyLen);
+        verdict = m_myPack.UnpackGprs(reply, len);
         break;
     }
     // Something came back that no decoder accepts: an error answer (the
     // packet goes again later), never "no reply" and never an acceptance.
-    if (verdict == -1 && replyLen > 0) {
-        // Perhaps the tail of an older answer: the next packet goes out on a
-        // fresh connection, where nothing old can reach it.
-        myGprsCom->SetSockNULL();
+    if (verdict == -1) {
+        understood = false;
         return ReplyNotUnderstood;
     }
     return verdict;
@@ -250,17 +264,28 @@ int CDoc::GetInspection(QString& text)
     int replyLen = 0;
     const int result = SendGPRSDataInspection(order, orderLen, reply, &replyLen, kInspectionBuffer);
     replyLen = ClampLength(replyLen, kInspectionBuffer);
-    if (replyLen < 11 || std::memcmp(reply, "VKT", 3) != 0 || reply[7] != 9) {
+    const int judged = ReadInspectionReply(reply, replyLen, text);
+    if (judged == -1) {
         // Whatever this was, its rest must not meet the next request.
         if (m_pSock && replyLen > 0)
             m_pSock->SetSockNULL();
         return -1;
     }
+    if (judged != 1)
+        return judged;
+    return result < 0 ? result : 1;
+}
+
+int CDoc::ReadInspectionReply(const unsigned char* reply, int len, QString& text)
+{
+    text.clear();
+    if (!reply || len < 11 || std::memcmp(reply, "VKT", 3) != 0 || reply[7] != 9)
+        return -1;
 
     // The length comes from the peer: the text never runs past what arrived.
     // The one bound on the list's size is the reply's, CMySock::MaxInspection.
     const int declared = reply[4] + 256 * reply[5] - 2;
-    const int count = std::min(declared, replyLen - 9);
+    const int count = std::min(declared, len - 9);
     if (count > 0) {
         const char* json = reinterpret_cast<const char*>(reply + 9);
         // The orders are one object that ends the text; anything else (an
@@ -272,7 +297,7 @@ int CDoc::GetInspection(QString& text)
             return InspectionNotJson;
         text = QString::fromUtf8(json, count);
     }
-    return result < 0 ? result : 1;
+    return 1;
 }
 
 int CDoc::JudgeGPRSIPAndPort(int slot)

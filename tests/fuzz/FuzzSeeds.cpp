@@ -5,16 +5,21 @@
 // the software settings, the working file and a recovery record; the
 // assistant link's frames, "wifi.ini" and "Passwords.ini" as the program
 // writes them, the simulated phone's tasks and replies, scan-event streams
-// and two inspection orders).
+// and two inspection orders; the simulated platform's and relay's answers to
+// the program's own upload packets and order requests).
 #include "../link/GoldenFrames.h"
 #include "../network/ScanEvents.h"
 #include "BiaoDing_Struct.h"
 #include "CAssistantPack.h"
 #include "CDoc.h"
 #include "CGlobals.h"
+#include "CGprsPack.h"
+#include "CLinkGlobals.h"
+#include "CMyPack.h"
 #include "CPasswordSetting.h"
 #include "CSensorFiles.h"
 #include "CSimPhone.h"
+#include "CSimPlatform.h"
 #include "CWifiIni.h"
 #include "CZEVExp.h"
 #include "Data_Struct.h"
@@ -30,6 +35,15 @@
 namespace {
 
 QString gOut;
+
+// Inspection orders in both forms, as the platform sends them.
+const char* const kBridgeOrder =
+    R"({"time":"2026-12-26 10:00:00","id":17,"number":"BJ-0042","structName":"B","pierNum":"12#",)"
+    R"("centerMile":"K1+200","applyMethod":"4","pileNum":"2","sectId":"3","siteId":null,)"
+    R"("pileList":[{"pileId":"p1","pileNo":"3","date":"2026-12-01","pileTopH":"0"},)"
+    R"({"pileId":"p2","PileNo":"4","actualvolume":"49"}]})";
+const char* const kRoadOrder =
+    R"({"id":5,"number":"RD-7","startMile":"K0+000","endMile":"K2+500","pileCount":"40"})";
 
 bool Put(const char* target, const QString& name, const QByteArray& bytes)
 {
@@ -140,15 +154,8 @@ void Files(const TestRoot& root)
 
 void Newer(const TestRoot& root)
 {
-    // Inspection orders in both forms, as the platform sends them.
-    Put("inspection", QStringLiteral("bridge"),
-        QByteArray(
-            R"({"time":"2026-12-26 10:00:00","id":17,"number":"BJ-0042","structName":"B","pierNum":"12#",)"
-            R"("centerMile":"K1+200","applyMethod":"4","pileNum":"2","sectId":"3","siteId":null,)"
-            R"("pileList":[{"pileId":"p1","pileNo":"3","date":"2026-12-01","pileTopH":"0"},)"
-            R"({"pileId":"p2","PileNo":"4","actualvolume":"49"}]})"));
-    Put("inspection", QStringLiteral("road"),
-        QByteArray(R"({"id":5,"number":"RD-7","startMile":"K0+000","endMile":"K2+500","pileCount":"40"})"));
+    Put("inspection", QStringLiteral("bridge"), QByteArray(kBridgeOrder));
+    Put("inspection", QStringLiteral("road"), QByteArray(kRoadOrder));
 
     // The assistant link: the program's own heartbeat, the phone's task and
     // its replies, alone and run together as they arrive.
@@ -204,6 +211,96 @@ void Newer(const TestRoot& root)
     (void)root;
 }
 
+void Replies()
+{
+    using Core = CSimPlatformCore;
+    using Action = Core::Action;
+    CZEVExp* exp = new CZEVExp(0);
+    pZEVExp[0] = exp;
+    exp->m_SetInit.m_strProject = QStringLiteral("P1");
+    exp->m_SetInit.m_strPile = QStringLiteral("T1");
+    bool on[16] = {true, true};
+    for (int r = 0; r < 3; ++r) {
+        Data_Struct d;
+        d.fKongZai = 240.0f * (r + 1);
+        d.fHeZai = d.fKongZai;
+        d.strTime = QStringLiteral("2024-03-01 09:%1:00").arg(r * 5, 2, 10, QLatin1Char('0'));
+        d.fWeiYi[0] = 0.1f * r;
+        exp->fnAddDataBoth(on, d, true);
+    }
+
+    // The answers to the order request: the order (or, scripted, one cut
+    // short), and the relay's frames that other orders get.
+    unsigned char order[16];
+    const int orderLen = m_myPack.PackBTOrder(order, 9);
+    const QByteArray request(reinterpret_cast<const char*>(order), orderLen);
+    int k = 0;
+    for (const char* json : {kBridgeOrder, kRoadOrder}) {
+        Core peer;
+        peer.SetInspection(QString::fromUtf8(json));
+        peer.Script(QStringLiteral("inspection"), {Action{Core::Accept, 0}, Action{Core::Error, 0}});
+        Put("inspectionreply", QStringLiteral("order%1").arg(k), peer.Answer(request));
+        Put("inspectionreply", QStringLiteral("cut%1").arg(k), peer.Answer(request));
+        ++k;
+    }
+    Put("inspectionreply", QStringLiteral("empty"), Core::InspectionReply(QByteArray()));
+    Put("inspectionreply", QStringLiteral("relay"), Core::RelayStatus(1, 0));
+    Put("inspectionreply", QStringLiteral("status"), Core::StatusReply(Core::PeerState()));
+
+    // The answers to upload packets the test builds for its platform, from
+    // the platform itself and from the relay in front of it. Each seed starts
+    // with the platform and the transport's link type and send mode: link
+    // type 1 (the upload paths), and link type 0 under send mode 1, where the
+    // platform's own rule judges.
+    const QVector<Action> serverActions = {Action{Core::Accept, 0}, Action{Core::Error, 4},
+                                           Action{Core::Error, 12}, Action{Core::Error, 3},
+                                           Action{Core::Garbage, 0}};
+    const QVector<Action> relayActions = {Action{Core::Accept, 0}, Action{Core::Error, 9},
+                                          Action{Core::PileTaken, 0}};
+    for (int platform : {0, 2, 3, 7, 8}) {
+        exp->m_SetGPRS.m_nProtocol = platform;
+        gCtrlInfo.m_nSendMode = 1;
+        unsigned char buf[2048] = {0};
+        bool logIncluded = false;
+        CGprsPack pack(*exp);
+        int len = 0;
+        switch (platform) {
+        case 2:
+            len = pack.PackGPRSDataVezozEv(0, buf, sizeof(buf), logIncluded);
+            break;
+        case 3:
+            len = pack.PackGPRSDataAnHuiTest(buf, sizeof(buf));
+            break;
+        case 7:
+            len = pack.fn_p_SendFileShangHai(buf, sizeof(buf));
+            break;
+        case 8:
+            len = pack.fn_p_SendDataXuZhou(buf, sizeof(buf), 0);
+            break;
+        default:
+            len = pack.PackGPRSFile(buf, sizeof(buf));
+            break;
+        }
+        const QByteArray packet(reinterpret_cast<const char*>(buf), len > 0 ? len : 0);
+        for (int style : {Core::ServerStyle, Core::RelayStyle}) {
+            Core peer(platform, Core::Style(style));
+            const QVector<Action>& actions = style == Core::ServerStyle ? serverActions : relayActions;
+            peer.Script(QString(), actions);
+            for (int a = 0; a < actions.size(); ++a) {
+                const QByteArray answer = peer.Answer(packet);
+                const QString name = QStringLiteral("p%1_%2%3").arg(platform).arg(style).arg(a);
+                Put("uploadreply", name + QStringLiteral("_relaypath"),
+                    QByteArray(1, char(platform)) + char(1) + answer);
+                Put("uploadreply", name + QStringLiteral("_own"),
+                    QByteArray(1, char(platform)) + char(6) + answer);
+            }
+        }
+    }
+    gCtrlInfo.m_nSendMode = 0;
+    pZEVExp[0] = nullptr;
+    delete exp;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -220,5 +317,6 @@ int main(int argc, char** argv)
     Frames();
     Files(root);
     Newer(root);
+    Replies();
     return 0;
 }

@@ -1,7 +1,8 @@
 // libFuzzer entry points for every reader of outside input: the data-box,
 // radio, terminal and GPS decoders, the line framer, and the readers of the
 // settings, address-book, test, sensor, calibration, software and recovery
-// files; the inspection order, the assistant link's replies and task walk,
+// files; the inspection order and the reply that carries it, the judgement of
+// an upload reply, the assistant link's replies and task walk,
 // the Wi-Fi scan walker, "wifi.ini" and "Passwords.ini". Built once per target with ZEV_FUZZ_<name> defined
 // (tests/fuzz/CMakeLists.txt); each gets the input in a buffer of exactly its size, so an over-read is caught
 // by AddressSanitizer.
@@ -17,10 +18,11 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QMessageLogContext>
 #include <QString>
 #include <QVector>
 
-#if defined(ZEV_FUZZ_inspection)
+#if defined(ZEV_FUZZ_inspection) || defined(ZEV_FUZZ_inspectionreply)
 #include "CInspection.h"
 #endif
 #if defined(ZEV_FUZZ_assistant)
@@ -39,6 +41,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -47,24 +51,40 @@ namespace {
 
 TestRoot* gRoot = nullptr;
 CZEVExp* gExp = nullptr;
-CMyPack gPack;
+// Not every target uses all of these.
+[[maybe_unused]] CMyPack gPack;
 
-void WriteFile(const QString& path, const uint8_t* data, size_t size)
+[[maybe_unused]] void WriteFile(const QString& path, const uint8_t* data, size_t size)
 {
     QFile f(path);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         f.write(reinterpret_cast<const char*>(data), qint64(size));
 }
 
-QString Scratch(const char* name)
+[[maybe_unused]] QString Scratch(const char* name)
 {
     return gRoot->AppDir() + QLatin1Char('/') + QLatin1String(name);
+}
+
+// The readers' console lines (a line per pile, per refused frame) would fill
+// the run's log at every input; only critical and fatal messages are kept.
+QtMessageHandler gLoud = nullptr;
+
+void Quiet(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type != QtCriticalMsg && type != QtFatalMsg)
+        return;
+    if (gLoud)
+        gLoud(type, context, text);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(text));
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    gLoud = qInstallMessageHandler(Quiet);
     gRoot = new TestRoot;
     gExp = new CZEVExp(0);
     pZEVExp[0] = gExp;
@@ -187,6 +207,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     int value = 0;
     order.ValueFromKey("pileList", text);
     order.ValueFromKey("id", value);
+#elif defined(ZEV_FUZZ_inspectionreply)
+    // The peer's answer to the order request. What the reading hands on as
+    // orders, the order's parser must take as one; nothing else hands on text.
+    QString text;
+    const int verdict = CDoc::ReadInspectionReply(p, n, text);
+    if (verdict != 1 && !text.isEmpty())
+        std::abort();
+    if (verdict == 1 && !text.isEmpty()) {
+        CInspection order;
+        order.m_strJson = text;
+        if (!order.Parse())
+            std::abort();
+    }
+#elif defined(ZEV_FUZZ_uploadreply)
+    // The answer to an upload packet. The first byte picks the test's
+    // platform, the second the transport's link type and the send mode; the
+    // rest is the reply, in a buffer of exactly its size. A reply that came is
+    // never taken for none.
+    if (n < 2)
+        return 0;
+    const std::vector<unsigned char> reply(p + 2, p + n);
+    bool understood = true;
+    const int verdict = CDoc::JudgeUploadReply(reply.data(), int(reply.size()), p[1] % 6, (p[1] / 6) % 2,
+                                               p[0] % 11, understood);
+    if (!reply.empty() && verdict == -1)
+        std::abort();
+    if (!understood && verdict != CDoc::ReplyNotUnderstood)
+        std::abort();
 #elif defined(ZEV_FUZZ_assistant)
     // Replies to frames sent, and the bytes that arrive before a task is
     // issued, cut in two at the first byte so that a frame spans two arrivals.
