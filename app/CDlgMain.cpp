@@ -147,8 +147,7 @@ CDlgMain::CDlgMain(int mode, QWidget* parent)
 
     // A test left in slot 0 by the start screen's system settings.
     if (pZEVExp[0]) {
-        CZEVExp* old = pZEVExp[0];
-        pZEVExp[0] = nullptr;
+        CZEVExp* old = CZEVExp::TakeFromSlot(0);
         if (Running(old->m_pQueryThread) || Running(old->m_pGPRSWorkThread)) {
             ++gKeptTests;
             KeepUntilEnded({old->m_pQueryThread, old->m_pGPRSWorkThread}, [old] {
@@ -160,9 +159,10 @@ CDlgMain::CDlgMain(int mode, QWidget* parent)
         }
     }
     gCtrlInfo.m_iCurExp = 0;
-    pZEVExp[0] = new CZEVExp(0);
-    pZEVExp[0]->m_pQueryThread->m_pDlgMain = this;
-    pZEVExp[0]->OpenINIFile(-1);
+    CZEVExp* first = new CZEVExp(0);
+    first->m_pQueryThread->m_pDlgMain = this;
+    first->OpenINIFile(-1);
+    CZEVExp::PutInSlot(0, first);
 
     ui->btnExp1->setChecked(true);
     ui->btnExp2->setChecked(false);
@@ -447,10 +447,10 @@ CDlgMain::~CDlgMain()
     delete m_pSenseThread;
     m_pSenseThread = nullptr;
 
-    for (CZEVExp*& slot : pZEVExp) {
-        delete slot;
-        slot = nullptr;
-    }
+    // Out of its slot before it goes: the program-wide warning player may
+    // be looking for its sounds.
+    for (int s = 0; s < 3; ++s)
+        delete CZEVExp::TakeFromSlot(s);
 
     delete m_pAssistantThread;
     m_pAssistantThread = nullptr;
@@ -501,15 +501,15 @@ bool CDlgMain::Teardown()
         m_pAssistantThread->Finish();
 
     QStringList kept;
-    for (CZEVExp*& slot : pZEVExp) {
-        CZEVExp* exp = slot;
+    for (int s = 0; s < 3; ++s) {
+        CZEVExp* exp = pZEVExp[s];
         if (!exp)
             continue;
         const bool queryEnded = WaitEnded(exp->m_pQueryThread);
         const bool uploadEnded = WaitEnded(exp->m_pGPRSWorkThread);
         if (queryEnded && uploadEnded)
             continue;
-        slot = nullptr;
+        CZEVExp::TakeFromSlot(s);
         ++gKeptTests;
         kept << exp->m_SetInit.m_strPile;
         const QString text = QStringLiteral("main window closed while the test's threads were still running");

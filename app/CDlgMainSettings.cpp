@@ -182,7 +182,7 @@ void CopyBack(CZEVExp* exp, const CDlgSet& dlg)
     exp->m_SetInit = dlg.m_SetInit;
     exp->m_SetData = dlg.m_SetData;
     exp->m_SetSensor = dlg.m_SetSensor;
-    exp->m_SetBeep = dlg.m_SetBeep;
+    exp->SetSounds(dlg.m_SetBeep); // the warning player copies them
     exp->m_ExpPara = dlg.m_ExpPara;
     exp->m_bSimulate = dlg.m_bSimulate;
     for (int k = 0; k < CExpPara::CHANNELS; ++k) {

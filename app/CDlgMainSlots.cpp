@@ -109,9 +109,10 @@ void CDlgMain::on_btnID_clicked()
         return;
     CZEVExp* exp = new CZEVExp(n);
     gCtrlInfo.m_iCurExp = n;
-    pZEVExp[n] = exp;
     exp->m_pQueryThread->m_pDlgMain = this;
     exp->OpenINIFile(-1);
+    // In its slot with its sounds: the warning player may look it up at once.
+    CZEVExp::PutInSlot(n, exp);
 
     if (n > 0) {
         // Each data box on the field network needs its own node.

@@ -188,14 +188,13 @@ void CDlgZEV::on_btnFile_released() {}
 
 void CDlgZEV::on_btnSystem_clicked()
 {
-    if (pZEVExp[0]) {
-        delete pZEVExp[0];
-        pZEVExp[0] = nullptr;
-    }
+    // Out of its slot before it goes, into it with its sounds: the warning
+    // player of an earlier main window may be looking for them.
+    delete CZEVExp::TakeFromSlot(0);
     CZEVExp* exp = new CZEVExp(0);
     gCtrlInfo.m_iCurExp = 0;
-    pZEVExp[0] = exp;
     exp->OpenINIFile(-1);
+    CZEVExp::PutInSlot(0, exp);
 
     bool restoredDefaults = false;
     if (CScreenLauncher::RunSystemSettings(restoredDefaults) == 1 && !restoredDefaults)

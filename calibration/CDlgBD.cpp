@@ -99,12 +99,14 @@ CDlgBD::CDlgBD(int kind, QWidget* parent)
 {
     ui->setupUi(this);
 
-    delete pZEVExp[0];
-    pZEVExp[0] = new CZEVExp(0);
+    // Out of its slot before it goes, into it with its sounds: a warning
+    // player may be looking for them.
+    delete CZEVExp::TakeFromSlot(0);
+    CZEVExp* test = new CZEVExp(0);
     gCtrlInfo.m_nCurExp = 0;
-    CZEVExp* test = pZEVExp[0];
     if (kind == KIND_FREQUENCY || kind == KIND_FORCE)
         test->OpenINIFile(-1);
+    CZEVExp::PutInSlot(0, test);
     if (kind != KIND_GRID) {
         test->m_SetData.m_nYaPing = 0;
         test->m_SetData.m_fYaPing = 0;
@@ -234,8 +236,7 @@ CDlgBD::~CDlgBD()
     if (m_pSenseThread == m_pSense)
         m_pSenseThread = m_pOldSense;
 
-    CZEVExp* test = pZEVExp[0];
-    pZEVExp[0] = nullptr;
+    CZEVExp* test = CZEVExp::TakeFromSlot(0);
     bool running = false;
     for (QThread* t : workers)
         running = running || t->isRunning();

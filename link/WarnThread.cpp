@@ -62,34 +62,34 @@ void WarnThread::OnWarning(int id, int type, int num)
 
 void WarnThread::Sound(int test, int kind)
 {
-    CZEVExp* exp = TestOfSlot(test);
+    // This repetition's sounds, copied at its start: meanwhile the GUI thread
+    // may edit them, or delete the test and put another one in its slot.
+    CSetBeep sounds;
+    const bool exists = CZEVExp::CopySlotSounds(test, sounds);
     if (kind >= 0 && kind <= 3) {
-        if (exp && exp->m_SetBeep.m_Entry[kind + 1].m_bOn) {
-            const CSetBeep::Entry& e = exp->m_SetBeep.m_Entry[kind + 1];
+        const CSetBeep::Entry& e = sounds.m_Entry[kind + 1];
+        if (exists && e.m_bOn)
             SetBeep(e.m_nFreq, e.m_nTime);
-        } else {
+        else
             ZevSleep(kSilentMs);
-        }
         return;
     }
-    const bool common = exp && exp->m_SetBeep.m_Entry[0].m_bOn;
+    const CSetBeep::Entry& common = sounds.m_Entry[0];
+    const bool on = exists && common.m_bOn;
     if (kind == 103) {
-        if (!common) {
+        if (!on) {
             ZevSleep(kSilentMs);
             return;
         }
-        const CSetBeep::Entry& e = exp->m_SetBeep.m_Entry[0];
         for (int k = 0; k < 3; ++k) {
             if (k > 0)
                 ZevSleep(kTripleGapMs);
-            SetBeep(e.m_nFreq, e.m_nTime);
+            SetBeep(common.m_nFreq, common.m_nTime);
         }
         return;
     }
-    if (common) {
-        const CSetBeep::Entry& e = exp->m_SetBeep.m_Entry[0];
-        SetBeep(e.m_nFreq, e.m_nTime);
-    }
+    if (on)
+        SetBeep(common.m_nFreq, common.m_nTime);
 }
 
 bool WarnThread::PlayPending()

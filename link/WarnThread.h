@@ -8,7 +8,9 @@
 // The warning player: every alarm and audible notice of the instrument. Any
 // thread raises a warning with OnWarning; the player's own thread sounds it on
 // the beeper with the alarm sounds of that test and, for each repetition, tells
-// the main window (SetWarning) that the warning is on and then off.
+// the main window (SetWarning) that the warning is on and then off. Each
+// repetition plays a copy of the sounds taken at its start
+// (CZEVExp::CopySlotSounds); the test itself is never touched while it sounds.
 //
 // Only one warning plays at a time. A request that finds another one pending or
 // playing is dropped without notice: standing alarms come back because their

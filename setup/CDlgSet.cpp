@@ -810,7 +810,7 @@ void CDlgSet::on_btnOK_clicked()
             test->m_SetInit = m_SetInit;
             test->m_SetData = m_SetData;
             test->m_SetSensor = m_SetSensor;
-            test->m_SetBeep = m_SetBeep;
+            test->SetSounds(m_SetBeep); // the warning player copies them
             test->m_ExpPara = m_ExpPara;
             test->m_SetData.m_nYaPing = 0;
             test->m_SetData.m_fYaPing = 0;

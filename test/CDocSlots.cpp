@@ -38,7 +38,7 @@ void CDoc::ClearTestSlots()
 {
     // A document is only built while no test exists: the tests are not deleted.
     for (int i = 0; i < 3; ++i)
-        pZEVExp[i] = nullptr;
+        CZEVExp::TakeFromSlot(i);
 }
 
 void CDoc::ResetTestDefaults()

@@ -13,6 +13,10 @@
 CZEVExp* pZEVExp[3] = {nullptr, nullptr, nullptr};
 
 namespace {
+// Guards the slot array and m_SetBeep against the warning player, see
+// CZEVExp::PutInSlot. Constant-initialised like the pointers below.
+QBasicMutex gSlotLock;
+
 // Plain pointers, constant-initialised: the layers register before main.
 CZEVExp::ThreadHooks gAcquisitionHooks = {nullptr, nullptr};
 CAcqLoop* (*gLoopOf)(QueryThread*) = nullptr;
@@ -28,6 +32,34 @@ void CZEVExp::SetAcquisitionHooks(ThreadHooks hooks, CAcqLoop* (*loopOf)(QueryTh
 void CZEVExp::SetUploadHooks(ThreadHooks hooks)
 {
     gUploadHooks = hooks;
+}
+
+CZEVExp* CZEVExp::PutInSlot(int slot, CZEVExp* test)
+{
+    if (slot < 0 || slot > 2)
+        return test;
+    QMutexLocker lock(&gSlotLock);
+    CZEVExp* old = pZEVExp[slot];
+    pZEVExp[slot] = test;
+    return old;
+}
+
+bool CZEVExp::CopySlotSounds(int slot, CSetBeep& sounds)
+{
+    if (slot < 0 || slot > 2)
+        return false;
+    QMutexLocker lock(&gSlotLock);
+    const CZEVExp* test = pZEVExp[slot];
+    if (!test)
+        return false;
+    sounds = test->m_SetBeep;
+    return true;
+}
+
+void CZEVExp::SetSounds(const CSetBeep& sounds)
+{
+    QMutexLocker lock(&gSlotLock);
+    m_SetBeep = sounds;
 }
 
 CAcqLoop* CZEVExp::AcqLoop() const
@@ -114,10 +146,12 @@ void CZEVExp::SetDefault()
     m_bUseStore = false;
 
     static const int kBeepTime[CSetBeep::ENTRIES] = {300, 500, 600, 800, 1000};
+    CSetBeep sounds = m_SetBeep;
     for (int k = 0; k < CSetBeep::ENTRIES; ++k) {
-        m_SetBeep.m_Entry[k].m_nFreq = 3000;
-        m_SetBeep.m_Entry[k].m_nTime = kBeepTime[k];
+        sounds.m_Entry[k].m_nFreq = 3000;
+        sounds.m_Entry[k].m_nTime = kBeepTime[k];
     }
+    SetSounds(sounds);
 }
 
 int CZEVExp::JudgeSensorUp(int& groupOne, int& groupZero)

@@ -66,8 +66,8 @@ struct CSaveOutcome
 // One static-load test: its settings records, working state, state hub, data
 // store with its data lock, inspection order, upload address book and its
 // acquisition and upload threads. Up to three exist at once, one per slot of
-// pZEVExp. The creator stores the pointer in its slot and loads the per-test
-// settings; the constructor does neither.
+// pZEVExp. The creator loads the per-test settings and then puts the test in
+// its slot (PutInSlot); the constructor does neither.
 //
 // Other layers add their operations of the test object (settings file, test
 // file, bus exchanges, upload packets) in their own source files.
@@ -108,6 +108,27 @@ public:
     // The pile number, copied under m_DataMutex: the upload thread renames the
     // pile when a platform refuses the number, while the screens show it.
     QString PileNumber();
+
+    // ---- the slots and the alarm sounds, shared with the warning player ----
+    // The warning player's thread looks a slot up and reads the alarm sounds
+    // of the test in it while the GUI thread puts tests in, takes them out and
+    // deletes them, and edits their sounds. One lock orders the two sides: a
+    // test goes into its slot with its sounds loaded and leaves it before it
+    // is deleted, m_SetBeep of a test that may be in a slot changes only
+    // through SetSounds, and the player takes a copy (CopySlotSounds) and
+    // never touches the test afterwards. The GUI thread, the only writer,
+    // reads both without the lock. The lock is taken last and held for a copy
+    // only: never call out while holding it.
+
+    // Puts test (null: frees the slot) in slot 0-2; returns what was there,
+    // which the caller deletes or keeps.
+    static CZEVExp* PutInSlot(int slot, CZEVExp* test);
+    static CZEVExp* TakeFromSlot(int slot) { return PutInSlot(slot, nullptr); }
+    // The sounds of the test in the slot; false (sounds untouched) for a free
+    // slot or a slot outside 0-2.
+    static bool CopySlotSounds(int slot, CSetBeep& sounds);
+    // Replaces m_SetBeep as a whole.
+    void SetSounds(const CSetBeep& sounds);
 
     // Gauge groups, see CData::ExtractData.
     int JudgeSensorUp(int& groupOne, int& groupZero);

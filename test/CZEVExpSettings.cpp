@@ -182,8 +182,11 @@ int CZEVExp::OpenINIFile(int n)
         } else {
             in.device()->seek(itemsAt);
             qint8 addr = 0;
-            readItems(in, m_SetBasic, m_SetInit, m_SetData, m_SetSensor, m_SetBeep, m_SetDisplay, m_SetGPRS,
+            CSetBeep sounds;
+            readItems(in, m_SetBasic, m_SetInit, m_SetData, m_SetSensor, sounds, m_SetDisplay, m_SetGPRS,
                       m_ExpPara, gCtrlInfo.m_strServerIP, gCtrlInfo.m_strServerPort, addr, m_bSimulate);
+            // The warning player may be sounding this test's alarms.
+            SetSounds(sounds);
             for (float& f : m_SetSensor.m_fOffset)
                 f = 0;
             m_byAddr = (unsigned char)addr;

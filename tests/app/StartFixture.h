@@ -31,8 +31,8 @@ struct StartFixture
     }
     ~StartFixture()
     {
-        delete pZEVExp[0];
-        pZEVExp[0] = nullptr;
+        // Through the slot lock: a warning player of a main window still runs.
+        delete CZEVExp::TakeFromSlot(0);
         CScreenSize::Set(QSize());
         SENSORNUM = 8;
         gSoftwareType = -1;

@@ -70,10 +70,9 @@ void TestDlgMain::init()
 
 void TestDlgMain::cleanup()
 {
-    for (CZEVExp*& t : pZEVExp) {
-        delete t;
-        t = nullptr;
-    }
+    // Through the slot lock: the program-wide warning player outlives the window.
+    for (int s = 0; s < 3; ++s)
+        delete CZEVExp::TakeFromSlot(s);
     CScreenSize::Set(QSize());
     m_root.reset();
 }
@@ -91,7 +90,7 @@ void TestDlgMain::WriteRecoverable()
     CZEVExp* exp = new CZEVExp(0);
     exp->m_SetInit.m_strProject = QStringLiteral("P1");
     exp->m_SetInit.m_strPile = QStringLiteral("Z1");
-    pZEVExp[0] = exp;
+    CZEVExp::PutInSlot(0, exp);
     QCOMPARE(exp->SaveFile(false), 0);
     QCOMPARE(gCtrlInfo.SaveRecoverFile(0, false), 1);
     QVERIFY(QFile::exists(gCtrlInfo.GetRecoverFilePath(0)));
@@ -378,7 +377,7 @@ void TestDlgMain::construct_replacesTestLeftInSlot0()
     WriteSlot0(5, 0);
     CZEVExp* left = new CZEVExp(0);
     left->m_SetInit.m_nExpType = 1;
-    pZEVExp[0] = left;
+    CZEVExp::PutInSlot(0, left);
     CModalAnswerer answers;
     CDlgMain w(0);
     QVERIFY(pZEVExp[0]);

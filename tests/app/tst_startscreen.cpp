@@ -274,13 +274,12 @@ void tst_StartScreen::recoverFile_opensMainWindowAtConstruction()
     f.WriteSoftIni(8, 0, 0, 0);
     // A test recorded in slot 0: its file and the recover file that names it.
     CZEVExp* exp = new CZEVExp(0);
-    pZEVExp[0] = exp;
+    CZEVExp::PutInSlot(0, exp);
     exp->m_SetInit.m_strProject = QStringLiteral("P1");
     exp->m_SetInit.m_strPile = QStringLiteral("7");
     QCOMPARE(exp->SaveFile(false), 0);
     QCOMPARE(gCtrlInfo.SaveRecoverFile(0, false), 1);
-    delete exp;
-    pZEVExp[0] = nullptr;
+    delete CZEVExp::TakeFromSlot(0);
 
     CModalAnswerer answers;
     answers.PushAccept();

@@ -19,7 +19,11 @@
 #include <QStringList>
 #include <QtTest>
 
+#include <QElapsedTimer>
+
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -53,7 +57,8 @@ private:
     qint64 m_start = 0;
 };
 
-// Beeper writes go into the event log as "beep <tone>" and "quiet".
+// Beeper writes go into the event log as "beep <tone>" and "quiet"; each
+// beep's start, numbered from 1, is also told to OnBeep when it is set.
 class CBeepFpga : public CRecordingFpga
 {
 public:
@@ -62,12 +67,66 @@ public:
     {
         if (number == CFpgaDevice::ReqBeep1)
             m_log.Add(value ? QStringLiteral("beep %1").arg(value) : QStringLiteral("quiet"));
-        return CRecordingFpga::Write(fd, number, value);
+        const int result = CRecordingFpga::Write(fd, number, value);
+        if (number == CFpgaDevice::ReqBeep1 && value && OnBeep)
+            OnBeep(++m_nBeeps);
+        return result;
     }
+    std::function<void(int beep)> OnBeep;
 
 private:
     CEventLog& m_log;
+    std::atomic<int> m_nBeeps{0};
 };
+
+// The player's thread and a "GUI thread" taking turns: the player's beep n
+// asks for the GUI side's step n and goes on once it is done. The turns are
+// relaxed atomics on purpose: they order the two sides in time without
+// synchronising them, so a sanitizer still sees every access of the player to
+// a test that the slot lock does not order. A side that waits gives up after
+// a real-time limit far above need (the verdict then fails on what was played).
+class CTurns
+{
+public:
+    // Player side.
+    void Ask(int step)
+    {
+        m_asked.store(step, std::memory_order_relaxed);
+        QElapsedTimer waited;
+        waited.start();
+        while (m_done.load(std::memory_order_relaxed) < step && waited.elapsed() < kLimitMs)
+            std::this_thread::yield();
+    }
+    // GUI side, until the player's side says it has ended.
+    void Serve(const std::atomic<bool>& ended, const std::function<void(int step)>& step)
+    {
+        int done = 0;
+        while (!ended.load(std::memory_order_relaxed)) {
+            const int asked = m_asked.load(std::memory_order_relaxed);
+            if (asked > done) {
+                step(asked);
+                done = asked;
+                m_done.store(done, std::memory_order_relaxed);
+            }
+            std::this_thread::yield();
+        }
+    }
+
+private:
+    static const int kLimitMs = 20000;
+    std::atomic<int> m_asked{0};
+    std::atomic<int> m_done{0};
+};
+
+// Sounds with the common entry (the one a level change plays) at that tone.
+CSetBeep CommonTone(int tone)
+{
+    CSetBeep sounds;
+    sounds.m_Entry[0].m_bOn = true;
+    sounds.m_Entry[0].m_nFreq = tone;
+    sounds.m_Entry[0].m_nTime = 300;
+    return sounds;
+}
 
 } // namespace
 
@@ -87,8 +146,10 @@ private slots:
     void onWarning_captureOnKind3_writesComLinkErrorEvenWhenBusy();
     void onWarning_captureOff_writesNothing();
     void thread_twoWarnings10msApart_onlyFirstPlays();
+    void thread_testReplacedAndEditedWhileSounding_eachRepetitionPlaysOneCopy();
 
 private:
+    void Watch(WarnThread& player);
     QStringList Play(WarnThread& player);
 
     TestRoot* m_root = nullptr;
@@ -125,7 +186,7 @@ void tst_Warn::cleanup()
     gbZhuaBao = false;
 }
 
-QStringList tst_Warn::Play(WarnThread& player)
+void tst_Warn::Watch(WarnThread& player)
 {
     m_log.Reset();
     connect(
@@ -134,6 +195,11 @@ QStringList tst_Warn::Play(WarnThread& player)
             m_log.Add(QStringLiteral("%1 %2 %3").arg(on ? "on" : "off").arg(id).arg(type));
         },
         Qt::DirectConnection);
+}
+
+QStringList tst_Warn::Play(WarnThread& player)
+{
+    Watch(player);
     player.PlayPending();
     return m_log.Events();
 }
@@ -299,6 +365,46 @@ void tst_Warn::thread_twoWarnings10msApart_onlyFirstPlays()
     QCOMPARE(events.filter(QStringLiteral("on 0 0")).size(), 3);
     QCOMPARE(events.filter(QStringLiteral("off 0 0")).size(), 3);
     QVERIFY(events.filter(QStringLiteral(" 0 1@")).isEmpty());
+}
+
+void tst_Warn::thread_testReplacedAndEditedWhileSounding_eachRepetitionPlaysOneCopy()
+{
+    // A level change, three repetitions of three beeps, for the test in slot
+    // 0, played on the player's own thread. While the first beep of the first
+    // repetition sounds, the GUI side puts a new test with other sounds in the
+    // slot and deletes the old one; during the second repetition's first
+    // beep it edits the new test's sounds, as the settings do.
+    pZEVExp[0]->SetSounds(CommonTone(1100));
+    WarnThread player;
+    player.OnWarning(0, 103, 3);
+    Watch(player);
+
+    CTurns turns;
+    m_fpga->OnBeep = [&turns](int beep) { turns.Ask(beep); };
+    std::atomic<bool> ended{false};
+    std::thread sounding([&] {
+        player.PlayPending();
+        ended.store(true, std::memory_order_relaxed);
+    });
+    turns.Serve(ended, [](int beep) {
+        if (beep == 1) {
+            CZEVExp* fresh = new CZEVExp(0);
+            fresh->SetSounds(CommonTone(2200));
+            delete CZEVExp::PutInSlot(0, fresh);
+        } else if (beep == 4) {
+            pZEVExp[0]->SetSounds(CommonTone(3300));
+        }
+    });
+    sounding.join();
+    m_fpga->OnBeep = nullptr;
+
+    // Each repetition plays the sounds its start found, whole.
+    QStringList tones;
+    for (const QString& e : m_log.Events().filter(QStringLiteral("beep ")))
+        tones << e.left(e.indexOf('@'));
+    QCOMPARE(tones, QStringList({"beep 1100", "beep 1100", "beep 1100", "beep 2200", "beep 2200", "beep 2200",
+                                 "beep 3300", "beep 3300", "beep 3300"}));
+    QVERIFY(!player.IsPending());
 }
 
 QTEST_GUILESS_MAIN(tst_Warn)
