@@ -19,7 +19,8 @@
 #   Qt's and fontconfig's own function names, the allocations they keep until
 #   exit (plugin loaders, the offscreen platform's screen, the font cache).
 #   No library is suppressed as a whole: a leak made in a test function, a
-#   slot or an event loop of ours is reported.
+#   slot or an event loop of ours is reported. scripts/sanitize/asan.supp names
+#   the one system library call the strict string check misjudges.
 # - TSan: Qt's locks synchronise inside libQt5Core where TSan cannot look;
 #   scripts/sanitize/TsanQtSync.cpp (linked into every test executable, the
 #   program and the simulated peers of the TSan build) wraps QMutex,
@@ -65,7 +66,9 @@ summary() { # folder
     grep -cE "^WARNING: ThreadSanitizer|^==[0-9]+==ERROR: (Address|Leak)Sanitizer|runtime error:" || true)
   echo "== $(basename "$1"): $files process logs, $reports reports; suppressions used (count, pattern):"
   # TSan lists "<count> <pattern>", LSan "<count> <bytes> <pattern>".
-  cat "$logs"/* 2>/dev/null | grep -E "^ *[0-9]+ +([0-9]+ +)?(race|leak|called_from_lib|mutex|signal|thread):" |
+  # A clean run may have left no log at all: nothing to count is no failure.
+  { cat "$logs"/* 2>/dev/null || true; } |
+    { grep -E "^ *[0-9]+ +([0-9]+ +)?(race|leak|called_from_lib|mutex|signal|thread|interceptor_via_fun|interceptor_via_lib):" || true; } |
     awk '{n[$NF]+=$1} END {for (k in n) printf "   %8d %s\n", n[k], k}' | sort -rn
 }
 
@@ -87,7 +90,7 @@ if [ "$what" = asan ] || [ "$what" = all ]; then
   dir="$top/build-asan"
   configure "$dir" "-fsanitize=address,undefined -fno-sanitize-recover=undefined"
   cmake --build "$dir" --parallel "$jobs"
-  asan_options=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
+  asan_options=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:suppressions="$here/sanitize/asan.supp":print_suppressions=1
   lsan_options=suppressions="$here/sanitize/lsan.supp":print_suppressions=1
   probe_build "$dir" "-fsanitize=address,undefined"
   echo "== ASan+UBSan: the net's own check"
