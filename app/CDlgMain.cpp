@@ -125,7 +125,7 @@ CDlgMain::CDlgMain(int mode, QWidget* parent)
         myGprsCom->SetPrint(gbDebug);
     }
     if (myDataCom)
-        myDataCom->m_bTrace = gbDebug;
+        myDataCom->m_bTrace.store(gbDebug);
 
     m_bNoScreenSave = false;
     m_bSetupOffered = (mode != MODE_ACQUISITION);

@@ -198,7 +198,7 @@ int CDlgMain::Connect(int slot, bool wired, bool silent)
         }
         gLineBaud = baud;
     }
-    line->m_bTrace = gbDebug;
+    line->m_bTrace.store(gbDebug);
 
     exp->m_ThreadStates.SetState(CThreadStates::KIND_LINK, 274, true);
     if (m_pConnectThread->isRunning())

@@ -1,3 +1,15 @@
+# zev_tsan_qt_sync(<target>)
+#
+# In a ThreadSanitizer build (scripts/sanitize.sh) an executable that a test
+# runs gets the shim that makes Qt's locks visible to TSan: the test programs,
+# the instrument's program and the simulated peers the tests start.
+function(zev_tsan_qt_sync target)
+  if(ZEV_TSAN_QT_SYNC)
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/scripts/sanitize/TsanQtSync.cpp)
+    target_link_libraries(${target} PRIVATE ${CMAKE_DL_LIBS})
+  endif()
+endfunction()
+
 # zev_add_test(<name> SOURCES <files...> [LIBS <targets...>] [LABEL unit|serial|gui|e2e] [TIMEOUT <s>])
 #
 # One QtTest executable registered with CTest. Every test runs on the offscreen
@@ -14,11 +26,7 @@ function(zev_add_test name)
   add_executable(${name} ${ZT_SOURCES})
   target_compile_options(${name} PRIVATE "SHELL:-include ${PROJECT_SOURCE_DIR}/tests/support/PointPerPixel.h")
   target_link_libraries(${name} PRIVATE Qt5::Test ${ZT_LIBS})
-  # ThreadSanitizer builds (scripts/sanitize.sh) make Qt's locks visible to it.
-  if(ZEV_TSAN_QT_SYNC)
-    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/scripts/sanitize/TsanQtSync.cpp)
-    target_link_libraries(${name} PRIVATE ${CMAKE_DL_LIBS})
-  endif()
+  zev_tsan_qt_sync(${name})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   add_test(NAME ${name} COMMAND ${name})
   # QtTest's own watchdog (300 s a function) gets the test's limit, so that a

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <atomic>
+
 class QTcpSocket;
 
 // The one interface every byte of the instrument passes through: serial ports
@@ -57,7 +59,9 @@ public:
     int m_nSendType;          // upload send type (link type 1 only)
     int m_nProtocol;          // upload platform number (link type 1 only)
     QTcpSocket* m_pTcpSocket; // the TCP client's socket; null on serial ports
-    bool m_bTrace;            // console trace of received bytes (from gbDebug)
+    // Console trace of received bytes (from gbDebug); the window switches it
+    // while a bus thread may be receiving on the shared line.
+    std::atomic<bool> m_bTrace;
 
 private:
     CGPRS(const CGPRS&) = delete;

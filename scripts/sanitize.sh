@@ -19,15 +19,25 @@
 #   Qt's and fontconfig's own function names, the allocations they keep until
 #   exit (plugin loaders, the offscreen platform's screen, the font cache).
 #   No library is suppressed as a whole: a leak made in a test function, a
-#   slot or an event loop of ours is reported.
+#   slot or an event loop of ours is reported. scripts/sanitize/asan.supp names
+#   the one system library call the strict string check misjudges.
 # - TSan: Qt's locks synchronise inside libQt5Core where TSan cannot look;
-#   scripts/sanitize/TsanQtSync.cpp (linked into every test executable of the
-#   TSan build) wraps QMutex, QBasicMutex's slow path, QWaitCondition,
-#   QSemaphore and a thread's end (QThread::wait and isFinished) and tells TSan
-#   of each acquire and release. What remains is Qt's own hand-over of data
-#   under its private locks, suppressed by Qt's function names in
-#   scripts/sanitize/tsan.supp; no module is suppressed, so a race with a
-#   frame of ours on both sides is reported.
+#   scripts/sanitize/TsanQtSync.cpp (linked into every test executable, the
+#   program and the simulated peers of the TSan build) wraps QMutex,
+#   QBasicMutex's slow path, QWaitCondition, QSemaphore and a thread's end
+#   (QThread::wait and isFinished) and tells TSan of each acquire and release.
+#   What Qt's own code does to its own data under its private locks (the posted
+#   events, the thread pool, the tr() tables) reaches TSan only through the
+#   memory functions Qt calls (malloc, memcpy, ...); ignore_noninstrumented_modules
+#   tells TSan to take no access of those calls as a race, while every lock and
+#   thread interceptor stays on for Qt's calls too and every access made in our
+#   own code is checked. Qt's templates compiled into our code that carry a
+#   queued call's data over are suppressed by name in scripts/sanitize/tsan.supp;
+#   no module is suppressed.
+# - Both runs first check themselves (scripts/sanitize/NetProbe.cpp, built and
+#   run with the same options and files): a race between two threads of ours
+#   and leaks made in an event loop and in a thread must be reported, the same
+#   data handed over through Qt's locks must not. A blind net fails the run.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 top=$(cd "$here/.." && pwd)
@@ -56,8 +66,23 @@ summary() { # folder
     grep -cE "^WARNING: ThreadSanitizer|^==[0-9]+==ERROR: (Address|Leak)Sanitizer|runtime error:" || true)
   echo "== $(basename "$1"): $files process logs, $reports reports; suppressions used (count, pattern):"
   # TSan lists "<count> <pattern>", LSan "<count> <bytes> <pattern>".
-  cat "$logs"/* 2>/dev/null | grep -E "^ *[0-9]+ +([0-9]+ +)?(race|leak|called_from_lib|mutex|signal|thread):" |
+  # A clean run may have left no log at all: nothing to count is no failure.
+  { cat "$logs"/* 2>/dev/null || true; } |
+    { grep -E "^ *[0-9]+ +([0-9]+ +)?(race|leak|called_from_lib|mutex|signal|thread|interceptor_via_fun|interceptor_via_lib):" || true; } |
     awk '{n[$NF]+=$1} END {for (k in n) printf "   %8d %s\n", n[k], k}' | sort -rn
+}
+
+# The net probe, built like the suite's executables of that kind.
+probe_build() { # folder, flags, extra sources...
+  local dir=$1 flags=$2
+  shift 2
+  # shellcheck disable=SC2046
+  clang++ -std=c++17 -fPIC -g -O1 -fno-omit-frame-pointer $flags $(pkg-config --cflags Qt5Core) \
+    "$here/sanitize/NetProbe.cpp" "$@" $(pkg-config --libs Qt5Core) -ldl -o "$dir/net-probe"
+}
+blind() {
+  echo "== the sanitizer run is blind: $*" >&2
+  exit 1
 }
 
 status=0
@@ -65,12 +90,20 @@ if [ "$what" = asan ] || [ "$what" = all ]; then
   dir="$top/build-asan"
   configure "$dir" "-fsanitize=address,undefined -fno-sanitize-recover=undefined"
   cmake --build "$dir" --parallel "$jobs"
+  asan_options=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:suppressions="$here/sanitize/asan.supp":print_suppressions=1
+  lsan_options=suppressions="$here/sanitize/lsan.supp":print_suppressions=1
+  probe_build "$dir" "-fsanitize=address,undefined"
+  echo "== ASan+UBSan: the net's own check"
+  leaks=$(ASAN_OPTIONS=$asan_options LSAN_OPTIONS=$lsan_options "$dir/net-probe" leak 2>&1 |
+    grep -cE "in \(anonymous namespace\)::LeakIn(EventLoop|Thread)\(\)" || true)
+  [ "$leaks" -eq 2 ] || blind "LeakSanitizer reported $leaks of the probe's 2 leaks"
+  echo "   both leaks of the probe reported"
   echo "== ASan+UBSan: whole suite"
   rm -rf "$dir/san-logs"
   mkdir -p "$dir/san-logs"
   (cd "$dir" && QT_QPA_PLATFORM=offscreen \
-    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:log_path="$dir/san-logs/asan" \
-    LSAN_OPTIONS=suppressions="$here/sanitize/lsan.supp":print_suppressions=1 \
+    ASAN_OPTIONS=$asan_options:log_path="$dir/san-logs/asan" \
+    LSAN_OPTIONS=$lsan_options \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:log_path="$dir/san-logs/ubsan" \
     ctest --output-on-failure --parallel "$jobs" ${pattern:+-R "$pattern"}) || status=1
   summary "$dir"
@@ -79,12 +112,20 @@ if [ "$what" = tsan ] || [ "$what" = all ]; then
   dir="$top/build-tsan"
   configure "$dir" "-fsanitize=thread" -DZEV_TSAN_QT_SYNC=ON
   cmake --build "$dir" --parallel "$jobs"
+  tsan_options="suppressions=$here/sanitize/tsan.supp:ignore_noninstrumented_modules=1:halt_on_error=0:exitcode=66:second_deadlock_stack=1:history_size=4:print_suppressions=1"
+  probe_build "$dir" "-fsanitize=thread" "$here/sanitize/TsanQtSync.cpp"
+  echo "== TSan: the net's own check"
+  races=$(TSAN_OPTIONS=$tsan_options "$dir/net-probe" race 2>&1 | grep -c "^WARNING: ThreadSanitizer" || true)
+  [ "$races" -ge 1 ] || blind "TSan did not report the probe's race between two threads of ours"
+  false_reports=$(TSAN_OPTIONS=$tsan_options "$dir/net-probe" synced 2>&1 | grep -c "^WARNING: ThreadSanitizer" || true)
+  [ "$false_reports" -eq 0 ] || blind "TSan reported $false_reports races in data handed over through Qt's locks"
+  echo "   the probe's race reported, its synchronised hand-overs not"
   echo "== TSan: whole suite"
   rm -rf "$dir/san-logs"
   mkdir -p "$dir/san-logs"
   # Under TSan a whole end-to-end test runs longer than QtTest's 300 s per function.
   (cd "$dir" && QT_QPA_PLATFORM=offscreen QTEST_FUNCTION_TIMEOUT=900000 \
-    TSAN_OPTIONS="suppressions=$here/sanitize/tsan.supp:halt_on_error=0:exitcode=66:second_deadlock_stack=1:history_size=4:print_suppressions=1:log_path=$dir/san-logs/tsan" \
+    TSAN_OPTIONS="$tsan_options:log_path=$dir/san-logs/tsan" \
     ctest --output-on-failure --parallel "$jobs" --timeout 900 ${pattern:+-R "$pattern"}) || status=1
   summary "$dir"
 fi

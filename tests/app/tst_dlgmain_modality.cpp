@@ -20,6 +20,7 @@
 #include "WarnThread.h"
 #include "WindowInput.h"
 
+#include <QLabel>
 #include <QTabBar>
 #include <QtTest>
 
@@ -81,12 +82,20 @@ QString TestDlgMainModality::TouchesReachWindow(CModalAnswerer& answers)
     // whether to leave (declined below).
     if (!WindowInput::PressReaches(m_pWindow->ui->btnFile))
         return QStringLiteral("a touch on 返回 did not reach it");
+    // The question is declined by the default answer, whatever else the
+    // detection puts up meanwhile.
     const int seen = answers.Seen().size();
-    answers.PushReject();
     WindowInput::Press(m_pWindow->ui->btnFile);
-    if (answers.Seen().size() != seen + 1 ||
-        answers.Seen().last().strText != QStringLiteral("确定要返回到主界面吗？"))
-        return QStringLiteral("返回 did not ask to leave");
+    QStringList shown;
+    bool asked = false;
+    for (int i = seen; i < answers.Seen().size(); ++i) {
+        const CModalRecord& r = answers.Seen().at(i);
+        shown << r.strClass + QLatin1Char(' ') + r.strText;
+        asked = asked || (r.strClass == QLatin1String("CDlgMsgQuestion") &&
+                          r.strText == QStringLiteral("确定要返回到主界面吗？"));
+    }
+    if (!asked)
+        return QStringLiteral("返回 did not ask to leave (shown: %1)").arg(shown.join(QStringLiteral(", ")));
     // A tab of the tables and one of the curves.
     for (QTabWidget* tabs : {m_pWindow->ui->tabWidget1, m_pWindow->ui->tabWidget2}) {
         if (tabs->count() < 2)
@@ -146,6 +155,11 @@ void TestDlgMainModality::afterNetworkingAndDetection_touchesReachTheWindow()
         }
         if (cls == QLatin1String("CDlgSense")) {
             d->reject(); // no second detection
+            return;
+        }
+        const QLabel* says = d->findChild<QLabel*>(QStringLiteral("LBShow"));
+        if (says && says->text() == QStringLiteral("确定要返回到主界面吗？")) {
+            PressNamed(d, "BtnCancle"); // stay in the window
             return;
         }
         if (!PressNamed(d, "BtnOK"))

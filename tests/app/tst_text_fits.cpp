@@ -119,7 +119,14 @@ void FillMain(CDlgMain* w)
 const QList<Form>& Forms()
 {
     static const QList<Form> forms = {
-        {"CDlgZEV", [] { return new CDlgZEV; }},
+        // The start screen is built before any test exists: its document
+        // lets go of the slots without deleting what is in them.
+        {"CDlgZEV",
+         [] {
+             delete pZEVExp[0];
+             pZEVExp[0] = nullptr;
+             return new CDlgZEV;
+         }},
         {"CDlgMain acquisition",
          [] {
              auto* w = new CDlgMain(CDlgMain::MODE_ACQUISITION);

@@ -154,16 +154,23 @@ void CPtyPeer::Hangup()
     }
 }
 
+// The caller's copies are made whole under the lock: with an implicitly
+// shared copy, the peer's thread would append in place once the caller let
+// go of it, and nothing would order the caller's last reads before that write.
 QVector<QByteArray> CPtyPeer::Requests() const
 {
     QMutexLocker lock(&m_mutex);
-    return m_requests;
+    QVector<QByteArray> copy = m_requests;
+    copy.detach();
+    return copy;
 }
 
 QByteArray CPtyPeer::Received() const
 {
     QMutexLocker lock(&m_mutex);
-    return m_received;
+    QByteArray copy = m_received;
+    copy.detach();
+    return copy;
 }
 
 bool CPtyPeer::WaitForRequests(int count, int timeoutMs) const

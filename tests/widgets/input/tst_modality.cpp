@@ -234,7 +234,11 @@ QByteArray InputExtensionButton(uint8_t extension, bool press, uint32_t window, 
                                 uint32_t length = 12, uint32_t flags = 0)
 {
     QByteArray e(36 + 4 * int(length), '\0');
-    auto put = [&e](int at, auto value) { std::memcpy(e.data() + at, &value, sizeof value); };
+    // A field past the end of a short event is not there to write.
+    auto put = [&e](int at, auto value) {
+        if (at + int(sizeof value) <= e.size())
+            std::memcpy(e.data() + at, &value, sizeof value);
+    };
     put(0, uint8_t(35));
     put(1, extension);
     put(4, length);

@@ -1,0 +1,167 @@
+// A check of the sanitizer runs themselves, run by scripts/sanitize.sh before
+// the suite with the same options and suppression files: a suppression or an
+// option that blinds the run to our own code fails here, before a clean
+// figure can be believed.
+//   net-probe race    a thread of ours races the main thread: TSan must report
+//   net-probe synced  the same data handed over through Qt's locks, a thread's
+//                     end and a queued call: TSan must stay silent
+//   net-probe leak    memory lost in a lambda the event loop runs and in a
+//                     thread's run(): LeakSanitizer must report both
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QMutex>
+#include <QSemaphore>
+#include <QString>
+#include <QThread>
+#include <QTimer>
+#include <QWaitCondition>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+
+namespace {
+
+class CWorker : public QThread
+{
+public:
+    explicit CWorker(std::function<void()> work) : m_work(std::move(work)) {}
+
+protected:
+    void run() override { m_work(); }
+
+private:
+    std::function<void()> m_work;
+};
+
+int volatile gShared = 0;
+void* volatile gSink = nullptr;
+
+// Distinct functions, so the report shows where each leak was made.
+__attribute__((noinline)) void LeakInEventLoop()
+{
+    gSink = std::malloc(256);
+    gSink = nullptr;
+}
+
+__attribute__((noinline)) void LeakInThread()
+{
+    gSink = std::malloc(512);
+    gSink = nullptr;
+}
+
+int Race()
+{
+    CWorker worker([] { gShared = 1; });
+    worker.start();
+    const int seen = gShared; // no lock, no wait: a race
+    worker.wait();
+    std::printf("race: read %d\n", seen);
+    return 0;
+}
+
+int Synced(QCoreApplication& app)
+{
+    // A lock.
+    QMutex mutex;
+    int guarded = 0;
+    CWorker locker([&] {
+        QMutexLocker lock(&mutex);
+        guarded += 1;
+    });
+    locker.start();
+    {
+        QMutexLocker lock(&mutex);
+        guarded += 1;
+    }
+    locker.wait();
+
+    // A wait condition.
+    QWaitCondition ready;
+    bool done = false;
+    int handed = 0;
+    CWorker signaller([&] {
+        handed = 42;
+        QMutexLocker lock(&mutex);
+        done = true;
+        ready.wakeAll();
+    });
+    signaller.start();
+    {
+        QMutexLocker lock(&mutex);
+        while (!done)
+            ready.wait(&mutex);
+    }
+    handed += 1;
+    signaller.wait();
+
+    // A semaphore.
+    QSemaphore given;
+    int produced = 0;
+    CWorker producer([&] {
+        produced = 7;
+        given.release();
+    });
+    producer.start();
+    given.acquire();
+    produced += 1;
+    producer.wait();
+
+    // A thread's own data freed after its end.
+    auto* owned = new int(0);
+    auto* ender = new CWorker([owned] { *owned = 5; });
+    ender->start();
+    ender->wait();
+    delete owned;
+    delete ender;
+
+    // A queued call carrying a string from a thread to the main thread.
+    QString received;
+    CWorker poster([&] {
+        const QString text = QStringLiteral("reading %1").arg(12);
+        QMetaObject::invokeMethod(
+            &app,
+            [&received, text] {
+                received = text;
+                QCoreApplication::quit();
+            },
+            Qt::QueuedConnection);
+    });
+    poster.start();
+    app.exec();
+    poster.wait();
+
+    const bool ok = guarded == 2 && handed == 43 && produced == 8 && received == QLatin1String("reading 12");
+    std::printf("synced: %d %d %d \"%s\"\n", guarded, handed, produced, qPrintable(received));
+    return ok ? 0 : 1;
+}
+
+int Leak(QCoreApplication& app)
+{
+    QTimer::singleShot(0, &app, [] {
+        LeakInEventLoop();
+        QCoreApplication::quit();
+    });
+    app.exec();
+    CWorker worker([] { LeakInThread(); });
+    worker.start();
+    worker.wait();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const char* mode = argc > 1 ? argv[1] : "";
+    if (std::strcmp(mode, "race") == 0)
+        return Race();
+    if (std::strcmp(mode, "synced") == 0)
+        return Synced(app);
+    if (std::strcmp(mode, "leak") == 0)
+        return Leak(app);
+    std::fprintf(stderr, "usage: net-probe race|synced|leak\n");
+    return 2;
+}
