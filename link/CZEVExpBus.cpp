@@ -75,7 +75,9 @@ float CZEVExp::RoundSettlement(float value, int decimals)
 
 void CZEVExp::BusLog(const QString& text)
 {
-    gCtrlInfo.SaveDebugInfo(text, m_SetInit.m_strPile, m_bRecover.load());
+    // The pile number under the data lock (a leaf, let go before the log's
+    // own lock): the upload thread renames the pile meanwhile.
+    gCtrlInfo.SaveDebugInfo(text, PileNumber(), m_bRecover.load());
 }
 
 void CZEVExp::BusCaptureRequest(const unsigned char* tx, int n)

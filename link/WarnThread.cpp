@@ -44,10 +44,12 @@ void WarnThread::OnWarning(int id, int type, int num)
 {
     // The capture note is written before the claim and outside every lock of
     // the player: a bus exchange calls this while it holds the bus lock, and
-    // the debug log's own lock may only be taken below the bus lock.
+    // the debug log's own lock may only be taken below the bus lock. The pile
+    // number is read under the test's data lock (a leaf): the upload thread
+    // renames the pile when a platform refuses its number.
     if (gbZhuaBao && type == 3) {
         if (CZEVExp* test = TestOfSlot(id))
-            gCtrlInfo.SaveDebugInfo(QStringLiteral("Com Link Error!"), test->m_SetInit.m_strPile,
+            gCtrlInfo.SaveDebugInfo(QStringLiteral("Com Link Error!"), test->PileNumber(),
                                     test->m_bRecover.load());
     }
 

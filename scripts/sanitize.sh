@@ -65,11 +65,14 @@ summary() { # folder
   reports=$(cat "$logs"/* 2>/dev/null |
     grep -cE "^WARNING: ThreadSanitizer|^==[0-9]+==ERROR: (Address|Leak)Sanitizer|runtime error:" || true)
   echo "== $(basename "$1"): $files process logs, $reports reports; suppressions used (count, pattern):"
-  # TSan lists "<count> <pattern>", LSan "<count> <bytes> <pattern>".
-  # A clean run may have left no log at all: nothing to count is no failure.
+  # Each process lists them under a heading: TSan as "<count> <type>:<pattern>",
+  # LSan as "<count> <bytes> <pattern>".
   { cat "$logs"/* 2>/dev/null || true; } |
-    { grep -E "^ *[0-9]+ +([0-9]+ +)?(race|leak|called_from_lib|mutex|signal|thread|interceptor_via_fun|interceptor_via_lib):" || true; } |
-    awk '{n[$NF]+=$1} END {for (k in n) printf "   %8d %s\n", n[k], k}' | sort -rn
+    awk '/^Suppressions used:|^ThreadSanitizer: Matched/ {on = 1; next}
+         on && /^ *[0-9]+ +[0-9]+ +[^ ]/ {n["leak:" $3] += $1; next}
+         on && /^ *[0-9]+ +[a-z_]+:/ {n[$2] += $1; next}
+         on && !/^ *count/ {on = 0}
+         END {for (k in n) printf "   %8d %s\n", n[k], k}' | sort -rn
 }
 
 # The net probe, built like the suite's executables of that kind.

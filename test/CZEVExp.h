@@ -29,6 +29,34 @@ class CAcqLoop;
 class GPRSWorkThread;
 class QueryThread;
 
+// The readings and the log of a test, copied under its data lock and shared
+// with the test's own until the acquisition thread next changes them. That
+// thread changes them in place once it sees them unshared, and Qt's look at
+// the share count orders nothing: so a copy is let go under the same lock,
+// which it keeps alive (a save may end after its test is gone).
+class CSharedRecords
+{
+public:
+    CSharedRecords() = default;
+    CSharedRecords(std::shared_ptr<QMutex> lock, const QVector<Data_Struct>& readings,
+                   const QVector<Log_Struct>& log);
+    CSharedRecords(const CSharedRecords& other);
+    CSharedRecords(CSharedRecords&& other) noexcept;
+    CSharedRecords& operator=(const CSharedRecords& other);
+    CSharedRecords& operator=(CSharedRecords&& other) noexcept;
+    ~CSharedRecords() { Release(); }
+
+    const QVector<Data_Struct>& Readings() const { return m_readings; }
+    const QVector<Log_Struct>& Log() const { return m_log; }
+
+private:
+    void Release();
+
+    std::shared_ptr<QMutex> m_lock;
+    QVector<Data_Struct> m_readings;
+    QVector<Log_Struct> m_log;
+};
+
 // What one test file is made of, copied at one moment (the readings and
 // the log under the data lock), so that the bytes can be built and written
 // in another thread while the test goes on. order is the write order of
@@ -46,8 +74,7 @@ struct CTestFileImage
     int upData = -1;
     int upLog = -1;
     bool jiLiang = false; // the metrology switch
-    QVector<Data_Struct> readings;
-    QVector<Log_Struct> log;
+    CSharedRecords records;
     quint64 order = 0;
 };
 
@@ -216,8 +243,11 @@ public:
     unsigned char m_byP8Sent;
 
     QVector<sTSAddress> m_vecTSAddress;
-    int m_nTSAddress;   // selected address-book entry, -1 none
-    QMutex m_DataMutex; // guards m_Data; non-recursive
+    int m_nTSAddress; // selected address-book entry, -1 none
+    // Guards m_Data; non-recursive. Owned with the file images taken of the
+    // test (CSharedRecords), which let go of their copies under it.
+    std::shared_ptr<QMutex> m_pDataLock = std::make_shared<QMutex>();
+    QMutex& m_DataMutex = *m_pDataLock;
     // Guards the channel flags of m_SetSensor that a networking's first
     // reading sets in the connecting thread against their readers in other
     // threads (JudgeSensorUp); taken alone, never around another lock.

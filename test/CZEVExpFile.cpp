@@ -817,6 +817,57 @@ QByteArray CZEVExp::GetFileBytes()
     return FileBytes(TakeFileImage());
 }
 
+// Made under the data lock, which is its lock.
+CSharedRecords::CSharedRecords(std::shared_ptr<QMutex> lock, const QVector<Data_Struct>& readings,
+                               const QVector<Log_Struct>& log)
+    : m_lock(std::move(lock)), m_readings(readings), m_log(log)
+{
+}
+
+// A copy only adds to the share counts (atomic), so it needs no lock.
+CSharedRecords::CSharedRecords(const CSharedRecords& other)
+    : m_lock(other.m_lock), m_readings(other.m_readings), m_log(other.m_log)
+{
+}
+
+CSharedRecords::CSharedRecords(CSharedRecords&& other) noexcept
+    : m_lock(std::move(other.m_lock)), m_readings(std::move(other.m_readings)), m_log(std::move(other.m_log))
+{
+}
+
+CSharedRecords& CSharedRecords::operator=(const CSharedRecords& other)
+{
+    if (this != &other) {
+        Release();
+        m_lock = other.m_lock;
+        m_readings = other.m_readings;
+        m_log = other.m_log;
+    }
+    return *this;
+}
+
+CSharedRecords& CSharedRecords::operator=(CSharedRecords&& other) noexcept
+{
+    if (this != &other) {
+        Release();
+        m_lock = std::move(other.m_lock);
+        m_readings = std::move(other.m_readings);
+        m_log = std::move(other.m_log);
+    }
+    return *this;
+}
+
+// Never called with the data lock held (it is not recursive): the copies
+// made under it are moved, and a moved-from or empty one holds no lock.
+void CSharedRecords::Release()
+{
+    if (!m_lock)
+        return;
+    QMutexLocker lock(m_lock.get());
+    m_readings = QVector<Data_Struct>();
+    m_log = QVector<Log_Struct>();
+}
+
 CTestFileImage CZEVExp::TakeFileImage()
 {
     CSetInit& in = m_SetInit;
@@ -844,16 +895,15 @@ CTestFileImage CZEVExp::TakeFileImage()
     // appends); its order is taken there too, so that a later copy always
     // holds the newer readings.
     QMutexLocker lock(&m_DataMutex);
-    image.readings = m_Data.m_vecData;
-    image.log = m_Data.m_vecLog;
+    image.records = CSharedRecords(m_pDataLock, m_Data.m_vecData, m_Data.m_vecLog);
     image.order = CAtomicWrite::NextOrder();
     return image;
 }
 
 QByteArray CZEVExp::FileBytes(const CTestFileImage& image)
 {
-    const QVector<Data_Struct>& data = image.readings;
-    const QVector<Log_Struct>& log = image.log;
+    const QVector<Data_Struct>& data = image.records.Readings();
+    const QVector<Log_Struct>& log = image.records.Log();
     CByteWriter w(kFixedLen + kReadingLen * data.size() + 4 + kLogLen * log.size());
     w.Append(image.head);
     writeTestInfo(w, image.in, image.gprs, image.yaLiZero);

@@ -123,8 +123,7 @@ const QList<Form>& Forms()
         // lets go of the slots without deleting what is in them.
         {"CDlgZEV",
          [] {
-             delete pZEVExp[0];
-             pZEVExp[0] = nullptr;
+             delete CZEVExp::TakeFromSlot(0);
              return new CDlgZEV;
          }},
         {"CDlgMain acquisition",
@@ -270,19 +269,20 @@ void TestTextFits::init()
     gSoftwareType = 0;
     gCtrlInfo.m_iCurExp = 0;
     gCtrlInfo.m_bAutoRecover = false;
-    pZEVExp[0] = new CZEVExp(0);
-    pZEVExp[0]->m_SetInit.m_strProject = QStringLiteral("P1");
-    pZEVExp[0]->m_SetInit.m_strPile = QStringLiteral("Z1");
+    // Through the slot lock: a main window's warning player of an earlier
+    // row may still be looking the slot up.
+    auto* test = new CZEVExp(0);
+    test->m_SetInit.m_strProject = QStringLiteral("P1");
+    test->m_SetInit.m_strPile = QStringLiteral("Z1");
+    delete CZEVExp::PutInSlot(0, test);
 }
 
 void TestTextFits::cleanup()
 {
     SetLanguage(0);
     CScreenSize::Set(QSize());
-    for (CZEVExp*& t : pZEVExp) {
-        delete t;
-        t = nullptr;
-    }
+    for (int slot = 0; slot < 3; ++slot)
+        delete CZEVExp::TakeFromSlot(slot);
     m_root.reset();
 }
 

@@ -77,6 +77,7 @@ private slots:
     void fullReading_linkErrorLine_onlyWhenNoFrameCame_data();
     void fullReading_linkErrorLine_onlyWhenNoFrameCame();
     void capture_goesToTheExchangingTest_notTheShownOne();
+    void capture_pileRenamedMeanwhile_everyLineUnderAWholeName();
     void fullReading_twoFailuresAlarmOff_noWarningLinkLossPending();
     void fullReading_foreignAck_leavesRestartCounterAndBatteryAlone();
     void fullReading_twoBoxesOnOneLine_eachTestReadsItsOwn();
@@ -251,6 +252,61 @@ void tst_Bus::capture_goesToTheExchangingTest_notTheShownOne()
     // test's log: control 0B from box 03.
     const QString log = f.LogLines().join(QLatin1Char('|'));
     QVERIFY2(log.contains(QStringLiteral("|0B\r|03\r|")), qPrintable(log.left(400)));
+}
+
+void tst_Bus::capture_pileRenamedMeanwhile_everyLineUnderAWholeName()
+{
+    // The upload thread renames the pile (under the data lock) when a
+    // platform refuses its number, while the bus thread names the capture
+    // file after it.
+    CBusFixture f;
+    CZEVExp* e = f.m_pExp;
+    const QString folder = f.m_root.Root() + QStringLiteral("/opt/ZEV-FILE/[VKT-BREVANTO]");
+    auto logLines = [&folder] {
+        int lines = 0;
+        for (const QFileInfo& file : QDir(folder).entryInfoList({QStringLiteral("*.org")}, QDir::Files)) {
+            QFile log(file.filePath());
+            if (log.open(QIODevice::ReadOnly))
+                lines += log.readAll().count('\n');
+        }
+        return lines;
+    };
+    // What one reading (after the first) writes.
+    QCOMPARE(f.Full(), 0);
+    QFile::remove(folder + QStringLiteral("/T1.org"));
+    QCOMPARE(f.Full(), 0);
+    const int perReading = logLines();
+    QVERIFY(perReading > 0);
+    QFile::remove(folder + QStringLiteral("/T1.org"));
+
+    const QStringList names{QStringLiteral("PILE-RENAMED-A"), QStringLiteral("PILE-RENAMED-B")};
+    // Relaxed: nothing but the data lock orders the two threads.
+    std::atomic<bool> stop{false};
+    std::atomic<int> renamed{0};
+    std::thread upload([&] {
+        for (int k = 0; !stop.load(std::memory_order_relaxed); ++k) {
+            {
+                QMutexLocker lock(&e->m_DataMutex);
+                // A new string, as the upload assigns the next number.
+                e->m_SetInit.m_strPile = QString(names[k % 2]);
+            }
+            renamed.fetch_add(1, std::memory_order_relaxed);
+        }
+    });
+    QElapsedTimer started;
+    started.start();
+    while (renamed.load(std::memory_order_relaxed) == 0 && started.elapsed() < 20000)
+        std::this_thread::yield();
+    const int readings = 20;
+    int failed = 0;
+    for (int k = 0; k < readings; ++k)
+        failed += f.Full() != 0;
+    stop = true;
+    upload.join();
+    QCOMPARE(failed, 0);
+
+    // Every line went to the file of one whole name.
+    QCOMPARE(logLines(), readings * perReading);
 }
 
 void tst_Bus::fullReading_twoFailuresAlarmOff_noWarningLinkLossPending()

@@ -7,10 +7,12 @@
 #include "tst_testfile_fixture.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSemaphore>
 #include <QtTest>
 
+#include <atomic>
 #include <cstring>
 #include <limits>
 #include <thread>
@@ -950,6 +952,50 @@ private slots:
         }
         QCOMPARE(CZEVExp::FileBytes(image), whole);
         QVERIFY(CZEVExp::FileBytes(e.TakeFileImage()) != whole);
+    }
+
+    // The saver's thread builds a copy and lets go of it; then the
+    // acquisition thread adds a reading, in place now that the copy is gone.
+    // The two take turns through relaxed atomics, so that only the data lock
+    // can order the copy's reads before that write (a race detector sees
+    // whether it does), and each copy's bytes stay those of one moment.
+    void save_copyLetGoThenReadingAddedInPlace_orderedByTheDataLock()
+    {
+        CZEVExp e(0);
+        FillFixed(e);
+        const int readings = 50;
+        std::atomic<int> turn{0}; // 2k: a copy is built; 2k + 1: reading k is added
+        std::atomic<bool> late{false};
+        const auto waitFor = [&](int wanted) {
+            QElapsedTimer waited;
+            waited.start();
+            while (turn.load(std::memory_order_relaxed) != wanted && !late.load(std::memory_order_relaxed)) {
+                if (waited.elapsed() > 60000)
+                    late = true;
+                std::this_thread::yield();
+            }
+        };
+        std::thread acquisition([&] {
+            for (int k = 0; k < readings; ++k) {
+                waitFor(2 * k + 1);
+                e.fnAddDataBoth(nullptr, Row(600, QStringLiteral("2014-09-29 10:20:30"), 600, float(k)),
+                                true);
+                turn.store(2 * k + 2, std::memory_order_relaxed);
+            }
+        });
+        int unstable = 0;
+        for (int k = 0; k < readings; ++k) {
+            waitFor(2 * k);
+            {
+                const CTestFileImage image = e.TakeFileImage();
+                // Built twice from the one copy: the same bytes.
+                unstable += CZEVExp::FileBytes(image) != CZEVExp::FileBytes(image);
+            }
+            turn.store(2 * k + 1, std::memory_order_relaxed);
+        }
+        acquisition.join();
+        QVERIFY(!late.load());
+        QCOMPARE(unstable, 0);
     }
 
     // A slow disk holding one file's write does not hold the others: the

@@ -5,7 +5,9 @@
 
 #include <QtTest>
 
-#include <vector>
+#include <algorithm>
+#include <cstring>
+#include <memory>
 
 class TestUploadReply : public QObject
 {
@@ -55,11 +57,11 @@ void TestUploadReply::judge()
     // Exactly the reply's bytes, so that a read past them shows under the
     // address sanitizer; an empty reply still comes with a pointer, as the
     // exchange's buffer does.
-    std::vector<unsigned char> bytes(reply.begin(), reply.end());
-    bytes.reserve(1);
+    const int n = reply.size();
+    std::unique_ptr<unsigned char[]> bytes(new unsigned char[std::max(n, 1)]);
+    std::memcpy(bytes.get(), reply.constData(), size_t(n));
     bool took = !understood;
-    QCOMPARE(CDoc::JudgeUploadReply(bytes.data(), int(bytes.size()), linkType, sendMode, protocol, took),
-             verdict);
+    QCOMPARE(CDoc::JudgeUploadReply(bytes.get(), n, linkType, sendMode, protocol, took), verdict);
     QCOMPARE(took, understood);
 }
 
