@@ -53,7 +53,11 @@ void CSimDevice::SetLineSilent(bool silent)
 QVector<QByteArray> CSimDevice::Requests() const
 {
     QMutexLocker lock(&m_mutex);
-    return m_requests;
+    // Made whole under the lock: the serving thread appends in place once
+    // the caller lets go of a shared copy, and nothing else orders the two.
+    auto copy = m_requests;
+    copy.detach();
+    return copy;
 }
 
 void CSimDevice::Advance(qint64 nowMs)

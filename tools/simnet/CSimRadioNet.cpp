@@ -243,5 +243,9 @@ void CSimRadioNet::SetMalformed(int node, Malformed shape)
 QVector<QByteArray> CSimRadioNet::Requests() const
 {
     QMutexLocker lock(&m_mutex);
-    return m_requests;
+    // Made whole under the lock: the serving thread appends in place once
+    // the caller lets go of a shared copy, and nothing else orders the two.
+    auto copy = m_requests;
+    copy.detach();
+    return copy;
 }

@@ -177,7 +177,11 @@ void CSimPhone::DropConnection()
 QList<CSimPhone::Frame> CSimPhone::Frames() const
 {
     QMutexLocker lock(&m_mutex);
-    return m_frames;
+    // Made whole under the lock: the serving thread appends in place once
+    // the caller lets go of a shared copy, and nothing else orders the two.
+    auto copy = m_frames;
+    copy.detach();
+    return copy;
 }
 
 QList<CSimPhone::Frame> CSimPhone::Frames(Type type) const

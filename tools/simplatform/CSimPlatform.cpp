@@ -519,7 +519,11 @@ QByteArray CSimPlatformCore::Answer(const QByteArray& packet, bool* drop)
 QVector<CSimPlatformCore::Packet> CSimPlatformCore::Packets() const
 {
     QMutexLocker lock(&m_mutex);
-    return m_packets;
+    // Made whole under the lock: the serving thread appends in place once
+    // the caller lets go of a shared copy, and nothing else orders the two.
+    auto copy = m_packets;
+    copy.detach();
+    return copy;
 }
 
 QStringList CSimPlatformCore::Kinds() const
