@@ -14,7 +14,6 @@
 #include "WarnThread.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -52,7 +51,6 @@ private:
     QStringList Texts(const CModalAnswerer& answers) const;
     QStringList LogTexts(CZEVExp* exp) const;
     // Lets the test's thread return (it is served by the clock per sleep only).
-    void FinishThread(CZEVExp* exp);
 
     std::unique_ptr<CAcqHarness> m_harness;
     CDlgMain* m_pWindow = nullptr;
@@ -110,17 +108,6 @@ QStringList TestDlgMainEventsRun::LogTexts(CZEVExp* exp) const
     for (const Log_Struct& l : exp->m_Data.m_vecLog)
         out << l.strText;
     return out;
-}
-
-void TestDlgMainEventsRun::FinishThread(CZEVExp* exp)
-{
-    exp->m_ExpParaTmp.m_bPause = true;
-    exp->m_pQueryThread->Finish();
-    QElapsedTimer waited;
-    waited.start();
-    while (exp->m_pQueryThread->isRunning() && waited.elapsed() < 60000)
-        m_harness->RunFor(1000);
-    QVERIFY(!exp->m_pQueryThread->isRunning());
 }
 
 void TestDlgMainEventsRun::rangeEnd_resetAndContinue()
@@ -342,7 +329,7 @@ void TestDlgMainEventsRun::settings_whileRunning_landAndLoopGoesOn()
     QVERIFY(logged);
     QVERIFY(m_harness->RunUntil([&] { return m_harness->ReadingTimes(0).size() >= readings + 3; },
                                 5 * 60 * 1000));
-    FinishThread(exp);
+    QVERIFY(m_harness->StopThread(exp));
 }
 
 void TestDlgMainEventsRun::wizard_afterDetection_startsTest()
@@ -397,7 +384,7 @@ void TestDlgMainEventsRun::wizard_afterDetection_startsTest()
     QVERIFY(exp->m_pQueryThread->isRunning());
     m_pSenseThread->Finish();
     QVERIFY(m_harness->RunUntil([] { return !m_pSenseThread->isRunning(); }, 60 * 1000));
-    FinishThread(exp);
+    QVERIFY(m_harness->StopThread(exp));
 }
 
 QTEST_MAIN(TestDlgMainEventsRun)

@@ -18,7 +18,6 @@
 #include "WarnThread.h"
 
 #include <QAbstractButton>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QRadioButton>
 #include <QtTest>
@@ -92,7 +91,6 @@ private:
     void DestroyWindow();
     // As the networking leaves a test: networked, test word 258, gauges on.
     void Networked(CZEVExp* exp);
-    bool FinishThread(CZEVExp* exp);
 
     std::unique_ptr<CAcqHarness> m_harness;
     CDlgMain* m_pWindow = nullptr;
@@ -160,20 +158,6 @@ void TestDlgMainStart::Networked(CZEVExp* exp)
         exp->m_ExpPara.m_bSwitch[k] = true;
     if (m_pWindow)
         m_pWindow->SetBtnStates();
-}
-
-// Pauses and finishes the test's thread and waits for its end in real time
-// (far above need), whatever virtual time passes meanwhile: the thread may
-// or may not be served by the clock.
-bool TestDlgMainStart::FinishThread(CZEVExp* exp)
-{
-    exp->m_ExpParaTmp.m_bPause = true;
-    exp->m_pQueryThread->Finish();
-    QElapsedTimer waited;
-    waited.start();
-    while (exp->m_pQueryThread->isRunning() && waited.elapsed() < 60000)
-        m_harness->RunFor(1000);
-    return !exp->m_pQueryThread->isRunning();
 }
 
 // ---- button row ----
@@ -550,7 +534,7 @@ void TestDlgMainStart::start_onSimulatedBox_logsParametersAndRuns()
     // The row of a running test.
     QVERIFY(m_pWindow->ui->btnStart->isHidden());
     QVERIFY(!m_pWindow->ui->btnPauseExp->isHidden());
-    QVERIFY(FinishThread(exp));
+    QVERIFY(m_harness->StopThread(exp));
     // The window's end processing closed the ended test.
     QVERIFY(m_harness->RunUntil(
         [exp] { return exp->m_ThreadStates.GetState(CThreadStates::KIND_EXP) == 263; }, 10 * 1000));
@@ -595,7 +579,7 @@ void TestDlgMainStart::start_automaticWithoutPreload_holdsPlansFirstStage()
     // The next stage the window offers is the plan's second.
     QCOMPARE(exp->GetNextLoad(), 1800.f);
 
-    QVERIFY(FinishThread(exp));
+    QVERIFY(m_harness->StopThread(exp));
 }
 
 void TestDlgMainStart::start_threeFailedConfigurations_redText()

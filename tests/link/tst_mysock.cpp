@@ -30,6 +30,14 @@ int Exchange(CMySock& sock, const QByteArray& request, QByteArray* reply, int ms
     return r;
 }
 
+// One order request ("ORDER") on the inspection exchange, into rx of rxSize bytes.
+int Inspect(CMySock& sock, unsigned char* rx, int* rxLen, int ms = 1000, int rxSize = CMySock::MaxReply)
+{
+    QByteArray tx("ORDER");
+    return sock.SendDataInspection(reinterpret_cast<unsigned char*>(tx.data()), tx.size(), rx, rxLen, ms,
+                                   rxSize);
+}
+
 // For the life of the object the server's script runs on a virtual clock: its
 // delay and gaps move the clock, and a wait counts as silence only once the
 // server is idle and no byte is on its way either way. Whether old input
@@ -701,7 +709,6 @@ void TestMySock::hostile_inspectionLateListThenClosed_notTaken()
     server.SetScript(late);
     CMySock sock;
     sock.SetIPAndPort("127.0.0.1", server.Port());
-    QByteArray tx("ORDER");
     unsigned char rx[CMySock::MaxReply];
     int rxLen = 0;
     QCOMPARE(Exchange(sock, "ONE", nullptr, 50), 0);
@@ -712,8 +719,7 @@ void TestMySock::hostile_inspectionLateListThenClosed_notTaken()
     server.StopListening();
     // The late list and the close are waiting: the next request needs a new
     // connection (none comes) instead of taking the list as its answer.
-    QCOMPARE(sock.SendDataInspection(reinterpret_cast<unsigned char*>(tx.data()), tx.size(), rx, &rxLen, 100),
-             -1);
+    QCOMPARE(Inspect(sock, rx, &rxLen, 100), -1);
     QCOMPARE(rxLen, 0);
 }
 
@@ -732,12 +738,9 @@ void TestMySock::inspection_declaredLength_readWholeUpToBuffer()
     server.SetScript(s);
     CMySock sock;
     sock.SetIPAndPort("127.0.0.1", server.Port());
-    QByteArray tx("ORDER");
     std::vector<unsigned char> rx(CMySock::MaxInspection);
     int rxLen = 0;
-    QCOMPARE(sock.SendDataInspection(reinterpret_cast<unsigned char*>(tx.data()), tx.size(), rx.data(),
-                                     &rxLen, 1000, int(rx.size())),
-             1);
+    QCOMPARE(Inspect(sock, rx.data(), &rxLen, 1000, int(rx.size())), 1);
     QCOMPARE(rxLen, frame.size());
     QCOMPARE(Bytes(rx.data(), rxLen), frame);
 }
@@ -751,12 +754,9 @@ void TestMySock::inspection_declaredBeyondBuffer_refused()
     server.SetReply(frame);
     CMySock sock;
     sock.SetIPAndPort("127.0.0.1", server.Port());
-    QByteArray tx("ORDER");
     unsigned char rx[CMySock::MaxReply];
     int rxLen = 0;
-    QCOMPARE(sock.SendDataInspection(reinterpret_cast<unsigned char*>(tx.data()), tx.size(), rx, &rxLen, 1000,
-                                     CMySock::MaxReply),
-             0);
+    QCOMPARE(Inspect(sock, rx, &rxLen), 0);
     QCOMPARE(rxLen, 0);
 }
 
@@ -879,23 +879,16 @@ void TestMySock::inspection_unfinishedReply_nextOnFreshConnection()
     server.SetReply(whole);
     CMySock sock;
     sock.SetIPAndPort("127.0.0.1", server.Port());
-    QByteArray tx("ORDER");
     unsigned char rx[CMySock::MaxReply];
     int rxLen = 0;
-    QCOMPARE(sock.SendDataInspection(reinterpret_cast<unsigned char*>(tx.data()), tx.size(), rx, &rxLen, 1000,
-                                     CMySock::MaxReply),
-             1);
+    QCOMPARE(Inspect(sock, rx, &rxLen), 1);
     if (first.isEmpty())
         server.SetSilent();
     else
         server.SetReply(first);
-    QCOMPARE(sock.SendDataInspection(reinterpret_cast<unsigned char*>(tx.data()), tx.size(), rx, &rxLen, 1000,
-                                     CMySock::MaxReply),
-             result);
+    QCOMPARE(Inspect(sock, rx, &rxLen), result);
     server.SetReply(whole);
-    QCOMPARE(sock.SendDataInspection(reinterpret_cast<unsigned char*>(tx.data()), tx.size(), rx, &rxLen, 1000,
-                                     CMySock::MaxReply),
-             1);
+    QCOMPARE(Inspect(sock, rx, &rxLen), 1);
     QCOMPARE(Bytes(rx, rxLen), whole);
     QCOMPARE(server.Accepted(), 2);
 }

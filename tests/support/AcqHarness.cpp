@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QMutexLocker>
 
 namespace {
@@ -353,6 +354,17 @@ bool CAcqHarness::RunUntilEnded(int slot, qint64 maxMs)
     QCoreApplication::processEvents();
     m_window.RunDue();
     return ok;
+}
+
+bool CAcqHarness::StopThread(CZEVExp* exp)
+{
+    exp->m_ExpParaTmp.m_bPause = true;
+    exp->m_pQueryThread->Finish();
+    QElapsedTimer waited;
+    waited.start();
+    while (exp->m_pQueryThread->isRunning() && waited.elapsed() < 60000)
+        RunFor(1000);
+    return !exp->m_pQueryThread->isRunning();
 }
 
 void CAcqHarness::Note(const Exchange& e)

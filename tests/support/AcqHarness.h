@@ -174,6 +174,10 @@ public:
     bool RunUntil(const std::function<bool()>& done, qint64 maxMs);
     // Steps until the test's thread has returned from run().
     bool RunUntilEnded(int slot = 0, qint64 maxMs = 60 * 60 * 1000);
+    // Pauses and finishes a test's thread and waits for its end in real time
+    // (60 s, far above need), whatever virtual time passes meanwhile: the
+    // thread may or may not be served by the clock. True once it has ended.
+    bool StopThread(CZEVExp* exp);
     qint64 Now() const;
 
     QVector<Event> Events(int kind = -1, int slot = -1) const;
