@@ -16,6 +16,7 @@
 #include "CScreenSize.h"
 #include "CZEVExp.h"
 #include "DlgMainBench.h"
+#include "RunWindowFixture.h"
 #include "SenseThread.h"
 #include "WarnThread.h"
 #include "WindowInput.h"
@@ -23,8 +24,6 @@
 #include <QLabel>
 #include <QTabBar>
 #include <QtTest>
-
-#include <memory>
 
 namespace {
 
@@ -35,7 +34,7 @@ bool PressNamed(QDialog* d, const char* name)
 
 } // namespace
 
-class TestDlgMainModality : public QObject
+class TestDlgMainModality : public QObject, private CRunWindowFixture
 {
     Q_OBJECT
 
@@ -49,10 +48,6 @@ private slots:
 private:
     // The window's keys and tabs take a touch; empty when they all did.
     QString TouchesReachWindow(CModalAnswerer& answers);
-
-    std::unique_ptr<CAcqHarness> m_harness;
-    CDlgMain* m_pWindow = nullptr;
-    WarnThread* m_pPlayer = nullptr;
 };
 
 void TestDlgMainModality::initTestCase()
@@ -62,14 +57,10 @@ void TestDlgMainModality::initTestCase()
 
 void TestDlgMainModality::cleanup()
 {
-    if (m_pWindow) {
-        for (int s = 0; s < 3; ++s)
-            m_harness->Release(s);
+    {
         CModalAnswerer answers;
-        delete m_pWindow;
-        m_pWindow = nullptr;
+        ReleaseWindow();
     }
-    m_harness.reset();
     CScreenSize::Set(QSize());
 }
 
@@ -113,22 +104,13 @@ QString TestDlgMainModality::TouchesReachWindow(CModalAnswerer& answers)
 
 void TestDlgMainModality::afterNetworkingAndDetection_touchesReachTheWindow()
 {
-    m_pWarnThread = m_pPlayer;
-    CAcqHarness::Options options;
-    options.tests = 0;
-    m_harness = std::make_unique<CAcqHarness>(options);
-    QVERIFY(m_harness->IsValid());
-    m_pWarnThread = m_pPlayer;
-    gSoftwareType = 0; // the one-test edition offers the wired link
-    gCtrlInfo.m_bAutoRecover = false;
     gbLock = false;
     CScreenSize::Set(QSize(800, 480));
-    {
-        CModalAnswerer answers; // the networking dialog at construction: cancelled
-        m_pWindow = new CDlgMain(CDlgMain::MODE_ACQUISITION);
-    }
-    m_pWindow->m_pTimer->stop();
-    QVERIFY(m_harness->Adopt(0));
+    // The one-test edition, which offers the wired link; the networking
+    // dialog at construction is cancelled.
+    Build();
+    if (QTest::currentTestFailed())
+        return;
     m_pWindow->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_pWindow));
     m_harness->Clock().Register(m_pConnectThread);
