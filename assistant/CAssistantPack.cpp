@@ -291,22 +291,26 @@ QString CAssistantPack::TaskPile(const unsigned char* frame)
     return CGbText::Decode(QByteArray(field, n)).left(PILE_LEN).trimmed();
 }
 
-CAssistantPack::TaskScan CAssistantPack::FindTask(const QByteArray& bytes)
+CAssistantPack::TaskScan CAssistantPack::FindTask(const QByteArray& bytes, int from)
 {
     TaskScan scan;
     const int n = bytes.size();
     const unsigned char* b = reinterpret_cast<const unsigned char*>(bytes.constData());
-    int p = 0;
-    while (p + HEAD_LEN <= n) {
-        if (b[p + 1] == SUB_TASK) {
+    int p = qMax(0, from);
+    while (p < n) {
+        const int left = n - p;
+        if (left >= TASK_MIN && b[p + 1] == SUB_TASK) {
             scan.bFound = true;
             scan.nAt = p;
             scan.nTask = TaskNumber(b + p);
             scan.strPile = TaskPile(b + p);
-            scan.bSumOK = HeadSumOK(b + p);
+            scan.bWhole = left >= HEAD_LEN;
+            scan.bSumOK = !scan.bWhole || HeadSumOK(b + p);
             scan.nKeepFrom = n;
             return scan;
         }
+        if (left < HEAD_LEN)
+            break;
         const int body = Int16At(b + p + 27);
         if (body < 0 || body > MAX_BODY) {
             // No frame of ours is this long: the stream is out of step; start

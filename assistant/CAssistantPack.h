@@ -20,6 +20,7 @@ public:
     enum
     {
         HEAD_LEN = 31,
+        TASK_MIN = 22, // a task frame's number and pile
         BUF_LEN = 5000,
         MAX_BODY = BUF_LEN - HEAD_LEN,
         DATA_LEN = 135,
@@ -72,10 +73,13 @@ public:
         int nAt = 0; // where the task frame begins
         int nTask = 0;
         QString strPile;
+        // All 31 bytes of the task's head are there (else only its number
+        // and pile); the head sum is known, and checked, only then.
+        bool bWhole = false;
         bool bSumOK = true;
         // Bytes [nKeepFrom, size) are a head cut by the end of the bytes (at
-        // most 30). A body running past the end is not followed into what
-        // arrives next: the next bytes are walked from their own start.
+        // most 30); size when there is none. A body running past the end is
+        // not followed into what arrives next.
         int nKeepFrom = 0;
     };
 
@@ -114,9 +118,10 @@ public:
     // Task number and pile of a task frame (at least 22 bytes at frame).
     static int TaskNumber(const unsigned char* frame);
     static QString TaskPile(const unsigned char* frame);
-    // Walks whole frames by their body lengths looking for a task frame; a head
-    // is examined only when all 31 of its bytes are there.
-    static TaskScan FindTask(const QByteArray& bytes);
+    // Walks whole frames by their body lengths from offset from looking for a
+    // task frame. A task is seen once its first TASK_MIN bytes are there; any
+    // other head only when all 31 of its bytes are.
+    static TaskScan FindTask(const QByteArray& bytes, int from = 0);
     // Head sum of a 31-byte head as sent.
     static bool HeadSumOK(const unsigned char* head);
 };

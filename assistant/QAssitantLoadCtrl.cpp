@@ -12,6 +12,7 @@
 #include <QMutexLocker>
 #include <QTextCodec>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -76,7 +77,9 @@ void QAssitantLoadCtrl::Init()
     m_bEnded = false;
     m_bFinished = false;
     m_arrival.clear();
+    m_arrivalStarts.clear();
     m_vecSent.clear();
+    m_lastSent = SentFrame();
 }
 
 void QAssitantLoadCtrl::SetFallBack(const QString& address)
@@ -265,31 +268,48 @@ void QAssitantLoadCtrl::OnReadyRead(const QByteArray& bytes)
 {
     if (m_bTaskIssued || bytes.isEmpty())
         return;
-    // At most a head cut by the end of the last arrival goes in front of the
-    // new bytes; and the new bytes are always walked from their own start as
-    // well, so that nothing an earlier arrival announced can swallow them.
+    // What the last arrivals left of a head still arriving goes in front of
+    // the new bytes, however many arrivals it takes. The joined bytes are
+    // walked from every place a kept head may begin and from the new bytes'
+    // own start as well, so that nothing an earlier arrival announced can
+    // swallow them.
     const QByteArray joined = m_arrival + bytes;
-    const bool carried = !m_arrival.isEmpty();
+    QVector<int> starts = m_arrivalStarts;
+    starts << m_arrival.size();
     m_arrival.clear();
-    QByteArray tail;
-    if (TakeTask(joined, &tail) || !carried) {
-        if (!m_bTaskIssued)
-            m_arrival = tail;
-        return;
+    m_arrivalStarts.clear();
+    QVector<int> tails;
+    for (const int from : qAsConst(starts)) {
+        int tail = -1;
+        if (TakeTask(joined, from, &tail))
+            return;
+        if (tail >= 0 && !tails.contains(tail))
+            tails << tail;
     }
-    QByteArray freshTail;
-    TakeTask(bytes, &freshTail);
-    if (!m_bTaskIssued)
-        m_arrival = freshTail;
+    if (tails.isEmpty())
+        return;
+    // Every kept head is shorter than a whole one: at most 30 bytes are kept.
+    std::sort(tails.begin(), tails.end());
+    m_arrival = joined.mid(tails.first());
+    for (const int t : qAsConst(tails))
+        m_arrivalStarts << t - tails.first();
 }
 
-bool QAssitantLoadCtrl::TakeTask(QByteArray bytes, QByteArray* tail)
+bool QAssitantLoadCtrl::TakeTask(const QByteArray& bytes, int from, int* tail)
 {
-    tail->clear();
+    *tail = -1;
     for (;;) {
-        const CAssistantPack::TaskScan scan = CAssistantPack::FindTask(bytes);
+        const CAssistantPack::TaskScan scan = CAssistantPack::FindTask(bytes, from);
         if (!scan.bFound) {
-            *tail = bytes.mid(scan.nKeepFrom);
+            if (scan.nKeepFrom < bytes.size())
+                *tail = scan.nKeepFrom;
+            return false;
+        }
+        // A task whose head is not all there is taken on its number and pile;
+        // it waits for the rest when its sum is to be checked, or when its
+        // pile is blank (the walk goes on behind its whole head).
+        if (!scan.bWhole && (m_bRejectBadSum || scan.strPile.isEmpty())) {
+            *tail = scan.nAt;
             return false;
         }
         if (!scan.bSumOK) {
@@ -307,7 +327,7 @@ bool QAssitantLoadCtrl::TakeTask(QByteArray bytes, QByteArray* tail)
         if (m_bTaskIssued)
             return true;
         // A task with a blank pile is passed over; one behind it still counts.
-        bytes.remove(0, scan.nAt + CAssistantPack::HEAD_LEN);
+        from = scan.nAt + CAssistantPack::HEAD_LEN;
     }
 }
 
@@ -484,24 +504,37 @@ int QAssitantLoadCtrl::Rewind(int c)
     return 0;
 }
 
-bool QAssitantLoadCtrl::Answers(int kind, const CAssistantPack::Reply& reply) const
+bool QAssitantLoadCtrl::Fits(int kind, const CAssistantPack::Reply& reply) const
 {
-    // The transport already passes over a heartbeat request that was waiting
-    // before the frame went; one that comes after it is this frame's.
-    if (reply.nCode == CAssistantPack::REPLY_HEART)
-        return true;
-    const int want = kind == PACK_DATA  ? CAssistantPack::KIND_DATA
-                     : kind == PACK_LOG ? CAssistantPack::KIND_LOG
-                                        : CAssistantPack::KIND_PARA;
-    if (reply.nKind != want)
+    // Only the kind and code count, and for a data frame's acknowledgement
+    // its sequence byte; the counter is read with a resend request alone.
+    const bool heart = reply.nCode == CAssistantPack::REPLY_HEART;
+    const bool ok = reply.nCode == CAssistantPack::REPLY_OK;
+    const bool resend = reply.nCode == CAssistantPack::REPLY_RESEND;
+    switch (kind) {
+    case PACK_PARA:
+        return reply.nKind == CAssistantPack::KIND_PARA && ok;
+    case PACK_DATA:
+        return heart ||
+               (reply.nKind == CAssistantPack::KIND_DATA && (resend || (ok && reply.nSeq == m_sendBuf[22])));
+    case PACK_LOG:
+        return heart || (reply.nKind == CAssistantPack::KIND_LOG && (ok || resend));
+    case PACK_END:
+        return heart || (reply.nKind == CAssistantPack::KIND_PARA && (ok || resend));
+    default:
         return false;
-    const int counter = static_cast<short>(m_sendBuf[25] | (m_sendBuf[26] << 8));
-    // A resend request names the frame to go back to, one sent before this
-    // one; whichever frame it came after, going back there is what the phone
-    // asked for.
-    if (reply.nCode == CAssistantPack::REPLY_RESEND)
-        return reply.nCounter <= counter;
-    return reply.nSeq == m_sendBuf[22] && reply.nCounter == counter;
+    }
+}
+
+bool QAssitantLoadCtrl::LateAnswer(const SentFrame& before, const CAssistantPack::Reply& reply)
+{
+    if (before.nKind < 0 || reply.nKind != before.nKind)
+        return false;
+    // Whatever the phone answers a heartbeat with is that heartbeat's.
+    if (before.nKind == 0)
+        return true;
+    return reply.nCode == CAssistantPack::REPLY_OK &&
+           (before.nKind != CAssistantPack::KIND_DATA || reply.nSeq == before.nSeq);
 }
 
 int QAssitantLoadCtrl::SendPacket(int kind)
@@ -534,6 +567,11 @@ int QAssitantLoadCtrl::SendPacket(int kind)
     if (len <= 0)
         return -1;
 
+    // What went before this frame, whose answer may still be on its way.
+    const SentFrame before = m_lastSent;
+    m_lastSent.nKind = m_sendBuf[0];
+    m_lastSent.nSeq = m_sendBuf[22];
+
     CAssistantLink* link = m_pLink;
     if (!m_bTaskIssued) {
         if (link)
@@ -561,10 +599,14 @@ int QAssitantLoadCtrl::SendPacket(int kind)
         if (got < CAssistantPack::HEAD_LEN)
             return -2;
         reply = CAssistantPack::ReadReply(m_recvBuf, got);
-        if (kind == PACK_HEART || Answers(kind, reply))
+        if (kind == PACK_HEART || Fits(kind, reply))
             break;
-        // A late reply to an earlier frame (a heartbeat's, or the one before
-        // a resend): this frame's answer may still come within its window.
+        // The late answer to the frame before (a heartbeat's, or the
+        // acknowledgement of the reading before after a resend) is passed
+        // over: this frame's answer may still come within its window. Any
+        // other reply that does not fit is this frame's, and refused.
+        if (!LateAnswer(before, reply))
+            return -2;
         const qint64 left = deadline - ZevMsecs();
         if (left <= 0)
             return -2;

@@ -173,15 +173,26 @@ private:
     // The phone asked for every frame from counter c on: 0 done, -2 when no
     // frame of this transfer carried c.
     int Rewind(int c);
-    // Whether a reply answers the frame of that kind in the send buffer: its
-    // kind is the frame's, and so are the sequence byte and counter of any
-    // reply but a resend request (which names a counter up to the frame's).
-    bool Answers(int kind, const CAssistantPack::Reply& reply) const;
+    // The kind byte and sequence byte of a frame written to the phone.
+    struct SentFrame
+    {
+        int nKind = -1; // none yet
+        int nSeq = 0;
+    };
+    // Whether a reply is one the frame of that kind in the send buffer takes
+    // as its answer: an acknowledgement of its kind (for a data frame with its
+    // sequence byte), a resend request of its kind, or a heartbeat request.
+    bool Fits(int kind, const CAssistantPack::Reply& reply) const;
+    // Whether a reply is the late answer to the frame written before: of its
+    // kind, and for anything but a heartbeat its acknowledgement (for a data
+    // frame with its sequence byte).
+    static bool LateAnswer(const SentFrame& before, const CAssistantPack::Reply& reply);
     // A heartbeat exchange when one is due; true when one went out.
     bool HeartIfDue();
-    // Walks bytes for a task frame and takes the first with a pile: true when
-    // a task was issued; else tail gets a head cut by the end of the bytes.
-    bool TakeTask(QByteArray bytes, QByteArray* tail);
+    // Walks bytes from offset from for a task frame and takes the first with
+    // a pile: true when a task was issued; else tail gets where a head cut by
+    // the end of the bytes begins (-1: none).
+    bool TakeTask(const QByteArray& bytes, int from, int* tail);
 
     mutable QMutex m_mutexSock; // guards m_pLink against the GUI's cancel
     CAssistantLink* m_pLink;
@@ -195,8 +206,10 @@ private:
     GateWayFn m_gateWay;
 
     // Sending thread only.
-    QByteArray m_arrival; // a head cut by the end of the last arrival
+    QByteArray m_arrival;         // the end of the arrivals so far, holding heads still arriving
+    QVector<int> m_arrivalStarts; // where in m_arrival each of those heads begins
     QVector<SentMark> m_vecSent;
+    SentFrame m_lastSent; // the frame written last
     unsigned char m_sendBuf[CAssistantPack::BUF_LEN];
     unsigned char m_recvBuf[CAssistantPack::BUF_LEN];
 };

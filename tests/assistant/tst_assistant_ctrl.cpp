@@ -42,9 +42,14 @@ private slots:
     void classify();
     void lateReply_passedOver_answerAwaited_data();
     void lateReply_passedOver_answerAwaited();
+    void lateReply_onlyOfTheFrameBefore_data();
+    void lateReply_onlyOfTheFrameBefore();
     void exchange_stoppedOrNotConnected();
     void noTask_heartbeatWrittenPlain_taskHeard();
     void junkHeadWithLongBody_nextArrivalStillWalked();
+    void taskInPieces_data();
+    void taskInPieces();
+    void shortTask_takenOnItsPileUnlessTheSumCounts();
     void emptyTest_returns7AfterParameter();
     void runningTest_liveRowWithheld();
     void endedTest_lastReadingLogsThenEnd_skipsOtherKinds();
@@ -174,12 +179,19 @@ void TestAssistantCtrl::classify_data()
     QTest::newRow("end, heartbeat asked") << 4 << r(1, 8, 0) << -4;
     QTest::newRow("end, data ack") << 4 << r(2, 5, 0) << -2;
     QTest::newRow("heartbeat, any reply") << 3 << r(0, 5, 0) << -2;
-    // The answer to the frame before (counter 1) is not this frame's.
-    QTest::newRow("data, ack of the frame before") << 2 << r(2, 5, 1, 1) << -2;
-    QTest::newRow("log, ack of the frame before") << 6 << r(3, 5, 0, 1) << -2;
-    QTest::newRow("end, ack of the parameter frame") << 4 << r(1, 5, 0, 0) << -2;
+    // An acknowledgement is taken by its kind and code (and a data frame's by
+    // its sequence byte), whatever counter it carries: a phone may leave it 0.
+    QTest::newRow("parameter ack, counter 0") << 1 << r(1, 5, 0, 0) << 1;
+    QTest::newRow("data ack, counter 0") << 2 << r(2, 5, 1, 0) << 1;
+    QTest::newRow("log ack, counter 0") << 6 << r(3, 5, 0, 0) << 1;
+    QTest::newRow("end ack, counter 0") << 4 << r(1, 5, 0, 0) << 1;
+    QTest::newRow("data ack, another counter") << 2 << r(2, 5, 1, 7) << 1;
+    // Not the sequence byte sent, nor the frame before's: refused at once.
+    QTest::newRow("data ack, wrong sequence, counter 0") << 2 << r(2, 5, 9, 0) << -2;
     QTest::newRow("data, resend from a frame not sent") << 2 << r(2, 3, 1, 3) << -2;
     QTest::newRow("data, resend asked after the frame before") << 2 << r(2, 3, 0, 1) << 0;
+    QTest::newRow("log resend from 1") << 6 << r(3, 3, 0, 1) << 0;
+    QTest::newRow("parameter, heartbeat asked") << 1 << r(1, 8, 0) << -2;
     QTest::newRow("unknown kind") << 9 << r(0, 5, 0) << -1;
 }
 
@@ -193,34 +205,68 @@ void TestAssistantCtrl::classify()
         m_ctrl->m_nDataIndex = 0; // the data frame of reading 1 (sequence byte 1)
     m_link->m_next << [reply](const QByteArray&) { return reply; };
     QTEST(m_ctrl->SendPacket(kind), "result");
+    // Taken or refused on the reply that came: the window is not listened to
+    // for another (the thread sends again 10 ms after a refusal).
+    QVERIFY(m_link->m_listens.isEmpty());
 }
 
 void TestAssistantCtrl::lateReply_passedOver_answerAwaited_data()
 {
     QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("before");      // the frame written before this one
     QTest::addColumn<QByteArray>("late"); // the reply that comes first
     QTest::addColumn<int>("window");
-    // The frames of the fixture carry counter 2; the data frame sequence byte 1.
-    QTest::newRow("parameter, a heartbeat's reply") << 1 << Reply(0, 5, 0, 0) << 300;
-    QTest::newRow("data, the reading before's") << 2 << Reply(2, 5, 0, 1) << 9000;
-    QTest::newRow("log, the log entry before's") << 6 << Reply(3, 5, 0, 1) << 9000;
-    QTest::newRow("end, the parameter frame's") << 4 << Reply(1, 5, 0, 0) << 300;
+    // The fixture's data frames: reading 1 (sequence byte 1) behind us, reading
+    // 2 (sequence byte 2) to go. The late replies leave the counter 0.
+    QTest::newRow("parameter, a heartbeat's reply") << 1 << 3 << Reply(0, 5, 0, 0) << 300;
+    QTest::newRow("data, the reading before's ack") << 2 << 2 << Reply(2, 5, 1, 0) << 9000;
+    QTest::newRow("data, a heartbeat's reply") << 2 << 3 << Reply(0, 5, 0, 0) << 9000;
+    QTest::newRow("log, the reading before's ack") << 6 << 2 << Reply(2, 5, 1, 0) << 9000;
+    QTest::newRow("end, the log entry before's ack") << 4 << 6 << Reply(3, 5, 0, 0) << 300;
 }
 
 void TestAssistantCtrl::lateReply_passedOver_answerAwaited()
 {
     QFETCH(int, kind);
+    QFETCH(int, before);
     QFETCH(QByteArray, late);
     TwoFramesBehind();
-    m_ctrl->m_nDataIndex = 0;
-    const int before = m_link->m_sent.size();
+    if (before != QAssitantLoadCtrl::PACK_DATA)
+        QCOMPARE(m_ctrl->SendPacket(before), before == QAssitantLoadCtrl::PACK_HEART ? -2 : 1);
+    m_ctrl->m_nDataIndex = 1;
+    const int sent = m_link->m_sent.size();
     m_link->m_next << [late](const QByteArray&) { return late; };
-    m_link->m_later << [](const QByteArray& f) { return FakeAssistantLink::Ack(f); };
+    m_link->m_later << [](const QByteArray& f) { return FakeAssistantLink::Ack(f, 5, 0); };
     QCOMPARE(m_ctrl->SendPacket(kind), 1);
     // One frame went; the late reply was passed over within its window.
-    QCOMPARE(m_link->m_sent.size(), before + 1);
+    QCOMPARE(m_link->m_sent.size(), sent + 1);
     QFETCH(int, window);
     QCOMPARE(m_link->m_listens, QList<int>{window});
+}
+
+void TestAssistantCtrl::lateReply_onlyOfTheFrameBefore_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QByteArray>("reply");
+    // The frame before was the data frame of reading 1; this one reading 2's.
+    QTest::newRow("data, ack of a reading two back") << 2 << Reply(2, 5, 0, 0);
+    QTest::newRow("data, a heartbeat's reply without a heartbeat") << 2 << Reply(0, 5, 0, 0);
+    QTest::newRow("parameter, the reading before's resend request") << 1 << Reply(2, 3, 1, 0);
+    QTest::newRow("end, the reading before's ack with another sequence") << 4 << Reply(2, 5, 3, 0);
+}
+
+// A reply that neither fits nor is the late answer to the frame before is
+// refused at once, though the frame's answer would come in its window.
+void TestAssistantCtrl::lateReply_onlyOfTheFrameBefore()
+{
+    QFETCH(int, kind);
+    QFETCH(QByteArray, reply);
+    TwoFramesBehind();
+    m_ctrl->m_nDataIndex = 1;
+    m_link->m_next << [reply](const QByteArray&) { return reply; };
+    m_link->m_later << [](const QByteArray& f) { return FakeAssistantLink::Ack(f, 5, 0); };
+    QCOMPARE(m_ctrl->SendPacket(kind), -2);
+    QVERIFY(m_link->m_listens.isEmpty());
 }
 
 void TestAssistantCtrl::exchange_stoppedOrNotConnected()
@@ -277,6 +323,78 @@ void TestAssistantCtrl::junkHeadWithLongBody_nextArrivalStillWalked()
     QCOMPARE(m_ctrl->Send(), -4);
     QCOMPARE(issued.size(), 1);
     QCOMPARE(issued.at(0).at(1).toInt(), 7);
+}
+
+void TestAssistantCtrl::taskInPieces_data()
+{
+    const QByteArray task = Hex("00 01 07 00 00 00 41 31 32 *22x00");
+    const QByteArray blank = Hex("00 01 08 00 00 00 *16x20 *9x00");
+    const QByteArray reply = Hex("02 05 *29x00");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QList<int>>("cuts"); // where one arrival ends and the next begins
+    QTest::addColumn<int>("takenAfter");  // the arrival after which the task is issued
+    QList<int> single;
+    for (int k = 1; k < task.size(); ++k)
+        single << k;
+    // Taken as soon as its number and pile are there (22 bytes).
+    QTest::newRow("three reads, 10 and 20") << task << QList<int>{10, 20} << 2;
+    QTest::newRow("three reads, 22 and 25") << task << QList<int>{22, 25} << 0;
+    QTest::newRow("three reads, 24 and 28") << task << QList<int>{24, 28} << 0;
+    QTest::newRow("four reads, 5, 12 and 21") << task << QList<int>{5, 12, 21} << 3;
+    QTest::newRow("byte by byte") << task << single << 21;
+    QTest::newRow("reply, then the task in four") << reply + task << QList<int>{20, 40, 50} << 3;
+    // A blank task is passed over on its whole head; the one behind counts.
+    QTest::newRow("blank task cut at 25, then the rest and the task")
+        << blank + task << QList<int>{25, 40} << 2;
+    // The bytes of one arrival, cut anywhere, are walked from its own start
+    // too: a stray byte kept in front does not hide the task behind it.
+    QTest::newRow("a stray byte, then the task") << Hex("05") + task << QList<int>{1} << 1;
+}
+
+void TestAssistantCtrl::taskInPieces()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QList<int>, cuts);
+    QFETCH(int, takenAfter);
+    QSignalSpy issued(m_ctrl, &QAssitantLoadCtrl::signalIssuedTask);
+    int from = 0;
+    cuts << bytes.size();
+    for (int k = 0; k < cuts.size(); ++k) {
+        m_ctrl->OnReadyRead(bytes.mid(from, cuts[k] - from));
+        from = cuts[k];
+        QVERIFY2(issued.size() == (k >= takenAfter ? 1 : 0),
+                 qPrintable(QStringLiteral("after arrival %1").arg(k)));
+    }
+    QCOMPARE(issued.at(0).at(0).toString(), QStringLiteral("A12"));
+    QCOMPARE(issued.at(0).at(1).toInt(), 7);
+}
+
+void TestAssistantCtrl::shortTask_takenOnItsPileUnlessTheSumCounts()
+{
+    const QByteArray task = Hex("00 01 07 00 00 00 41 31 32 *13x00 *9x00");
+    // A first arrival of 22 to 30 bytes whose second byte is 1 is the task.
+    for (int n = 22; n <= 30; ++n) {
+        m_ctrl->Init();
+        QSignalSpy issued(m_ctrl, &QAssitantLoadCtrl::signalIssuedTask);
+        m_ctrl->OnReadyRead(task.left(n));
+        QVERIFY2(issued.size() == 1, qPrintable(QString::number(n)));
+        QCOMPARE(m_ctrl->TaskNumber(), 7);
+    }
+    // 21 bytes do not hold the pile: it waits for the rest.
+    m_ctrl->Init();
+    m_ctrl->OnReadyRead(task.left(21));
+    QVERIFY(!m_ctrl->m_bTaskIssued);
+    m_ctrl->OnReadyRead(task.mid(21, 1));
+    QVERIFY(m_ctrl->m_bTaskIssued);
+    // With head sums checked, a task is taken only on its whole head.
+    QByteArray summed = task;
+    summed[29] = char(Sum8(summed, 0, 29));
+    m_ctrl->Init();
+    m_ctrl->m_bRejectBadSum = true;
+    m_ctrl->OnReadyRead(summed.left(26));
+    QVERIFY(!m_ctrl->m_bTaskIssued);
+    m_ctrl->OnReadyRead(summed.mid(26));
+    QVERIFY(m_ctrl->m_bTaskIssued);
 }
 
 void TestAssistantCtrl::emptyTest_returns7AfterParameter()

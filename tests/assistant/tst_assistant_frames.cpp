@@ -372,18 +372,24 @@ void TestAssistantFrames::taskWalk_data()
     const QByteArray bodied = Hex("05 05 *25x00 03 00 00 00") + QByteArray("xyz");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("found");
-    QTest::addColumn<int>("keepFrom");
-    QTest::newRow("whole task") << task << true << 31;
-    QTest::newRow("reply then task") << reply + task << true << 62;
-    QTest::newRow("bodied frame then task") << bodied + task << true << 65;
-    // A head not yet complete is kept for the next arrival, never examined.
-    QTest::newRow("task head cut at 25") << task.left(25) << false << 0;
-    QTest::newRow("reply, then half a task") << reply + task.left(20) << false << 31;
+    QTest::addColumn<bool>("whole");
+    QTest::addColumn<int>("keepFrom"); // found: where the task begins
+    QTest::newRow("whole task") << task << true << true << 0;
+    QTest::newRow("reply then task") << reply + task << true << true << 31;
+    QTest::newRow("bodied frame then task") << bodied + task << true << true << 34;
+    // A task is seen on its number and pile (22 bytes); any other head is
+    // kept for the next arrival until it is whole.
+    QTest::newRow("task head cut at 25") << task.left(25) << true << false << 0;
+    QTest::newRow("task head cut at 22") << task.left(22) << true << false << 0;
+    QTest::newRow("task head cut at 21") << task.left(21) << false << false << 0;
+    QTest::newRow("reply, then half a task") << reply + task.left(20) << false << false << 31;
+    QTest::newRow("reply, then 22 bytes of a task") << reply + task.left(22) << true << false << 31;
+    QTest::newRow("reply cut at 25") << reply.left(25) << false << false << 0;
     // A body running past the end is not carried into the next arrival.
-    QTest::newRow("body cut") << bodied.left(32) << false << 32;
+    QTest::newRow("body cut") << bodied.left(32) << false << false << 32;
     QTest::newRow("head with a long body, then task")
-        << Hex("00 00 *25x00 e8 03 00 00") + task << false << 62;
-    QTest::newRow("length out of step") << Hex("02 05 *25x00 ff 7f 00 00") + task << false << 62;
+        << Hex("00 00 *25x00 e8 03 00 00") + task << false << false << 62;
+    QTest::newRow("length out of step") << Hex("02 05 *25x00 ff 7f 00 00") + task << false << false << 62;
 }
 
 void TestAssistantFrames::taskWalk()
@@ -392,6 +398,8 @@ void TestAssistantFrames::taskWalk()
     const CAssistantPack::TaskScan scan = CAssistantPack::FindTask(bytes);
     QTEST(scan.bFound, "found");
     if (scan.bFound) {
+        QTEST(scan.nAt, "keepFrom");
+        QTEST(scan.bWhole, "whole");
         QCOMPARE(scan.nTask, 7);
         QCOMPARE(scan.strPile, QStringLiteral("A12"));
     } else {

@@ -69,6 +69,7 @@ private slots:
     void reconnect_duringALongWait();
     void junkHeadBeforeTask_taskStillTaken();
     void lateReplies_noFrameTwice_nothingLost();
+    void zeroCounterAcks_transferMovesOn();
 
 private:
     void AddReadings(int n);
@@ -431,6 +432,41 @@ void TestAssistantPhone::lateReplies_noFrameTwice_nothingLost()
     QCOMPARE(records, QList<int>({1, 2, 3, 4, 5, 6}));
     QCOMPARE(m_phone->Frames(CSimPhone::LOG).size(), 2);
     QCOMPARE(m_phone->Frames(CSimPhone::END).size(), 1);
+}
+
+void TestAssistantPhone::zeroCounterAcks_transferMovesOn()
+{
+    // A phone that reads the frame counter only in its resend requests and
+    // leaves it 0 in every acknowledgement; one reading acknowledged with a
+    // wrong sequence byte on the way.
+    m_phone->SetZeroCounter(true);
+    m_phone->PushAnswer(CSimPhone::DATA, CSimPhone::ACCEPT);
+    m_phone->PushAnswer(CSimPhone::DATA, CSimPhone::BAD_SEQ);
+    AddReadings(6);
+    AddLog(0);
+    AddLog(1);
+    QCOMPARE(m_ctrl->DoLink(), 1);
+    QVERIFY(WaitTask());
+    QList<int> results;
+    for (int i = 0; i < 30 && (results.isEmpty() || results.last() != 7); ++i)
+        results << m_ctrl->Send();
+    // The wrong sequence byte is refused once; the reading goes again.
+    QCOMPARE(results, (QList<int>{-2, 7}));
+    m_exp->m_ThreadStates.SetState(0, 262, false);
+    int r = 0;
+    for (int i = 0; i < 30 && r != 1; ++i)
+        r = m_ctrl->Send();
+    QCOMPARE(r, 1);
+
+    QCOMPARE(m_phone->Frames(CSimPhone::PARA).size(), 1);
+    QList<int> records;
+    for (const CSimPhone::Frame& f : m_phone->Frames(CSimPhone::DATA))
+        records << f.nRecord;
+    QCOMPARE(records, QList<int>({1, 2, 2, 3, 4, 5, 6}));
+    QCOMPARE(m_phone->Frames(CSimPhone::LOG).size(), 2);
+    QCOMPARE(m_phone->Frames(CSimPhone::END).size(), 1);
+    // The counter still counts what the phone acknowledged.
+    QCOMPARE(m_phone->Frames(CSimPhone::END).first().nCounter, 9);
 }
 
 QTEST_MAIN(TestAssistantPhone)

@@ -150,6 +150,12 @@ void CSimPhone::SetDefault(Type type, Answer answer)
     m_default[type] = answer;
 }
 
+void CSimPhone::SetZeroCounter(bool zero)
+{
+    QMutexLocker lock(&m_mutex);
+    m_bZeroCounter = zero;
+}
+
 void CSimPhone::SetReplyDelay(int ms)
 {
     QMutexLocker lock(&m_mutex);
@@ -336,6 +342,7 @@ void CSimPhone::Handle(const QByteArray& raw)
     int counter = f.nCounter;
     bool badSums;
     int delay;
+    bool zero;
     {
         QMutexLocker lock(&m_mutex);
         m_frames << f;
@@ -350,23 +357,25 @@ void CSimPhone::Handle(const QByteArray& raw)
         }
         badSums = m_bBadSums;
         delay = m_nReplyDelay;
+        zero = m_bZeroCounter;
     }
+    const int own = zero ? 0 : f.nCounter;
     QByteArray reply;
     switch (answer) {
     case ACCEPT:
-        reply = Reply(f.nKind, 5, f.nSeq, f.nCounter, !badSums);
+        reply = Reply(f.nKind, 5, f.nSeq, own, !badSums);
         break;
     case RESEND:
         reply = Reply(f.nKind, 3, f.nSeq, counter, !badSums);
         break;
     case ASK_HEART:
-        reply = Reply(f.nKind, 8, f.nSeq, f.nCounter, !badSums);
+        reply = Reply(f.nKind, 8, f.nSeq, own, !badSums);
         break;
     case GARBLE:
-        reply = Reply(9, 5, f.nSeq, f.nCounter, !badSums);
+        reply = Reply(9, 5, f.nSeq, own, !badSums);
         break;
     case BAD_SEQ:
-        reply = Reply(f.nKind, 5, (f.nSeq + 1) & 0xFF, f.nCounter, !badSums);
+        reply = Reply(f.nKind, 5, (f.nSeq + 1) & 0xFF, own, !badSums);
         break;
     case SILENT:
         return;

@@ -78,6 +78,9 @@ public:
     void SetDefault(Type type, Answer answer);
     // Every reply goes this long after its frame came.
     void SetReplyDelay(int ms);
+    // Acknowledgements and heartbeat requests carry frame counter 0, as a
+    // phone does that reads the counter only in its resend requests.
+    void SetZeroCounter(bool zero);
     // Replies with a wrong head sum.
     void SetBadSums(bool bad);
     // Closes the present connection.
@@ -115,6 +118,7 @@ private:
     Answer m_default[OTHER + 1];
     bool m_bBadSums = false;
     int m_nReplyDelay = 0;
+    bool m_bZeroCounter = false;
     int m_nTask = 0;
     QString m_strPile;
     int m_nTaskDelay = 0;

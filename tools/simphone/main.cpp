@@ -23,11 +23,15 @@ int main(int argc, char** argv)
                             QStringLiteral("A12"));
     QCommandLineOption seconds(QStringLiteral("seconds"), QStringLiteral("run time"), QStringLiteral("s"),
                                QStringLiteral("3600"));
-    parser.addOptions({port, task, pile, seconds});
+    QCommandLineOption zero(
+        QStringLiteral("zero-counter"),
+        QStringLiteral("acknowledge with frame counter 0 (read only in resend requests)"));
+    parser.addOptions({port, task, pile, seconds, zero});
     parser.process(app);
 
     CSimPhone phone;
     phone.SetTask(parser.value(task).toInt(), parser.value(pile), 500);
+    phone.SetZeroCounter(parser.isSet(zero));
     if (!phone.Listen(static_cast<quint16>(parser.value(port).toUInt()))) {
         std::fprintf(stderr, "zev-simphone: cannot listen on 127.0.0.1:%s\n", qPrintable(parser.value(port)));
         return 1;
