@@ -158,15 +158,19 @@ void CDlgMain::OpenFile(QString path)
         {
             QMutexLocker data(&exp->m_DataMutex);
             empty = exp->m_Data.m_vecData.isEmpty();
-            if (!empty)
-                exp->m_Data.ExtractData(exp);
         }
         if (empty) {
             states.SetState(CThreadStates::KIND_SENSE, 352, true);
             m_dlgProcess.Close();
             return;
         }
+        // Viewed first, then rebuilt: a viewed file's stages last as the
+        // record schedule lays them out.
         states.SetState(CThreadStates::KIND_EXP, 263, true);
+        {
+            QMutexLocker data(&exp->m_DataMutex);
+            exp->m_Data.ExtractData(exp);
+        }
         gCtrlInfo.SetCurBasicInfo(gCtrlInfo.m_iCurExp);
         gCtrlInfo.m_bAllowShown = false;
         UpdateShowType(gCtrlInfo.m_nShowType);

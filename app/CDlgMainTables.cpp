@@ -227,7 +227,7 @@ int WriteDetailRows(CMyTable* detail, CZEVExp* exp, const CDataSnapshot& data)
         int cycle = 0;
         float cycleBase = data.raw[0].fKongZai;
         int m = 0;
-        int levelStart = 0;
+        int step = 0;
         bool hide = false;
         bool keep = false;
         QVector<QString> text(fields);
@@ -289,13 +289,15 @@ int WriteDetailRows(CMyTable* detail, CZEVExp* exp, const CDataSnapshot& data)
                     m += loading ? load[0] : load[1];
             } else if (newLevel) {
                 m = keep ? (loading ? load[0] : unload[0]) : 0;
-                levelStart = i;
+                step = 0;
             } else {
-                // From the level's first reading to this one, as the
-                // summary counts the level: a timed record lands on its
-                // schedule time, a forced or late one and the live row
-                // show when they were taken.
-                m = qMax(0, CData::Minutes(data.raw[levelStart].strTime, reading.strTime));
+                // The record schedule, as the uploads send it: each record
+                // of the level lands on its next scheduled time, and so does
+                // the live row, which shows when the next record is due.
+                const int* intervals = loading ? load : unload;
+                m += intervals[qMin(step, 8)];
+                if (step < 9)
+                    ++step;
             }
 
             if (hide && !keep)

@@ -87,8 +87,9 @@ CData::~CData() = default;
 bool CData::CSettings::operator==(const CSettings& o) const
 {
     return nKind == o.nKind && nSensorNum == o.nSensorNum && nDecimals == o.nDecimals &&
-           nCycleMode == o.nCycleMode && nHide == o.nHide && nUp == o.nUp && nTop == o.nTop &&
-           nCyc == o.nCyc && std::memcmp(nJiaZaiTime, o.nJiaZaiTime, sizeof(nJiaZaiTime)) == 0 &&
+           nCycleMode == o.nCycleMode && bView == o.bView && nHide == o.nHide && nUp == o.nUp &&
+           nTop == o.nTop && nCyc == o.nCyc &&
+           std::memcmp(nJiaZaiTime, o.nJiaZaiTime, sizeof(nJiaZaiTime)) == 0 &&
            std::memcmp(nXieZaiTime, o.nXieZaiTime, sizeof(nXieZaiTime)) == 0 && vecMain == o.vecMain &&
            vecSecond == o.vecSecond && vecTop == o.vecTop;
 }
@@ -174,6 +175,7 @@ CData::CSettings CData::ReadSettings(CZEVExp* test)
     set.nSensorNum = SENSORNUM;
     set.nDecimals = test->m_SetData.m_nDecimals;
     set.nCycleMode = test->m_SetData.m_nCycleMode;
+    set.bView = test->m_ThreadStates.GetState(CThreadStates::KIND_EXP) == 263;
     for (int k = 0; k < 9; ++k) {
         set.nJiaZaiTime[k] = test->m_SetData.m_nJiaZaiTime[k];
         set.nXieZaiTime[k] = test->m_SetData.m_nXieZaiTime[k];
@@ -285,7 +287,7 @@ void CData::Rebuild(const CSettings& set, int keep)
 
     RebuildSeries(set, keep);
     RebuildStages(set, keep);
-    RebuildStageTimes();
+    RebuildStageTimes(set);
     RebuildSummary(set);
     RebuildCombined(set);
 }
@@ -356,7 +358,8 @@ void CData::RebuildStages(const CSettings& set, int keep)
         CStage stage;
         stage.nStart = start;
         stage.nEnd = j;
-        stage.fTime = (float)Minutes(r[start].strTime, r[j].strTime);
+        // A closed test's stage times come from the schedule instead.
+        stage.fTime = set.bView ? 0.0f : (float)Minutes(r[start].strTime, r[j].strTime);
         m_vecStage.append(stage);
         m_vecZBenJi.append(m_vecXtable.at(j).fBenJi);
         m_vecZLeiJi.append(m_vecXtable.at(j).fLeiJi);
@@ -368,18 +371,22 @@ void CData::RebuildStages(const CSettings& set, int keep)
     }
 }
 
-void CData::RebuildStageTimes()
+void CData::RebuildStageTimes(const CSettings& set)
 {
-    // Stage durations from the reading times, while the test runs and when
-    // its file is viewed alike: a forced record or a late one counts what it
-    // took, not another interval of the schedule.
+    // A closed test (a viewed file) shows its stages as the standard's record
+    // schedule lays them out, the times the uploads sent; a running one as
+    // long as its readings took.
     m_vecZTime.clear();
-    const int stages = m_vecStage.size();
-    for (int s = 0; s < stages; ++s) {
-        const float t = m_vecStage[s].fTime;
-        // A closed stage never lasts a negative time (clock set back); the
-        // open one keeps its sign.
-        m_vecZTime.append(s + 1 < stages ? qAbs(t) : t);
+    if (set.bView) {
+        BuildViewTimes(set);
+    } else {
+        const int stages = m_vecStage.size();
+        for (int s = 0; s < stages; ++s) {
+            const float t = m_vecStage[s].fTime;
+            // A closed stage never lasts a negative time (clock set back); the
+            // open one keeps its sign.
+            m_vecZTime.append(s + 1 < stages ? qAbs(t) : t);
+        }
     }
     m_vecZLeiJiTime.clear();
     float acc = 0;
@@ -424,6 +431,43 @@ void CData::RebuildCombined(const CSettings& set)
         if (up && !m_vecZtable2.isEmpty())
             BuildCombined(m_vecZtable2, set, m_vecCZtable2);
     }
+}
+
+void CData::BuildViewTimes(const CSettings& set)
+{
+    // One interval of the schedule per reading after the first of the stage.
+    const int n = m_vecData.size();
+    const Data_Struct* r = m_vecData.constData();
+    float acc = 0;
+    bool loading = true;
+    int idx = 0;
+    for (int i = 1; i < n; ++i) {
+        const float d = r[i].fKongZai - r[i - 1].fKongZai;
+        if (d > 0.1) {
+            m_vecZTime.append(acc);
+            acc = 0;
+            loading = true;
+            idx = 0;
+        } else if (-d > 0.1) {
+            m_vecZTime.append(acc);
+            acc = 0;
+            loading = false;
+            idx = 0;
+        } else if (d < 0.1) {
+            if (set.nCyc == 1) {
+                acc += loading ? set.nJiaZaiTime[0] : set.nXieZaiTime[1];
+            } else {
+                const int* iv = loading ? set.nJiaZaiTime : set.nXieZaiTime;
+                if (idx <= 8) {
+                    acc += iv[idx];
+                    ++idx;
+                } else {
+                    acc += iv[8];
+                }
+            }
+        }
+    }
+    m_vecZTime.append(acc);
 }
 
 void CData::BuildCombined(const QVector<Ztable_Struct>& z, const CSettings& set, QVector<CZtable_Struct>& out)

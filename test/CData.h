@@ -67,6 +67,7 @@ private:
         int nSensorNum = 0;
         int nDecimals = 0;
         int nCycleMode = 0;
+        bool bView = false; // a closed test (viewed file): stage times from the schedule
         int nHide = 0;
         int nUp = 0;
         int nTop = 0;
@@ -95,9 +96,10 @@ private:
     // durations, summary tables, the cyclic test's combined tables.
     void RebuildSeries(const CSettings& set, int keep);
     void RebuildStages(const CSettings& set, int keep);
-    void RebuildStageTimes();
+    void RebuildStageTimes(const CSettings& set);
     void RebuildSummary(const CSettings& set);
     void RebuildCombined(const CSettings& set);
+    void BuildViewTimes(const CSettings& set);
     static void BuildCombined(const QVector<Ztable_Struct>& z, const CSettings& set,
                               QVector<CZtable_Struct>& out);
     static float Mean(const Data_Struct& r, const QVector<int>& group);

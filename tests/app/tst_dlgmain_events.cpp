@@ -464,7 +464,9 @@ void TestDlgMainEvents::recover_noReadings_silent()
 void TestDlgMainEvents::open_viewing_readOnly()
 {
     CZEVExp* exp = Build();
-    WriteTest(exp, {100, 200});
+    WriteTest(exp, {100, 200, 200, 200});
+    for (int k = 0; k < 9; ++k)
+        exp->m_SetData.m_nJiaZaiTime[k] = 5 * (k + 1);
     exp->m_SetInit.m_strProject = QStringLiteral("Bridge");
     const QString path = exp->GetFilePath(false, true);
     QCOMPARE(exp->SaveFile(false), 0);
@@ -481,7 +483,12 @@ void TestDlgMainEvents::open_viewing_readOnly()
     QCOMPARE(viewed->m_ThreadStates.GetState(0), 263);
     QCOMPARE(viewed->m_ThreadStates.GetState(6), 352);
     QVERIFY(!gCtrlInfo.m_bAllowShown);
-    QCOMPARE(viewed->m_Data.m_vecData.size(), 2);
+    QCOMPARE(viewed->m_Data.m_vecData.size(), 4);
+    // The readings a minute apart; the viewed file's stage lasts as the
+    // record schedule lays out its two records after the first.
+    QCOMPARE(viewed->m_SetData.m_nJiaZaiTime[1], 10);
+    QCOMPARE(viewed->m_Data.m_vecZtable.size(), 2);
+    QCOMPARE(viewed->m_Data.m_vecZtable[1].nBenJiTime, 5 + 10);
     QCOMPARE(m_bench.window->findChild<QLabel*>(QStringLiteral("lbInfo2"))->text(),
              QStringLiteral("桩号:P7"));
     QVERIFY(m_bench.window->findChild<QPushButton*>(QStringLiteral("btnDetail"))->isChecked());

@@ -57,6 +57,16 @@ QString Minute(int m)
     return QDateTime(QDate(2024, 3, 1), QTime(9, 0)).addSecs(60LL * m).toString("yyyy-MM-dd hh:mm:ss");
 }
 
+// Minutes into a level of its record after `records` earlier ones, by the
+// schedule: the ninth interval repeats.
+int ScheduledMinutes(const int intervals[9], int records)
+{
+    int m = 0;
+    for (int j = 0; j < records; ++j)
+        m += intervals[qMin(j, 8)];
+    return m;
+}
+
 Data_Struct Reading(float level, int minute, float load = 0, QVector<float> gauges = {})
 {
     Data_Struct d;
@@ -100,7 +110,7 @@ private slots:
     void detailCells_averagesInTheirColumns();
     void detailCells_hideZero();
     void detailCells_levelsShadesAndIntervals();
-    void detailAndSummary_forcedAndLiveRowsShowWhenTaken();
+    void detailAndSummary_forcedAndLiveRowsBySchedule();
     void detailCells_cyclicHorizontal();
     void detailCells_decimalsAndKPa_data();
     void detailCells_decimalsAndKPa();
@@ -511,21 +521,23 @@ void TestDlgMainTables::detailCells_levelsShadesAndIntervals()
     QCOMPARE(Col(1), 0);
 }
 
-void TestDlgMainTables::detailAndSummary_forcedAndLiveRowsShowWhenTaken()
+void TestDlgMainTables::detailAndSummary_forcedAndLiveRowsBySchedule()
 {
     CZEVExp* t = Shown();
     const int load[9] = {5, 10, 15, 15, 15, 30, 30, 30, 30};
     for (int k = 0; k < 9; ++k)
         t->m_SetData.m_nJiaZaiTime[k] = load[k];
     Setup(0, {0});
-    // Records at 0, 5 and 15 minutes, one forced at 15.5, the live row at 21;
-    // then the next level.
+    // Records at 0, 5 and 15 minutes, one forced at 15.5, the live row at 21.
     QVector<Data_Struct> r;
     r << Reading(600, 0) << Reading(600, 5) << Reading(600, 15) << Reading(600, 15) << Reading(600, 21);
     r[3].strTime = QDateTime::fromString(r[3].strTime, "yyyy-MM-dd hh:mm:ss")
                        .addSecs(30)
                        .toString("yyyy-MM-dd hh:mm:ss");
-    const QStringList minutes = {"0", "5", "15", "16", "21"};
+    // The detail minutes follow the record schedule, running or viewed: the
+    // forced record takes the next record's time and the live row shows
+    // when the record after it is due.
+    const QStringList minutes = {"0", "5", "15", "30", "45"};
     for (const bool viewed : {false, true}) {
         t->m_ThreadStates.m_nExpState = viewed ? 263 : 261;
         m_w->InitXTable();
@@ -534,11 +546,13 @@ void TestDlgMainTables::detailAndSummary_forcedAndLiveRowsShowWhenTaken()
         for (int row = 1; row <= minutes.size(); ++row)
             QVERIFY2(Cell(Detail(), row, Col(3)) == minutes[row - 1],
                      qPrintable(QStringLiteral("row %1: %2").arg(row).arg(Cell(Detail(), row, Col(3)))));
-        // The level lasts as long in the summary, running or viewed.
+        // The summary: as long as the readings took while the test runs,
+        // the schedule's time once it is closed.
+        const QString lasted = viewed ? QStringLiteral("45") : QStringLiteral("21");
         QCOMPARE(t->m_Data.m_vecZtable.size(), 1);
-        QCOMPARE(t->m_Data.m_vecZtable[0].nBenJiTime, 21);
+        QCOMPARE(QString::number(t->m_Data.m_vecZtable[0].nBenJiTime), lasted);
         Show(1);
-        QCOMPARE(Cell(Total(), 1, 3), QStringLiteral("21"));
+        QCOMPARE(Cell(Total(), 1, 3), lasted);
     }
 }
 
@@ -672,14 +686,14 @@ void TestDlgMainTables::detailCells_readingsArrivingMeanwhile_showsEveryRecord()
     }
     writer.join();
     Show(0);
-    // Every record but the live row, at its minute into the level.
+    // Every record but the live row, at its scheduled minute into the level.
     QStringList expected;
     {
         QMutexLocker lock(&t->m_DataMutex);
         const QVector<Data_Struct>& raw = t->m_Data.m_vecData;
         QVERIFY(raw.size() > count / 2);
         for (int i = 0; i + 1 < raw.size(); ++i)
-            expected << QString::number(CData::Minutes(raw[0].strTime, raw[i].strTime));
+            expected << QString::number(ScheduledMinutes(t->m_SetData.m_nJiaZaiTime, i));
     }
     for (int row = 1; row <= expected.size(); ++row)
         QVERIFY2(Cell(Detail(), row, Col(3)) == expected[row - 1],
@@ -777,7 +791,8 @@ void TestDlgMainTables::detailPaging_longTestKeepsOnlyThePage()
         const int level = (row - 1) / 11;
         const int k = 1 + (row - 1) % 11;
         QCOMPARE(Cell(d, row, Col(2)), Minute(level * 60 + k * 5).mid(11));
-        QCOMPARE(Cell(d, row, Col(3)), QString::number(k * 5));
+        QCOMPARE(Cell(d, row, Col(3)),
+                 QString::number(ScheduledMinutes(Shown()->m_SetData.m_nJiaZaiTime, k)));
         QCOMPARE(Bg(d, row), level % 2);
     };
     for (int row = 100; row < 100 + page; ++row)

@@ -485,17 +485,54 @@ private slots:
         QCOMPARE(exp.m_Data.m_vecZtable[1].nBenJiTime, -5);
     }
 
-    void extract_openedForViewing_stageTimesFromReadings_data()
+    void extract_openedForViewing_stageTimesFromSchedule()
+    {
+        CZEVExp exp(0);
+        PlainTest(exp);
+        const int jia[9] = {5, 10, 15, 15, 30, 30, 30, 30, 60};
+        const int xie[9] = {15, 16, 30, 30, 60, 60, 60, 60, 60};
+        for (int k = 0; k < 9; ++k) {
+            exp.m_SetData.m_nJiaZaiTime[k] = jia[k];
+            exp.m_SetData.m_nXieZaiTime[k] = xie[k];
+        }
+        exp.m_ThreadStates.SetState(0, 263, false);
+        QVector<Data_Struct> r;
+        // Loading stage of 3 readings: 5 + 10.
+        for (int k = 0; k < 3; ++k)
+            r.append(Reading(100, "2026-01-05 10:00:00", {}));
+        // Loading stage of 12 readings: all nine intervals, then the ninth twice more.
+        for (int k = 0; k < 12; ++k)
+            r.append(Reading(200, "2026-01-05 10:00:00", {}));
+        // Unloading stage of 2 readings: 15.
+        for (int k = 0; k < 2; ++k)
+            r.append(Reading(100, "2026-01-05 10:00:00", {}));
+        exp.m_Data.m_vecData = r;
+        exp.m_Data.ExtractData(&exp);
+        // 5 + 10 + 15 + 15 + 30 + 30 + 30 + 30 + 60 = 225, then 60 twice more.
+        QCOMPARE(exp.m_Data.m_vecZTime, (QVector<float>{15, 345, 15}));
+        QCOMPARE(exp.m_Data.m_vecZLeiJiTime, (QVector<float>{15, 360, 375}));
+        QCOMPARE(exp.m_Data.m_vecZtable.size(), 3);
+        QCOMPARE(exp.m_Data.m_vecZtable[1].nBenJiTime, 345);
+        QCOMPARE(exp.m_Data.m_vecZtable[2].nLeiJiTime, 375);
+    }
+
+    void extract_forcedRecord_runningByTimes_viewedBySchedule_data()
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("cycleMode");
-        QTest::newRow("uplift") << 1 << 1;
-        QTest::newRow("cyclic horizontal") << 10 << 0;
+        QTest::addColumn<QVector<float>>("viewed");
+        // Loading intervals 5, 6, 7 ..., unloading 15, 16, 17 ...: the forced
+        // record is the stage's next record of the schedule.
+        QTest::newRow("uplift") << 1 << 1 << QVector<float>{5 + 6, 5, 15};
+        // The cyclic method adds the first loading interval per loaded
+        // reading and the second unloading one per unloaded reading.
+        QTest::newRow("cyclic horizontal") << 10 << 0 << QVector<float>{5 + 5, 5, 16};
     }
 
-    // A viewed file shows the stage times the running test showed: from the
-    // reading times, whatever the record schedule would add per reading.
-    void extract_openedForViewing_stageTimesFromReadings()
+    // While the test runs a stage lasts as long as its readings took; once
+    // it is closed (a viewed file) the schedule gives the times, a forced
+    // record counted as one more record.
+    void extract_forcedRecord_runningByTimes_viewedBySchedule()
     {
         QFETCH(int, kind);
         QFETCH(int, cycleMode);
@@ -516,12 +553,20 @@ private slots:
             Reading(0, "2026-01-05 10:45:00", {})};
         exp.m_ThreadStates.SetState(0, 261, false);
         exp.m_Data.ExtractData(&exp);
-        const QVector<float> running = exp.m_Data.m_vecZTime;
-        QCOMPARE(running, (QVector<float>{16, 5, 15}));
+        QCOMPARE(exp.m_Data.m_vecZTime, (QVector<float>{16, 5, 15}));
+        QCOMPARE(exp.m_Data.m_vecZLeiJiTime, (QVector<float>{16, 21, 36}));
         exp.m_ThreadStates.SetState(0, 263, false);
         exp.m_Data.ExtractData(&exp);
-        QCOMPARE(exp.m_Data.m_vecZTime, running);
-        QCOMPARE(exp.m_Data.m_vecZLeiJiTime, (QVector<float>{16, 21, 36}));
+        QFETCH(QVector<float>, viewed);
+        QCOMPARE(exp.m_Data.m_vecZTime, viewed);
+        QCOMPARE(exp.m_Data.m_vecZLeiJiTime,
+                 (QVector<float>{viewed[0], viewed[0] + viewed[1], viewed[0] + viewed[1] + viewed[2]}));
+        QCOMPARE(exp.m_Data.m_vecZtable.size(), 3);
+        QCOMPARE(exp.m_Data.m_vecZtable[0].nBenJiTime, int(viewed[0]));
+        // Back to running: the reading times again, not a cached result.
+        exp.m_ThreadStates.SetState(0, 261, false);
+        exp.m_Data.ExtractData(&exp);
+        QCOMPARE(exp.m_Data.m_vecZTime, (QVector<float>{16, 5, 15}));
     }
 
     void extract_selfBalanced_threeGroups()
