@@ -42,6 +42,17 @@ enum
     COL_PAUSED
 };
 
+// The load of a new test's first stage. With custom levels the schedule
+// walks the typed list from its first level on, whatever the first-stage field
+// of a settings file not written by the load plan page says; an unset first
+// level (-1) leaves the first-stage field.
+float FirstStage(const CSetData& plan)
+{
+    if (plan.m_bZiDingJia && plan.m_fZiDingJia[0] >= 1)
+        return plan.m_fZiDingJia[0];
+    return plan.m_fFirstLoad;
+}
+
 int ButtonColumn(int progress, int run)
 {
     switch (progress) {
@@ -645,10 +656,13 @@ void CDlgMain::on_btnStart_clicked()
         exp->fnAddLog(0, tr("恢复开始试验!"), 0, 0);
         UpdateShowExpStates(slot, 16);
     } else {
-        // The loop's first stage is the level the schedule stands on: the
-        // plan's first stage, not the zero (or a pre-load) left behind.
-        tmp.m_fTarget = plan.m_fFirstLoad;
-        tmp.m_fCurJi = plan.m_fFirstLoad;
+        // The loop's first stage is the level the schedule stands on, not
+        // the zero (or a pre-load) left behind: the first custom level when
+        // the plan has its own levels (the next ones follow that list), else
+        // the plan's first stage.
+        const float first = FirstStage(plan);
+        tmp.m_fTarget = first;
+        tmp.m_fCurJi = first;
         exp->fnAddLog(0, tr("开始试验!"), 0, 0);
         UpdateShowExpStates(slot, 15);
     }

@@ -81,6 +81,7 @@ private slots:
     void start_refusals();
     void start_onSimulatedBox_logsParametersAndRuns();
     void start_threeFailedConfigurations_redText();
+    void start_automaticWithoutPreload_holdsPlansFirstStage_data();
     void start_automaticWithoutPreload_holdsPlansFirstStage();
     void start_pausedCyclicTest_keepsItsCycleCount();
     void startOptions_perMode_data();
@@ -521,7 +522,10 @@ void TestDlgMainStart::start_onSimulatedBox_logsParametersAndRuns()
     QCOMPARE(exp->m_ThreadStates.GetState(CThreadStates::KIND_EXP), 261);
     QVERIFY(exp->m_pQueryThread->isRunning());
     QCOMPARE(exp->m_strExpState, QStringLiteral("试验进行中…"));
-    QCOMPARE(exp->m_ExpParaTmp.m_fTarget, exp->m_SetData.m_fFirstLoad);
+    // Custom levels: the first stage is the first of them, not the first-stage
+    // field the settings file left apart from them.
+    QVERIFY(exp->m_SetData.m_fFirstLoad != 100.f);
+    QCOMPARE(exp->m_ExpParaTmp.m_fTarget, 100.f);
     // The parameter log before the start entry: custom levels 1-3 only,
     // four entries per channel.
     QCOMPARE(LogCount(exp, QStringLiteral("自定义加载开放")), 1);
@@ -540,21 +544,45 @@ void TestDlgMainStart::start_onSimulatedBox_logsParametersAndRuns()
         [exp] { return exp->m_ThreadStates.GetState(CThreadStates::KIND_EXP) == 263; }, 10 * 1000));
 }
 
+void TestDlgMainStart::start_automaticWithoutPreload_holdsPlansFirstStage_data()
+{
+    QTest::addColumn<QString>("custom"); // the custom loading levels; "" = automatic
+    QTest::addColumn<float>("firstField");
+    QTest::addColumn<float>("first");
+    QTest::addColumn<float>("next");
+    // 3 000 kN in 5 stages as the load plan page makes it: 1 200 first, then
+    // steps of 600.
+    QTest::newRow("automatic plan") << QString() << 1200.f << 1200.f << 1800.f;
+    // A settings file whose first-stage field is not the first custom level:
+    // the schedule walks the custom list from its start.
+    QTest::newRow("custom levels, first-stage field apart")
+        << "300 700 1000 1500 2000" << 400.f << 300.f << 700.f;
+    QTest::newRow("custom levels as the page leaves them")
+        << "1200 1800 2400 3000" << 1200.f << 1200.f << 1800.f;
+    // No custom level set: the first-stage field, and the list gives no next.
+    QTest::newRow("custom switch, no level set") << "-" << 1200.f << 1200.f << 0.00001f;
+}
+
 void TestDlgMainStart::start_automaticWithoutPreload_holdsPlansFirstStage()
 {
+    QFETCH(QString, custom);
+    QFETCH(float, firstField);
     Build();
     CZEVExp* exp = pZEVExp[0];
     Networked(exp);
     exp->m_SetInit.m_strPile = QStringLiteral("A1");
-    // 3 000 kN in 5 stages as the load plan page makes it: 1 200 first, then
-    // steps of 600. The working state as the window's test set-up leaves it.
+    // The working state as the window's test set-up leaves it.
     CSetData& plan = exp->m_SetData;
     plan.m_fMaxLoad = 3000;
     plan.m_nJiNum = 5;
     plan.m_fStep = 600;
-    plan.m_fFirstLoad = 1200;
+    plan.m_fFirstLoad = firstField;
     plan.m_fMaxYaLi = 3300;
-    plan.m_bZiDingJia = false;
+    plan.m_bZiDingJia = !custom.isEmpty();
+    const QStringList levels = custom.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (int k = 0; k < 20; ++k)
+        plan.m_fZiDingJia[k] =
+            k < levels.size() && levels[k] != QLatin1String("-") ? levels[k].toFloat() : -1;
     exp->m_ExpPara.m_nLoadMode = 1;
     QCOMPARE(exp->m_ExpParaTmp.m_fCurJi, 0.f);
     CModalAnswerer answers;
@@ -574,10 +602,10 @@ void TestDlgMainStart::start_automaticWithoutPreload_holdsPlansFirstStage()
     m_harness->RunFor(3000);
     const QVector<Data_Struct> rows = m_harness->Readings(0);
     QVERIFY(!rows.isEmpty());
-    QCOMPARE(rows.last().fKongZai, 1200.f);
-    QCOMPARE(exp->m_ExpParaTmp.m_fCurJi, 1200.f);
+    QTEST(rows.last().fKongZai, "first");
+    QTEST(exp->m_ExpParaTmp.m_fCurJi, "first");
     // The next stage the window offers is the plan's second.
-    QCOMPARE(exp->GetNextLoad(), 1800.f);
+    QTEST(exp->GetNextLoad(), "next");
 
     QVERIFY(m_harness->StopThread(exp));
 }
