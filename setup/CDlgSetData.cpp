@@ -456,12 +456,7 @@ void CDlgSetData::StorePlan(CSetData& target, const SLoadPlanTexts& page) const
 
 void CDlgSetData::on_btnLast_clicked()
 {
-    // The wizard's way back leads to the jack page, where a plan refused for
-    // the jacks' rated force is put right; the plan as typed waits for the
-    // next visit. It is checked again there: this page's Next is the only way
-    // on to the sensors and the start.
-    if (m_nMode != 0 && m_pOwner)
-        StorePlan(m_pOwner->m_SetData, Texts());
+    // Back leaves the plan as it was stored: only a checked plan is kept.
     reject();
 }
 

@@ -66,7 +66,7 @@ private:
     bool HorizontalCyclic() const;
     void Enter(QLineEdit* edit);
     void ShowRefusal(const SLoadPlanCheck& check);
-    // The plan's fields as the page shows them, unchecked, into target.
+    // The plan's fields as the page shows them into target (after the checks).
     void StorePlan(CSetData& target, const SLoadPlanTexts& page) const;
 
     Ui::CDlgSetData* ui;

@@ -35,7 +35,7 @@ class TestSetupWizard : public QObject
 private slots:
     void wizard_throughEveryPage_startsTestOnce();
     void wizard_lastStepsBackOneStepEachTime();
-    void wizard_planRefusedForTheJack_keptThroughTheJackPage();
+    void wizard_lastOnThePlan_dropsWhatWasTyped();
 };
 
 void TestSetupWizard::wizard_throughEveryPage_startsTestOnce()
@@ -110,11 +110,12 @@ void TestSetupWizard::wizard_lastStepsBackOneStepEachTime()
     QCOMPARE(fixture.Test(0)->m_SetInit.m_strPile, CSetInit().m_strPile);
 }
 
-void TestSetupWizard::wizard_planRefusedForTheJack_keptThroughTheJackPage()
+void TestSetupWizard::wizard_lastOnThePlan_dropsWhatWasTyped()
 {
     SetupSlots fixture;
     SENSORNUM = 4;
     CZEVExp* test = fixture.Test(0);
+    const CSetData before = test->m_SetData;
     CDlgSet dlg(0, 1);
     dlg.m_SetSensor = test->m_SetSensor;
     dlg.init();
@@ -125,12 +126,19 @@ void TestSetupWizard::wizard_planRefusedForTheJack_keptThroughTheJackPage()
     TouchEdit(&dlg, QStringLiteral("edInitPile"));
     Click(&dlg, QStringLiteral("btnNext"));
 
+    const QStringList fields = {"edMaxLoad", "edJiaJiShu", "edFirstLoad", "edJia1", "edJia4"};
+    QStringList first;
+    QStringList typed;
+    QStringList second;
     QStringList refusals;
-    QStringList shown;
-    auto secondVisit = [&answers, &shown](QDialog* page) {
-        // Back on the load plan: the plan as typed before.
-        for (const char* name : {"edMaxLoad", "edJiaJiShu", "edFirstLoad", "edJia1", "edJia4"})
-            shown << EditText(page, QLatin1String(name));
+    auto shown = [fields](QDialog* page) {
+        QStringList out;
+        for (const QString& name : fields)
+            out << EditText(page, name);
+        return out;
+    };
+    auto secondVisit = [&answers, &second, shown](QDialog* page) {
+        second = shown(page);
         answers.Push(Press("btnNext")); // sensors: start
         page->findChild<QPushButton*>(QStringLiteral("btnNext"))->click();
     };
@@ -142,28 +150,33 @@ void TestSetupWizard::wizard_planRefusedForTheJack_keptThroughTheJackPage()
         conversion->findChild<QPushButton*>(QStringLiteral("btnNext"))->click();
     };
     answers.Push(Press("btnNext")); // conversion: the jack as it is (2 000 kN)
-    answers.Push([&answers, &refusals, jackAgain](QDialog* page) {
+    answers.Push([&answers, &refusals, &first, &typed, shown, jackAgain](QDialog* page) {
+        first = shown(page);
         answers.PushNumber(QStringLiteral("3000"));
         TouchEdit(page, QStringLiteral("edMaxLoad"));
         answers.PushNumber(QStringLiteral("5"));
         TouchEdit(page, QStringLiteral("edJiaJiShu"));
+        typed = shown(page);
         answers.Push([&refusals](QDialog* notice) {
             refusals << qobject_cast<CModalDialog*>(notice)->ModalText();
             notice->accept();
         });
         page->findChild<QPushButton*>(QStringLiteral("btnNext"))->click();
+        // Back to the jack: what was typed here goes with the page.
         answers.Push(jackAgain);
         page->findChild<QPushButton*>(QStringLiteral("btnLast"))->click();
     });
     Click(&dlg, QStringLiteral("btnNext"));
     QCOMPARE(answers.Unanswered(), 0);
     QCOMPARE(refusals, (QStringList{QStringLiteral("最大荷载值不能大于千斤顶的额定出力2000kN!")}));
-    QCOMPARE(shown, (QStringList{"3000", "5", "1200", "1200", "3000"}));
+    QCOMPARE(typed.mid(0, 2), (QStringList{"3000", "5"}));
+    QVERIFY(first != typed);
+    // The second visit shows the plan as it was stored, and Next keeps it.
+    QCOMPARE(second, first);
     QCOMPARE(started.count(), 1);
-    QCOMPARE(test->m_SetData.m_fMaxLoad, 3000.f);
-    QCOMPARE(test->m_SetData.m_nJiNum, 5);
-    QCOMPARE(test->m_SetData.m_fFirstLoad, 1200.f);
-    QCOMPARE(test->m_SetData.m_fStep, 600.f);
+    QCOMPARE(test->m_SetData.m_fMaxLoad, before.m_fMaxLoad);
+    QCOMPARE(test->m_SetData.m_nJiNum, before.m_nJiNum);
+    QCOMPARE(test->m_SetData.m_fFirstLoad, before.m_fFirstLoad);
 }
 
 QTEST_MAIN(TestSetupWizard)
