@@ -79,6 +79,11 @@ private:
     // Send() again until a pass ends well (7), within a real-time bound far
     // above need; the last result.
     int SendUntilDone();
+    // The test ends; Send() again until the end frame is acknowledged (1), at
+    // most 30 times; the last result.
+    int EndTransfer();
+    // The record numbers of the data frames the phone received, in order.
+    QList<int> DataRecords() const;
     QAssitantThread* Connect();
 
     TestRoot* m_root = nullptr;
@@ -164,6 +169,23 @@ int TestAssistantPhone::SendUntilDone()
     while (r != 7 && waited.elapsed() < 60000)
         r = m_ctrl->Send();
     return r;
+}
+
+int TestAssistantPhone::EndTransfer()
+{
+    m_exp->m_ThreadStates.SetState(0, 262, false);
+    int r = 0;
+    for (int i = 0; i < 30 && r != 1; ++i)
+        r = m_ctrl->Send();
+    return r;
+}
+
+QList<int> TestAssistantPhone::DataRecords() const
+{
+    QList<int> records;
+    for (const CSimPhone::Frame& f : m_phone->Frames(CSimPhone::DATA))
+        records << f.nRecord;
+    return records;
 }
 
 bool TestAssistantPhone::WaitTask()
@@ -420,16 +442,9 @@ void TestAssistantPhone::lateReplies_noFrameTwice_nothingLost()
     for (int i = 0; i < 30 && r != 7; ++i)
         r = m_ctrl->Send();
     QCOMPARE(r, 7);
-    m_exp->m_ThreadStates.SetState(0, 262, false);
-    for (int i = 0; i < 30 && r != 1; ++i)
-        r = m_ctrl->Send();
-    QCOMPARE(r, 1);
-
+    QCOMPARE(EndTransfer(), 1);
     QCOMPARE(m_phone->Frames(CSimPhone::PARA).size(), 1);
-    QList<int> records;
-    for (const CSimPhone::Frame& f : m_phone->Frames(CSimPhone::DATA))
-        records << f.nRecord;
-    QCOMPARE(records, QList<int>({1, 2, 3, 4, 5, 6}));
+    QCOMPARE(DataRecords(), QList<int>({1, 2, 3, 4, 5, 6}));
     QCOMPARE(m_phone->Frames(CSimPhone::LOG).size(), 2);
     QCOMPARE(m_phone->Frames(CSimPhone::END).size(), 1);
 }
@@ -452,17 +467,9 @@ void TestAssistantPhone::zeroCounterAcks_transferMovesOn()
         results << m_ctrl->Send();
     // The wrong sequence byte is refused once; the reading goes again.
     QCOMPARE(results, (QList<int>{-2, 7}));
-    m_exp->m_ThreadStates.SetState(0, 262, false);
-    int r = 0;
-    for (int i = 0; i < 30 && r != 1; ++i)
-        r = m_ctrl->Send();
-    QCOMPARE(r, 1);
-
+    QCOMPARE(EndTransfer(), 1);
     QCOMPARE(m_phone->Frames(CSimPhone::PARA).size(), 1);
-    QList<int> records;
-    for (const CSimPhone::Frame& f : m_phone->Frames(CSimPhone::DATA))
-        records << f.nRecord;
-    QCOMPARE(records, QList<int>({1, 2, 2, 3, 4, 5, 6}));
+    QCOMPARE(DataRecords(), QList<int>({1, 2, 2, 3, 4, 5, 6}));
     QCOMPARE(m_phone->Frames(CSimPhone::LOG).size(), 2);
     QCOMPARE(m_phone->Frames(CSimPhone::END).size(), 1);
     // The counter still counts what the phone acknowledged.
