@@ -38,6 +38,10 @@ QMutex g_tableLock; // g_files, g_beforeRename
 QHash<QString, std::shared_ptr<SFileLock>> g_files;
 std::function<void(const QString&)> g_beforeRename;
 
+// Held while a folder is made and its entry synced: a caller that finds the
+// folder there counts on it only once the maker's sync is done.
+QMutex g_dirLock;
+
 QMutex g_recordLock; // g_recorder, and its calls one at a time
 std::function<void(const CAtomicWrite::SOp&)> g_recorder;
 std::atomic<bool> g_recording{false};
@@ -194,6 +198,7 @@ bool CAtomicWrite::MakeDir(const QString& path)
     if (path.isEmpty())
         return false;
     const QByteArray name = QFile::encodeName(path);
+    QMutexLocker made(&g_dirLock);
     if (::mkdir(name.constData(), 0777) != 0)
         return errno == EEXIST && QFileInfo(path).isDir();
     record(SOp::MakeFolder, path);
