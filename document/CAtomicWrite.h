@@ -37,13 +37,17 @@ public:
         StepSync,
         StepClose,
         StepRename,
-        StepSyncFolder, // the folder's sync after the rename (the file is replaced)
+        // The folder's sync after the rename (the file is replaced already);
+        // also the folder syncs of MakeDir, Remove and Rename.
+        StepSyncFolder,
         StepCount
     };
 
-    // true when the file now holds body (with marker over its start). A file
-    // that holds secrets (ownerOnly) is readable by its owner alone from the
-    // moment it exists; every other file is readable by all.
+    // true when the file now holds body (with marker over its start) for
+    // good; false also when it holds it but its folder could not be synced,
+    // so the rename may not outlast a power cut. A file that holds secrets
+    // (ownerOnly) is readable by its owner alone from the moment it exists;
+    // every other file is readable by all.
     //
     // order (from NextOrder, taken when the content was copied) keeps a
     // file from going back in time: a write whose order is below that of
