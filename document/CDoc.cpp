@@ -1,5 +1,6 @@
 #include "CDoc.h"
 
+#include "CAtomicWrite.h"
 #include "CGlobals.h"
 #include "CPaths.h"
 
@@ -115,7 +116,7 @@ void CDoc::SetDefault()
     m_nLayout4 = 60;
     m_nLayout5 = 70;
 
-    QDir().mkdir(m_strDataPath);
+    CAtomicWrite::MakeDir(m_strDataPath);
 
     m_nSendMode = 0;
     m_nConnState = -1;

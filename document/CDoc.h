@@ -173,6 +173,8 @@ public:
     // the numbers are equal, else 1.
     int ChangeRecoverFile(int from, int to);
     int ChangeAllRecoverFile();
+    // Removes the slot's recover file for good (its folder synced): 1 when
+    // it is gone or was not there, 0 when that is not sure.
     int ClearRecoverFile(int slot);
     int ClearAllRecoverFile(int firstSlot);
     int ClearAllRecoverFile();

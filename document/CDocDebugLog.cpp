@@ -1,5 +1,6 @@
 #include "CDoc.h"
 
+#include "CAtomicWrite.h"
 #include "CClock.h"
 #include "CPaths.h"
 #include "CServiceCode.h"
@@ -88,7 +89,7 @@ int CDoc::GetSoftwareVer(int& channels, int& terminalKind, int& projectKind)
     const QString dataDir = GetExePath() + QLatin1Char('/') + m_strDataFolder;
     QDir data(dataDir);
     if (!data.exists()) {
-        QDir().mkdir(dataDir);
+        CAtomicWrite::MakeDir(dataDir);
         return -1;
     }
     const QFileInfoList projects = data.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Time);

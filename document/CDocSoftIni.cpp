@@ -1,5 +1,6 @@
 #include "CDoc.h"
 
+#include "CAtomicWrite.h"
 #include "CCommandRunner.h"
 #include "CGlobals.h"
 #include "CPaths.h"
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
-#include <QSaveFile>
 
 #include <utility>
 
@@ -37,17 +37,13 @@ const qint64 kMaxSmallFile = 64 * 1024;
 
 bool writeStreamFile(const QString& path, const std::function<void(QDataStream&)>& body)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QDataStream out(&file);
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setVersion(kStreamVersion);
     body(out);
-    if (out.status() != QDataStream::Ok) {
-        file.cancelWriting();
+    if (out.status() != QDataStream::Ok)
         return false;
-    }
-    return file.commit();
+    return CAtomicWrite::Write(path, bytes);
 }
 
 void syncDisk()
@@ -270,7 +266,7 @@ int CDoc::SavePublicINIFile()
 
 int CDoc::OpenPublicINIFile()
 {
-    QDir().mkdir(GetExePath() + QLatin1Char('/') + m_strDataFolder);
+    CAtomicWrite::MakeDir(GetExePath() + QLatin1Char('/') + m_strDataFolder);
     OpenSoftIni();
 
     QFile file(GetWorkingPath());

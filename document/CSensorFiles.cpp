@@ -1,10 +1,10 @@
 #include "CSensorFiles.h"
 
 #include "BiaoDing_Struct.h"
+#include "CAtomicWrite.h"
 #include "CClock.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 #include <QTextCodec>
 
@@ -35,16 +35,7 @@ int writeLines(const QString& path, const QStringList& lines)
     QString text;
     for (const QString& line : lines)
         text += line + QLatin1String(kCrLf);
-    const QByteArray bytes = fileCodec()->fromUnicode(text);
-
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return 0;
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        file.cancelWriting();
-        return 0;
-    }
-    return file.commit() ? 1 : 0;
+    return CAtomicWrite::Write(path, fileCodec()->fromUnicode(text)) ? 1 : 0;
 }
 
 // Reads the whole file as lines (line ends removed, not trimmed). false when the

@@ -10,7 +10,8 @@ struct BiaoDing_Struct;
 // Pure functions on paths; the document's members of the same names call them.
 //
 // Writers replace the file atomically (temporary file beside it, flush, fsync,
-// rename) and return 1 when the file was written, 0 when it could not be.
+// rename, folder fsync: CAtomicWrite) and return 1 when the file was written,
+// 0 when it could not be.
 // Readers take at most MAX_FILE_BYTES; a larger file is not one of ours.
 class CSensorFiles
 {

@@ -26,11 +26,9 @@ const int kFramedReplyWaitMs = 500;
 const int kSilenceMs = 1000;
 const int kPauseMs = 1000;
 const int kStopSliceMs = 100;
-// Stale input: the line must stay quiet this long before a request goes out,
-// and old input may keep coming at most this long before the connection is
-// replaced.
+// Stale input: a kept connection must stay quiet this long before a request
+// goes out on it.
 const int kQuietMs = 50;
-const int kStaleMaxMs = 500;
 // Relay status frames: "VKT" and a short frame of six bytes.
 const int kStatusFrameLen = 9;
 
@@ -44,6 +42,17 @@ bool PartialStatusFrame(const QByteArray& b)
         return false;
     return b.size() < kStatusFrameLen;
 }
+
+// A relay status frame with more bytes behind it: they belong to no answer
+// of this request.
+bool LongerThanStatusFrame(const QByteArray& b)
+{
+    static const char kPrefix[] = {'V', 'K', 'T', 0x10};
+    return b.size() > kStatusFrameLen && std::memcmp(b.constData(), kPrefix, sizeof(kPrefix)) == 0;
+}
+
+// After the text of a framed reply: checksum and 0x16.
+const int kFrameTailLen = 2;
 
 // Length of a framed inspection reply ("VKT", 0x68, 16-bit little-endian L,
 // 0x68, order, 0x00, then L - 2 bytes of text): L + 7 bytes; 0 when the bytes
@@ -90,7 +99,7 @@ int PollFd(int fd, short events, int ms, short* revents)
 
 CMySock::CMySock()
     : m_bKeepLink(false), m_bStop(false), m_bBusy(false), m_nSockPort(0), m_fd(-1), m_bSockMade(false),
-      m_bConnected(false), m_bUnanswered(false)
+      m_bConnected(false), m_bStale(false)
 {
     SetIPAndPort(QString(), 0);
     m_bStop = false;
@@ -169,7 +178,7 @@ void CMySock::ConnectLocked()
         return;
     CloseLocked();
     m_bSockMade = true;
-    m_bUnanswered = false;
+    m_bStale = false;
 
     QString ip;
     int port;
@@ -354,29 +363,28 @@ int CMySock::SendData(unsigned char* buf, int n, const Heard& heard)
 
 void CMySock::DrainStaleLocked()
 {
-    PumpLocked(nullptr);
-    m_rxBuf.clear();
-    const qint64 end = ZevMsecs() + kStaleMaxMs;
-    while (m_fd >= 0 && WaitNewDataLocked(kQuietMs)) {
-        m_rxBuf.clear();
-        if (ZevMsecs() >= end) {
-            CloseLocked();
-            m_bSockMade = false;
-            return;
-        }
-    }
+    // However long the pauses in an old answer, clearing it and waiting for
+    // quiet could end in one of them: a connection that holds any old byte
+    // is replaced instead.
+    bool got = false;
+    PumpLocked(&got);
+    bool stale = got || !m_rxBuf.isEmpty();
+    if (!stale && m_fd >= 0)
+        stale = WaitNewDataLocked(kQuietMs);
+    if (stale)
+        m_bStale = true;
     m_rxBuf.clear();
 }
 
 bool CMySock::SendRequestLocked(const unsigned char* tx, int n)
 {
-    if (m_bUnanswered) {
-        // No byte of the unanswered exchange's answer may reach this one.
+    if (m_bKeepLink && m_bSockMade && m_fd >= 0 && !m_bStale)
+        DrainStaleLocked();
+    if (m_bStale) {
+        // No byte of an earlier answer may reach this exchange.
         CloseLocked();
         m_bSockMade = false;
     }
-    if (m_bKeepLink && m_bSockMade && m_fd >= 0)
-        DrainStaleLocked();
     ConnectLocked();
     const QByteArray block(reinterpret_cast<const char*>(tx), n);
     qDebug("Send:%d", n);
@@ -399,7 +407,7 @@ int CMySock::SendData(unsigned char* tx, int n, unsigned char* rx, int* rxLen, i
     for (;;) {
         const qint64 now = ZevMsecs();
         if (now > deadline || m_bStop) {
-            m_bUnanswered = true;
+            m_bStale = true;
             return 0;
         }
         // The wait ends at the deadline: a silent server costs the reply
@@ -425,8 +433,10 @@ int CMySock::SendData(unsigned char* tx, int n, unsigned char* rx, int* rxLen, i
     m_rxBuf.clear();
     DeliverLocked(reply, rx, rxLen);
     // A status frame still cut at the end of the window: its rest may follow.
-    if (PartialStatusFrame(reply))
-        m_bUnanswered = true;
+    // One with bytes behind it, or a reply beyond what any exchange takes,
+    // was not this request's answer alone: what follows it may be more.
+    if (PartialStatusFrame(reply) || LongerThanStatusFrame(reply) || reply.size() > MaxReply)
+        m_bStale = true;
     m_bKeepLink = true;
     return 1;
 }
@@ -507,6 +517,7 @@ int CMySock::SendDataInspection(unsigned char* tx, int n, unsigned char* rx, int
     *rxLen = 0;
     int readCount = 0;
     bool refused = false;
+    bool dropped = false; // bytes beyond the buffer, or beyond the declared frame
     for (;;) {
         if (ZevMsecs() > deadline || m_bStop)
             break;
@@ -523,6 +534,7 @@ int CMySock::SendDataInspection(unsigned char* tx, int n, unsigned char* rx, int
             std::memcpy(rx + *rxLen, chunk.constData(), keep);
             *rxLen += keep;
         }
+        dropped = dropped || keep < chunk.size();
         qDebug() << "readLen:" << chunk.size();
         qDebug() << "pRecLen:" << *rxLen;
         qDebug() << "readCount:" << readCount;
@@ -538,17 +550,19 @@ int CMySock::SendDataInspection(unsigned char* tx, int n, unsigned char* rx, int
     }
     if (refused) {
         *rxLen = 0;
-        m_bUnanswered = true;
+        m_bStale = true;
         return 0;
     }
     if (*rxLen < 1) {
-        m_bUnanswered = true;
+        m_bStale = true;
         return 0;
     }
     // A framed list cut off by the window: what is missing may still come.
+    // Bytes past the frame's end (its checksum and end byte follow the
+    // text), or past the buffer, are no part of it: more may follow.
     const int declared = InspectionFrameLength(rx, *rxLen);
-    if (declared < 0 || *rxLen < declared)
-        m_bUnanswered = true;
+    if (declared < 0 || *rxLen < declared || (declared > 0 && *rxLen > declared + kFrameTailLen) || dropped)
+        m_bStale = true;
     m_bKeepLink = true;
     for (int i = 0; i < *rxLen; ++i)
         qDebug("%d:%02X,%c", i, rx[i], (rx[i] >= 0x20 && rx[i] < 0x7F) ? rx[i] : '.');
@@ -560,7 +574,12 @@ int CMySock::ComClearBuf()
     // An exchange running in another thread owns what arrives: leave it alone.
     if (!m_mutex.tryLock())
         return 1;
-    PumpLocked(nullptr);
+    bool got = false;
+    PumpLocked(&got);
+    // What was cleared belonged to no exchange, and its rest may still be
+    // on the way: the next request goes out on a fresh connection.
+    if (got || !m_rxBuf.isEmpty())
+        m_bStale = true;
     m_rxBuf.clear();
     m_mutex.unlock();
     return 1;

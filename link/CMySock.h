@@ -18,7 +18,9 @@
 //
 // The connection stays up between exchanges while the keep-connection flag is
 // set (every exchange that got a reply sets it); with the flag clear every
-// exchange connects afresh.
+// exchange connects afresh. A peer that answers each request with its reply
+// alone keeps one connection; one that leaves a byte behind (a late or too
+// long answer) has the next request sent on a fresh connection.
 class CMySock : public CGPRS
 {
 public:
@@ -46,7 +48,8 @@ public:
     // Request and reply, waiting up to 3 × ms for the reply: 1 reply delivered,
     // 0 busy, not writable, no reply or cancelled, -1 not connected.
     int SendData(unsigned char* tx, int n, unsigned char* rx, int* rxLen, int ms) override;
-    // Discards whatever the connection holds; 1.
+    // Discards whatever the connection holds; 1. Anything found there marks
+    // the connection: the next request goes out on a fresh one.
     int ComClearBuf() override;
     void SetIPAndPort(QString ip, int port) override;
     // Drops the kept connection: the next exchange connects afresh. The upload
@@ -99,11 +102,11 @@ private:
     // Connects when needed and writes a request; false when there is no
     // connection. Input left on a kept connection is cleared first.
     bool SendRequestLocked(const unsigned char* tx, int n);
-    // Clears what a kept connection still holds from earlier exchanges (a late
-    // answer, the rest of one still streaming in) until it has been quiet for a
-    // moment; a connection whose old input keeps coming is closed, so that the
-    // request goes out on a fresh one. No reply is judged that began before
-    // its request was written.
+    // Looks for what a kept connection still holds from earlier exchanges (a
+    // late answer, the rest of one still streaming in), waiting a moment for
+    // quiet: any byte found marks the connection stale, so that the request
+    // goes out on a fresh one. No reply is judged that began before its
+    // request was written.
     void DrainStaleLocked();
     // Waits up to ms for bytes that were not there before; true when some came.
     bool WaitNewDataLocked(int ms);
@@ -122,8 +125,9 @@ private:
     std::atomic<bool> m_bSockMade; // a connection request has run since the last drop
     bool m_bConnected;
     QByteArray m_rxBuf; // received and not yet delivered
-    // The last exchange on this connection got no whole reply in its window:
-    // the answer may still be on its way, in pieces too far apart for the
-    // drain to tell it from silence, so the next exchange connects afresh.
-    bool m_bUnanswered;
+    // The connection may still carry bytes of an earlier answer, in pieces
+    // too far apart for the drain to tell from silence: an exchange got no
+    // whole reply in its window, a reply ran past its frame or the buffer,
+    // or old input was found and cleared. The next request connects afresh.
+    bool m_bStale;
 };

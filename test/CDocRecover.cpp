@@ -9,8 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cstdio>
-
 #include <unistd.h>
 
 // Recover files: while a test is recorded, "Recover" + slot + ".ini" beside
@@ -106,11 +104,9 @@ int CDoc::ChangeRecoverFile(int from, int to)
 {
     if (from == to)
         return 0;
-    const QByteArray source = QFile::encodeName(GetRecoverFilePath(from));
-    const QByteArray target = QFile::encodeName(GetRecoverFilePath(to));
-    // rename(2) replaces a stale target in one step, and a failure leaves
-    // both files as they were (QFile::rename refuses an existing target).
-    std::rename(source.constData(), target.constData());
+    // Replaces a stale target in one step, and a failure leaves both files
+    // as they were.
+    CAtomicWrite::Rename(GetRecoverFilePath(from), GetRecoverFilePath(to));
     return 1;
 }
 
@@ -126,8 +122,9 @@ int CDoc::ChangeAllRecoverFile()
 
 int CDoc::ClearRecoverFile(int slot)
 {
-    QDir(GetExePath()).remove(QStringLiteral("Recover") + QString::number(slot) + QStringLiteral(".ini"));
-    return 1;
+    // Gone for good before the test counts as ended: a recover file back
+    // after a power cut would bring the finished test back.
+    return CAtomicWrite::Remove(GetRecoverFilePath(slot)) ? 1 : 0;
 }
 
 int CDoc::ClearAllRecoverFile(int firstSlot)

@@ -1,5 +1,6 @@
 #include "CDoc.h"
 
+#include "CAtomicWrite.h"
 #include "CGlobals.h"
 #include "CPaths.h"
 #include "CSetData.h"
@@ -100,7 +101,7 @@ QString CDoc::GetDataPath(int slot, QString name)
     }
 
     m_strDataPath = GetExePath() + QLatin1Char('/') + m_strDataFolder;
-    QDir().mkdir(m_strDataPath);
+    CAtomicWrite::MakeDir(m_strDataPath);
 
     // The project name becomes one folder below the data directory. Without a
     // test to take it from, or when it would reach outside (a separator, ".."),
@@ -110,7 +111,7 @@ QString CDoc::GetDataPath(int slot, QString name)
 
     const QString path = m_strDataPath + QLatin1Char('/') + project;
     if (name.isEmpty())
-        QDir().mkdir(path);
+        CAtomicWrite::MakeDir(path);
     return path;
 }
 

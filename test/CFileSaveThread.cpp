@@ -3,7 +3,6 @@
 #include "CAtomicWrite.h"
 #include "CClock.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QMutexLocker>
 
@@ -94,11 +93,11 @@ void CFileSaveThread::run()
 void CFileSaveThread::Do(const SJob& job)
 {
     // The data folder and the project folder, made here rather than by
-    // the queuing thread.
+    // the queuing thread (a folder not made durable fails the write).
     if (!job.path.isEmpty()) {
         const QString folder = QFileInfo(job.path).absolutePath();
-        QDir().mkdir(QFileInfo(folder).absolutePath());
-        QDir().mkdir(folder);
+        CAtomicWrite::MakeDir(QFileInfo(folder).absolutePath());
+        CAtomicWrite::MakeDir(folder);
     }
     const bool ok =
         !job.path.isEmpty() && CAtomicWrite::Write(job.path, CZEVExp::FileBytes(job.image),

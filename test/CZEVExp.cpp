@@ -1,5 +1,6 @@
 #include "CZEVExp.h"
 
+#include "CAtomicWrite.h"
 #include "CDoc.h"
 #include "CGlobals.h"
 #include "CPaths.h"
@@ -300,12 +301,7 @@ int CZEVExp::DeleteBakFile()
     if (!CPaths::IsSafeComponent(name))
         return 1;
     const QString path = gCtrlInfo.GetDataPath(m_nID, QString()) + QStringLiteral("/") + name;
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        file.close();
-        QFile::remove(path);
-    }
-    return 1;
+    return CAtomicWrite::Remove(path) ? 1 : 0;
 }
 
 int CZEVExp::fnCheckXishu(int channel)

@@ -177,6 +177,8 @@ public:
     // repeats the last entry's. Always 1.
     int fnAddLog(int kind, QString text, float oldValue = 0, float newValue = 0);
     int fnEndDataBoth();
+    // Removes the backup file for good (its folder synced): 1 when it is
+    // gone or was not there, 0 when that is not sure.
     int DeleteBakFile();
     // The acquisition loop's coefficient check; it never fails.
     int fnCheckXishu(int channel);

@@ -8,7 +8,6 @@
 #include "CGlobals.h"
 #include "CPaths.h"
 
-#include <QDir>
 #include <QFile>
 #include <QMutexLocker>
 #include <QtEndian>
@@ -780,8 +779,10 @@ QString CZEVExp::GetFilePath(bool bak, bool create)
     const QString dataDir = gCtrlInfo.GetExePath() + QLatin1Char('/') + gCtrlInfo.m_strDataFolder;
     const QString dir = project.isEmpty() ? dataDir : dataDir + QLatin1Char('/') + project;
     if (create) {
-        QDir().mkdir(dataDir);
-        QDir().mkdir(dir);
+        // A folder made here is not yet durable when the writes into it fail
+        // and say so.
+        CAtomicWrite::MakeDir(dataDir);
+        CAtomicWrite::MakeDir(dir);
     }
     return dir + QLatin1Char('/') + name;
 }

@@ -1,12 +1,12 @@
 #include "CZEVExp.h"
 
+#include "CAtomicWrite.h"
 #include "CDoc.h"
 #include "CGlobals.h"
 
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 // The per-test settings file "ZEVSetU" + slot + ".ini" and the upload-server
 // address book "TSAdress.ini", both beside the executable. Both are replaced
@@ -27,18 +27,6 @@ QString iniPath(int slot)
 QString addressPath()
 {
     return gCtrlInfo.GetExePath() + QStringLiteral("/TSAdress.ini");
-}
-
-bool replaceFile(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
 }
 
 // Items 2-13 of the settings file, after the version text.
@@ -142,7 +130,7 @@ int CZEVExp::SaveINIFile()
         out << gCtrlInfo.m_strServerIP << gCtrlInfo.m_strServerPort;
         out << qint8(m_byAddr) << m_bSimulate;
     }
-    const bool ok = replaceFile(iniPath(m_nID), bytes);
+    const bool ok = CAtomicWrite::Write(iniPath(m_nID), bytes);
     SaveTSAdressINI();
     return ok ? 1 : 0;
 }
@@ -150,7 +138,7 @@ int CZEVExp::SaveINIFile()
 int CZEVExp::OpenINIFile(int n)
 {
     gCtrlInfo.m_strDataPath = gCtrlInfo.GetExePath() + QLatin1Char('/') + gCtrlInfo.m_strDataFolder;
-    QDir().mkdir(gCtrlInfo.m_strDataPath);
+    CAtomicWrite::MakeDir(gCtrlInfo.m_strDataPath);
 
     const QString path = iniPath(n >= 0 ? n : m_nID);
     int result = 1;
@@ -240,7 +228,7 @@ int CZEVExp::SaveTSAdressINI()
             out << qint32(e.nPort) << qint32(e.nProtocol);
         }
     }
-    return replaceFile(addressPath(), bytes) ? 1 : 0;
+    return CAtomicWrite::Write(addressPath(), bytes) ? 1 : 0;
 }
 
 int CZEVExp::LoadTSAdressINI()

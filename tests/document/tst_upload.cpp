@@ -79,6 +79,9 @@ private slots:
     void upload_tcpReply_resultCode();
     void upload_withoutReply_one();
     void upload_replyNotUnderstood_nextOnFreshConnection();
+    void upload_cleanPeer_oneConnection();
+    void upload_staleAnswerThenSilent_minusOneOnFreshConnection_data();
+    void upload_staleAnswerThenSilent_minusOneOnFreshConnection();
     void upload_silentServer_minusOneWithoutReLink();
     void upload_serverUnreachable_twoAttemptsTwoReLinks();
     void upload_noConnection_reLinksToSecondServer();
@@ -220,6 +223,69 @@ void TestUpload::upload_replyNotUnderstood_nextOnFreshConnection()
     // An understood reply keeps the connection.
     QCOMPARE(Upload("THREE"), 0);
     QCOMPARE(server.Accepted(), 2);
+}
+
+void TestUpload::upload_cleanPeer_oneConnection()
+{
+    TestTcpServer server;
+    server.SetReply(StatusFrame(1, 0));
+    myGprsCom->SetIPAndPort("127.0.0.1", server.Port());
+    for (int k = 0; k < 4; ++k)
+        QCOMPARE(Upload("PACKET"), 0);
+    QCOMPARE(server.Requests(), 4);
+    QCOMPARE(server.Accepted(), 1);
+}
+
+void TestUpload::upload_staleAnswerThenSilent_minusOneOnFreshConnection_data()
+{
+    // Platform 0 takes any long answer as an acceptance; platform 3 judges
+    // an answer by its first two bytes, so a head it does not understand
+    // stays so whatever arrives with it.
+    const QByteArray accepting =
+        QByteArray("VKT") + QByteArray(15, '0') + QByteArray("SOK") + QByteArray(6, '0') + QByteArray("F0");
+    const QByteArray acceptedOn3("\x00\x00", 2);
+    QTest::addColumn<int>("protocol");
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<QByteArray>("tail");
+    QTest::addColumn<int>("headVerdict");
+    QTest::addColumn<bool>("waitForTail");
+    // The first packet's answer goes on as a long stream of answers.
+    QTest::newRow("stream, still coming") << 0 << accepting << accepting << 0 << false;
+    QTest::newRow("stream, all of it waiting") << 0 << accepting << accepting << 0 << true;
+    // The first answer is not understood; what follows it would be.
+    QTest::newRow("not understood, rest still coming")
+        << 3 << QByteArray("\x00\x01NOPE", 6) << acceptedOn3 << int(CDoc::ReplyNotUnderstood) << false;
+    QTest::newRow("not understood, rest waiting")
+        << 3 << QByteArray("\x00\x01NOPE", 6) << acceptedOn3 << int(CDoc::ReplyNotUnderstood) << true;
+}
+
+void TestUpload::upload_staleAnswerThenSilent_minusOneOnFreshConnection()
+{
+    QFETCH(int, protocol);
+    QFETCH(QByteArray, head);
+    QFETCH(QByteArray, tail);
+    QFETCH(int, headVerdict);
+    QFETCH(bool, waitForTail);
+    m_tests[0]->m_SetGPRS.m_nProtocol = protocol;
+    TestTcpServer server;
+    TestTcpServer::Script s;
+    s.chunks << head;
+    for (int k = 0; k < 6; ++k)
+        s.chunks << tail.repeated(40);
+    s.gapMs = 200;
+    server.SetScript(s);
+    PacedScript paced(server, m_clock);
+    myGprsCom->SetIPAndPort("127.0.0.1", server.Port());
+    QCOMPARE(Upload("ONE"), headVerdict);
+    server.SetSilent();
+    if (waitForTail)
+        QVERIFY(server.WaitIdle(30000));
+    // The server says nothing more: no later packet is accepted, and none
+    // goes out where the old answer can reach it.
+    QCOMPARE(Upload("TWO"), -1);
+    QCOMPARE(server.Accepted(), 2);
+    QCOMPARE(Upload("THREE"), -1);
+    QCOMPARE(m_wifi->relinks.load(), 0);
 }
 
 void TestUpload::upload_withoutReply_one()

@@ -159,7 +159,9 @@ void TestMyGPRS::tcp_requestAndReply_drainsStaleInputFirst()
     server.SetReply("TWO");
     QCOMPARE(g.SendData(reinterpret_cast<unsigned char*>(tx.data()), 3, rx, &rxLen, 1000), 1);
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(rx), rxLen), QByteArray("TWO"));
-    QCOMPARE(server.Accepted(), 1);
+    // The late part was cleared, and the request went out on a connection
+    // of its own, where nothing more of the old answer can reach it.
+    QCOMPARE(server.Accepted(), 2);
 }
 
 void TestMyGPRS::tcp_setPrint_setsTraceOfSelected()

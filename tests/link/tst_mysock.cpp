@@ -38,35 +38,6 @@ int Inspect(CMySock& sock, unsigned char* rx, int* rxLen, int ms = 1000, int rxS
                                    rxSize);
 }
 
-// For the life of the object the server's script runs on a virtual clock: its
-// delay and gaps move the clock, and a wait counts as silence only once the
-// server is idle and no byte is on its way either way. Whether old input
-// "keeps coming" or "has stopped" is then decided by the script, not by how
-// quickly either thread gets to run.
-class PacedScript
-{
-public:
-    PacedScript(TestTcpServer& server, CClock* after)
-        : m_server(server), m_after(after), m_clock(std::make_shared<CPeerClock>([&server](int fd) {
-              return !CPeerClock::Sending(fd) && server.Idle();
-          }))
-    {
-        std::shared_ptr<CPeerClock> clock = m_clock;
-        m_server.SetPace([clock](int ms) { clock->Advance(ms); });
-        CClock::Set(m_clock.get());
-    }
-    ~PacedScript()
-    {
-        m_server.SetPace(nullptr);
-        CClock::Set(m_after);
-    }
-
-private:
-    TestTcpServer& m_server;
-    CClock* m_after;
-    std::shared_ptr<CPeerClock> m_clock;
-};
-
 } // namespace
 
 class TestMySock : public QObject
@@ -120,6 +91,10 @@ private slots:
     void exchange_statusFrameCutAtWindowEnd_nextOnFreshConnection();
     void inspection_unfinishedReply_nextOnFreshConnection_data();
     void inspection_unfinishedReply_nextOnFreshConnection();
+    void hostile_streamThenSilent_nextOnFreshConnection_data();
+    void hostile_streamThenSilent_nextOnFreshConnection();
+    void exchange_replyPastItsEnd_nextOnFreshConnection_data();
+    void exchange_replyPastItsEnd_nextOnFreshConnection();
 
 private:
     CSkipSleepClock* m_clock = nullptr;
@@ -614,6 +589,9 @@ void TestMySock::comClearBuf_discardsPendingInput()
     server.SetReply("FRESH");
     QCOMPARE(Exchange(sock, "B", &reply), 1);
     QCOMPARE(reply, QByteArray("FRESH"));
+    // What was cleared may have had more behind it: B went out on a new
+    // connection.
+    QCOMPARE(server.Accepted(), 2);
 }
 
 // ---- a hostile server: late, streaming and endless answers ----
@@ -867,6 +845,8 @@ void TestMySock::inspection_unfinishedReply_nextOnFreshConnection_data()
     QTest::newRow("list too long, refused")
         << QByteArray("VKT\x68\xFF\xFF\x68\x09\x00", 9) + QByteArray(100, 'j') << 0;
     QTest::newRow("no answer") << QByteArray() << 0;
+    QTest::newRow("bytes past the list's end")
+        << QByteArray("VKT\x68\x04\x00\x68\x09\x00{}\x00\x16", 13) + QByteArray("NEXT") << 1;
 }
 
 void TestMySock::inspection_unfinishedReply_nextOnFreshConnection()
@@ -891,6 +871,68 @@ void TestMySock::inspection_unfinishedReply_nextOnFreshConnection()
     QCOMPARE(Inspect(sock, rx, &rxLen), 1);
     QCOMPARE(Bytes(rx, rxLen), whole);
     QCOMPARE(server.Accepted(), 2);
+}
+
+void TestMySock::hostile_streamThenSilent_nextOnFreshConnection_data()
+{
+    QTest::addColumn<bool>("streamOver");
+    QTest::newRow("stream still coming at the next request") << false;
+    QTest::newRow("stream over before the next request") << true;
+}
+
+void TestMySock::hostile_streamThenSilent_nextOnFreshConnection()
+{
+    // One request is answered with a long stream, in pieces further apart
+    // than any quiet wait; then the server never answers again.
+    QFETCH(bool, streamOver);
+    TestTcpServer server;
+    TestTcpServer::Script s;
+    for (int k = 0; k < 8; ++k)
+        s.chunks << QByteArray(1024, char('a' + k));
+    s.gapMs = 200;
+    server.SetScript(s);
+    PacedScript paced(server, m_clock);
+    CMySock sock;
+    sock.SetIPAndPort("127.0.0.1", server.Port());
+    QByteArray reply;
+    QCOMPARE(Exchange(sock, "ONE", &reply), 1);
+    QVERIFY(reply.startsWith(QByteArray(1024, 'a')));
+    server.SetSilent();
+    if (streamOver)
+        QVERIFY(server.WaitIdle(30000)); // the whole stream waits on the connection
+    QCOMPARE(Exchange(sock, "TWO", &reply), 0);
+    QCOMPARE(reply, QByteArray());
+    QCOMPARE(server.Accepted(), 2);
+    QCOMPARE(Exchange(sock, "THREE", &reply), 0);
+    QCOMPARE(reply, QByteArray());
+}
+
+void TestMySock::exchange_replyPastItsEnd_nextOnFreshConnection_data()
+{
+    QTest::addColumn<QByteArray>("first");
+    QTest::addColumn<int>("delivered");
+    const QByteArray status("VKT\x10\x00\x01\x00\x01\x16", 9);
+    QTest::newRow("relay status frame alone: connection kept") << status << 9;
+    QTest::newRow("relay status frame with bytes behind it") << status + QByteArray("OLD") << 12;
+    QTest::newRow("reply beyond the 4096-byte buffer") << QByteArray(5000, 'r') << 4096;
+}
+
+void TestMySock::exchange_replyPastItsEnd_nextOnFreshConnection()
+{
+    QFETCH(QByteArray, first);
+    QFETCH(int, delivered);
+    TestTcpServer server;
+    server.SetReply(first);
+    CMySock sock;
+    sock.SetIPAndPort("127.0.0.1", server.Port());
+    QByteArray reply;
+    QCOMPARE(Exchange(sock, "ONE", &reply), 1);
+    QCOMPARE(reply, first.left(delivered));
+    server.SetReply("FRESH");
+    QCOMPARE(Exchange(sock, "TWO", &reply), 1);
+    QCOMPARE(reply, QByteArray("FRESH"));
+    // Only a reply that ended with its frame shares the connection.
+    QCOMPARE(server.Accepted(), first.size() == 9 ? 1 : 2);
 }
 
 QTEST_GUILESS_MAIN(TestMySock)

@@ -6,6 +6,8 @@
 // request (once `expect` bytes of it have arrived) with the scripted reply,
 // optionally split into chunks with pauses between them.
 
+#include "TestClocks.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QHostAddress>
@@ -144,6 +146,19 @@ public:
             idle = true;
         });
         return idle;
+    }
+
+    // Until the server is idle (every scripted chunk written and taken).
+    bool WaitIdle(int ms)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!Idle()) {
+            if (t.elapsed() > ms)
+                return false;
+            QThread::msleep(5);
+        }
+        return true;
     }
 
     bool WaitReceived(int bytes, int ms) const
@@ -312,4 +327,33 @@ private:
     mutable QMutex m_mutex;
     QByteArray m_received;
     Script m_script;
+};
+
+// For the life of the object the server's script runs on a virtual clock: its
+// delay and gaps move the clock, and a wait counts as silence only once the
+// server is idle and no byte is on its way either way. Whether old input
+// "keeps coming" or "has stopped" is then decided by the script, not by how
+// quickly either thread gets to run.
+class PacedScript
+{
+public:
+    PacedScript(TestTcpServer& server, CClock* after)
+        : m_server(server), m_after(after), m_clock(std::make_shared<CPeerClock>([&server](int fd) {
+              return !CPeerClock::Sending(fd) && server.Idle();
+          }))
+    {
+        std::shared_ptr<CPeerClock> clock = m_clock;
+        m_server.SetPace([clock](int ms) { clock->Advance(ms); });
+        CClock::Set(m_clock.get());
+    }
+    ~PacedScript()
+    {
+        m_server.SetPace(nullptr);
+        CClock::Set(m_after);
+    }
+
+private:
+    TestTcpServer& m_server;
+    CClock* m_after;
+    std::shared_ptr<CPeerClock> m_clock;
 };

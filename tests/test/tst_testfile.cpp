@@ -1037,7 +1037,9 @@ private slots:
     {
         QTest::addColumn<int>("step");
         QTest::addColumn<bool>("leaveTemp");
-        for (int s = 0; s < CAtomicWrite::StepCount; ++s) {
+        // Every step up to the rename; a fault at the folder's sync after it
+        // leaves the new file (tst_powercut).
+        for (int s = 0; s <= CAtomicWrite::StepRename; ++s) {
             QTest::newRow(qPrintable(QStringLiteral("fails at step %1").arg(s))) << s << false;
             QTest::newRow(qPrintable(QStringLiteral("killed at step %1").arg(s))) << s << true;
         }

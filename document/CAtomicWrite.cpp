@@ -10,10 +10,12 @@
 #include <QTemporaryFile>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -36,6 +38,14 @@ QMutex g_tableLock; // g_files, g_beforeRename
 QHash<QString, std::shared_ptr<SFileLock>> g_files;
 std::function<void(const QString&)> g_beforeRename;
 
+// Held while a folder is made and its entry synced: a caller that finds the
+// folder there counts on it only once the maker's sync is done.
+QMutex g_dirLock;
+
+QMutex g_recordLock; // g_recorder, and its calls one at a time
+std::function<void(const CAtomicWrite::SOp&)> g_recorder;
+std::atomic<bool> g_recording{false};
+
 std::shared_ptr<SFileLock> fileLock(const QString& path)
 {
     const QString key = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
@@ -57,24 +67,49 @@ bool faultAt(int step)
     return g_faultStep.load() == step;
 }
 
-void syncFolder(const QString& folder)
+void record(CAtomicWrite::SOp::Kind kind, const QString& path, const QString& to = QString(),
+            const QByteArray& bytes = QByteArray())
 {
+    if (!g_recording.load())
+        return;
+    QMutexLocker lock(&g_recordLock);
+    if (g_recorder)
+        g_recorder(CAtomicWrite::SOp{kind, path, to, bytes});
+}
+
+QString folderOf(const QString& path)
+{
+    return QFileInfo(path).absolutePath();
+}
+
+bool syncFolder(const QString& folder)
+{
+    if (faultAt(CAtomicWrite::StepSyncFolder))
+        return false;
+    if (!g_sync.load())
+        return true;
     const QByteArray name = QFile::encodeName(folder);
     const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY);
     if (fd < 0)
-        return;
-    ::fsync(fd);
+        return false;
+    const bool ok = ::fsync(fd) == 0;
     ::close(fd);
+    if (ok)
+        record(CAtomicWrite::SOp::SyncFolder, folder);
+    return ok;
 }
 
 // Temporary files a killed program or a power cut left behind: with the
-// writes of a file one at a time, none of them is in progress.
+// writes of a file one at a time, none of them is in progress. Nothing
+// rests on their removal, so the folder is not synced for it.
 void removeStaleTemps(const QString& folder, const QString& fileName)
 {
     const QFileInfoList temps = QDir(folder).entryInfoList(
         QStringList() << fileName + QStringLiteral(".??????"), QDir::Files | QDir::Hidden);
-    for (const QFileInfo& t : temps)
-        QFile::remove(t.absoluteFilePath());
+    for (const QFileInfo& t : temps) {
+        if (QFile::remove(t.absoluteFilePath()))
+            record(CAtomicWrite::SOp::Unlink, t.absoluteFilePath());
+    }
 }
 
 } // namespace
@@ -118,9 +153,15 @@ bool CAtomicWrite::Write(const QString& path, const QByteArray& body, const QByt
     }
     if (faultAt(StepFlush) || !temp.flush())
         return fail();
+    if (g_recording.load()) {
+        QByteArray written = body;
+        written.replace(0, marker.size(), marker);
+        record(SOp::Create, temp.fileName(), QString(), written);
+    }
     if (g_sync.load()) {
         if (faultAt(StepSync) || ::fsync(temp.handle()) != 0)
             return fail();
+        record(SOp::SyncFile, temp.fileName());
     } else if (faultAt(StepSync)) {
         return fail();
     }
@@ -142,12 +183,61 @@ bool CAtomicWrite::Write(const QString& path, const QByteArray& body, const QByt
         std::rename(QFile::encodeName(tempName).constData(), QFile::encodeName(path).constData()) != 0)
         return fail();
     temp.setAutoRemove(false);
-    if (g_sync.load())
-        syncFolder(folder);
-    removeStaleTemps(folder, info.fileName());
+    record(SOp::Move, tempName, path);
+    // The file holds the new content from here on, whether or not the
+    // rename is yet durable: an older write must not follow it.
     if (order != 0)
         file->lastOrder = order;
-    return true;
+    const bool durable = syncFolder(folder);
+    removeStaleTemps(folder, info.fileName());
+    return durable;
+}
+
+bool CAtomicWrite::MakeDir(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    const QByteArray name = QFile::encodeName(path);
+    QMutexLocker made(&g_dirLock);
+    if (::mkdir(name.constData(), 0777) != 0)
+        return errno == EEXIST && QFileInfo(path).isDir();
+    record(SOp::MakeFolder, path);
+    if (syncFolder(folderOf(path)))
+        return true;
+    // Left in place, the folder would be taken as durable by every later
+    // call; removed, the next one makes it again and syncs.
+    if (::rmdir(name.constData()) == 0)
+        record(SOp::RemoveFolder, path);
+    return false;
+}
+
+bool CAtomicWrite::Remove(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    if (::unlink(QFile::encodeName(path).constData()) != 0)
+        return errno == ENOENT;
+    record(SOp::Unlink, path);
+    return syncFolder(folderOf(path));
+}
+
+bool CAtomicWrite::Rename(const QString& from, const QString& to)
+{
+    if (from.isEmpty() || to.isEmpty() ||
+        std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        return false;
+    record(SOp::Move, from, to);
+    const QString target = folderOf(to);
+    const QString source = folderOf(from);
+    const bool durable = syncFolder(target);
+    return (source == target || syncFolder(source)) && durable;
+}
+
+void CAtomicWrite::SetRecorder(std::function<void(const SOp& op)> recorder)
+{
+    QMutexLocker lock(&g_recordLock);
+    g_recording = bool(recorder);
+    g_recorder = std::move(recorder);
 }
 
 quint64 CAtomicWrite::NextOrder()
