@@ -208,6 +208,11 @@ const QList<Form>& Forms()
                  QObject::tr("检测到本机系统时间不对，请先在“系统设置”界面里设置好系统时间!"), 0, 0);
          }},
         {"CDlgMsgQuestion", [] { return new CDlgMsgQuestion(0, QObject::tr("确定要结束GPRS吗?"), false); }},
+        {"CDlgMsgBox backup used",
+         [] {
+             return new CDlgMsgBox(
+                 CDlgMain::tr("试验文件不完整，已改用备份文件：\n%1").arg("PileSZ-2024-118_Bak.org"), 0, 0);
+         }},
         {"CDlgProcess", [] { return new CDlgProcess; }},
         {"CDlgSYNC", [] { return new CDlgSYNC(QObject::tr("正在关闭端口，请稍等"), 1); }},
         {"CDlgSelPageKey",

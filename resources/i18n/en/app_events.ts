@@ -327,5 +327,15 @@ if it is not complete and will be recovered later, press &quot;Cancel&quot;.</tr
         <source>试验正在采集中，本次设置未能写入，请稍后再试！</source>
         <translation>The test is taking a reading; the settings were not applied. Please try again shortly!</translation>
     </message>
+    <message>
+        <source>试验文件不完整，已改用备份文件：
+%1</source>
+        <translation>The test file is incomplete; its backup copy was used:
+%1</translation>
+    </message>
+    <message>
+        <source>由备份文件恢复</source>
+        <translation>Recovered from backup</translation>
+    </message>
 </context>
 </TS>
