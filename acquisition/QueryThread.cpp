@@ -163,13 +163,25 @@ void QueryThread::MarkEnded()
     emit m_pExp->m_ThreadStates.SetExpState();
 }
 
+namespace {
+
+QString EndText(bool upload)
+{
+    return upload ? QueryThread::tr("恭喜，试验已成功结束!请等待仪器发送GPRS上传结束包后再关闭主机！")
+                  : QueryThread::tr("恭喜，试验已成功结束!");
+}
+
+} // namespace
+
 void QueryThread::EndMessage(bool inChoice)
 {
     const bool uploading = m_pExp->m_ThreadStates.GetState(CThreadStates::KIND_GPRS) == 322;
-    const QString text = (uploading && !inChoice)
-                             ? tr("恭喜，试验已成功结束!请等待仪器发送GPRS上传结束包后再关闭主机！")
-                             : tr("恭喜，试验已成功结束!");
-    emit SetMessageBox(Slot(), text, 0);
+    emit SetMessageBox(Slot(), EndText(uploading && !inChoice), 0);
+}
+
+bool QueryThread::IsEndMessage(const QString& text)
+{
+    return text == EndText(true) || text == EndText(false);
 }
 
 void QueryThread::ClearServiceSwitches()

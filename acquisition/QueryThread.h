@@ -58,6 +58,8 @@ public:
     {
         CHANNELS = 16
     };
+    // text is one of the end messages (SetMessageBox type 0, translated).
+    static bool IsEndMessage(const QString& text);
 
     // Status codes of SetShowExpStates that the thread itself sends.
     enum

@@ -10,10 +10,13 @@
 #include <QString>
 #include <QVector>
 
+#include <memory>
+
 class CDlgSet;
 class CDlgShowStates;
 class CFileSaveThread;
 class CZEVExp;
+struct CSaveOutcome;
 class QAssitantThread;
 class QLabel;
 class QMouseEvent;
@@ -122,6 +125,14 @@ public:
     CFileSaveThread* m_pSaver = nullptr;
     // Every save handed to the saver is on disk (or has failed).
     void WaitForSaves();
+    // An ended test whose final save the disk refused: the tick tries the
+    // test file again until it is written (CDlgMainUnsaved.cpp). The entry
+    // holds the test's save outcome, so it names that test only.
+    std::shared_ptr<CSaveOutcome> m_pEndUnsaved[3];
+    QString m_strEndState[3]; // the state text the end showed
+    bool EndUnsaved(int slot) const;
+    // Readings of that test not in its file on disk (0 when it is settled).
+    int UnsavedReadings(int slot) const;
 
 signals:
     void MsgGPRS(int type);
@@ -279,8 +290,17 @@ private:
     // Tells the operator of a test whose file could not be written, once
     // per failing streak.
     void TickSaveFailures();
-    // A save of the saver has ended: the upload resumption that follows it.
+    // A save of the saver has ended: the upload resumption that follows it,
+    // and the end of a test whose final save had been refused.
     void OnSaved(int slot, bool bak, bool ok, qulonglong outcomeId);
+    // The shown test's final save was refused: keep trying (EndShownTest).
+    void KeepEndUnsaved(int slot);
+    // The ended test's file holds every reading now: the end as usual
+    // (backup and recover file removed). false while it does not.
+    bool SettleEnd(int slot);
+    // Tries the unsaved ends once more, then asks, for each still unsaved,
+    // whether to go all the same: false to stay.
+    bool ConfirmDropUnsaved(int onlySlot = -1);
     void TickBacklight();
     void TickAlarms();
     void TickPermission();

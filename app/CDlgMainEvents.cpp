@@ -127,18 +127,24 @@ void CDlgMain::OnMessageBox(int id, QString msg, int type)
         return;
     CThreadStates& states = exp->m_ThreadStates;
     const int testWord = states.GetState(0);
+    // The end of a test whose file could not be written: the end has said
+    // so, and nothing here may say the test ended well.
+    const bool unsaved = type == 0 && EndUnsaved(id) && QueryThread::IsEndMessage(msg);
     if (type == 0 && (testWord == kTestEnded || testWord == kTestViewed) &&
         states.GetState(4) == kUploadSending) {
         exp->m_nGprsEnd = 2;
         CDlgMsgQuestion ask(gCtrlInfo.m_iCurExp,
-                            tr("恭喜，试验已成功结束！\n若试验完成，请点击\"确定\"发送结束包;\n"
-                               "若试验未完成，后续需要恢复试验，请点击\"取消\"上传结束包!"),
+                            unsaved ? tr("试验文件未能写入！\n若试验完成，请点击\"确定\"发送结束包;\n"
+                                         "若试验未完成，后续需要恢复试验，请点击\"取消\"上传结束包!")
+                                    : tr("恭喜，试验已成功结束！\n若试验完成，请点击\"确定\"发送结束包;\n"
+                                         "若试验未完成，后续需要恢复试验，请点击\"取消\"上传结束包!"),
                             false);
         if (ask.exec() == 1) {
             if (SignalExp(id) != exp)
                 return;
             exp->m_nGprsEnd = 1;
-            CDlgMsgQuestion wait(gCtrlInfo.m_iCurExp, msg, false);
+            CDlgMsgQuestion wait(gCtrlInfo.m_iCurExp,
+                                 unsaved ? tr("请等待仪器发送GPRS上传结束包后再关闭主机！") : msg, false);
             wait.m_nType = 3;
             wait.SetStartTimer(600, true, false);
             wait.exec();
@@ -146,11 +152,15 @@ void CDlgMain::OnMessageBox(int id, QString msg, int type)
             if (SignalExp(id) != exp)
                 return;
             exp->m_nGprsEnd = 0;
-            CDlgMsgBox box(tr("恭喜，试验已成功结束!"), 0, 0);
-            box.exec();
+            if (!unsaved) {
+                CDlgMsgBox box(tr("恭喜，试验已成功结束!"), 0, 0);
+                box.exec();
+            }
         }
         return;
     }
+    if (unsaved)
+        return;
     if (type == 0 || type == 102) {
         CDlgMsgBox box(msg, 0, 0);
         box.exec();

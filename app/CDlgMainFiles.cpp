@@ -1,7 +1,7 @@
 // Loading a test file into the shown test: recovering an interrupted test
 // so that it can continue (by hand or through the automatic chain), and
-// opening a test for viewing. A file left marked "BAD" by an interrupted
-// write is replaced by its backup copy.
+// opening a test for viewing. A file that cannot be read whole is replaced
+// by its backup copy when that can.
 
 #include "CDlgMain.h"
 #include "ui_CDlgMain.h"
@@ -14,6 +14,7 @@
 #include "CMainFileViewer.h"
 #include "CZEVExp.h"
 
+#include <QFileInfo>
 #include <QMutexLocker>
 #include <QPushButton>
 
@@ -21,12 +22,37 @@
 
 namespace {
 
-int ReadWithBackup(CZEVExp* exp, const QString& path)
+enum
 {
+    FROM_FILE,
+    FROM_BACKUP_SILENT, // the file was left unfinished ("BAD")
+    FROM_BACKUP_TOLD
+};
+
+// The test file when it reads whole, else its backup copy when that does: a
+// damaged file is never read over the test when a whole copy stands beside
+// it, however much newer it is. With neither whole the reader's own answer
+// stands, the backup's after an unfinished write.
+int ReadWithBackup(CZEVExp* exp, const QString& path, int& from)
+{
+    from = FROM_FILE;
+    const int file = CZEVExp::CheckFile(path, true);
+    if (file == 0 && exp->OpenFile(path, true) == 0)
+        return 0;
+    if (CZEVExp::CheckFile(path, false) == 0 && exp->OpenFile(path, false) == 0) {
+        from = file == -2 ? FROM_BACKUP_SILENT : FROM_BACKUP_TOLD;
+        return 0;
+    }
     int result = exp->OpenFile(path, true);
     if (result == -2)
         result = exp->OpenFile(path, false);
     return result;
+}
+
+QString BackupText(const QString& path)
+{
+    return CDlgMain::tr("试验文件不完整，已改用备份文件：\n%1")
+        .arg(QFileInfo(CZEVExp::BackupPath(path)).fileName());
 }
 
 QString FailureText(int result)
@@ -62,7 +88,8 @@ int CDlgMain::RecoverFile(QString path)
     CZEVExp* exp = ShownExp();
     if (!exp)
         return 0;
-    const int result = ReadWithBackup(exp, path);
+    int from = FROM_FILE;
+    const int result = ReadWithBackup(exp, path, from);
     if (result != 0) {
         Notice(FailureText(result));
         return 0;
@@ -95,6 +122,18 @@ int CDlgMain::RecoverFile(QString path)
     exp->m_bRecover = true;
     exp->m_bRecoverFirst = true;
     exp->m_bGprsResumeUp = true;
+    if (from != FROM_FILE) {
+        exp->fnAddLog(0, tr("由备份文件恢复"), 0, 0);
+        gCtrlInfo.SaveDebugInfo(QStringLiteral("recovered from the backup copy of ") + path,
+                                exp->m_SetInit.m_strPile, true);
+    }
+    if (from == FROM_BACKUP_TOLD) {
+        // After the caller's step: the automatic chain goes on (the test is
+        // started) while the notice waits for the user.
+        const QString text = BackupText(path);
+        QMetaObject::invokeMethod(
+            this, [text]() { Notice(text); }, Qt::QueuedConnection);
+    }
     exp->fnAddLog(0, tr("恢复试验数据"), 0, 0);
     return 1;
 }
@@ -142,7 +181,8 @@ void CDlgMain::OpenFile(QString path)
         m_dlgProcess.SetText(tr("正在打开文件中，请稍候……"), true);
         if (!m_dlgProcess.m_bActive)
             m_dlgProcess.show();
-        const int result = ReadWithBackup(exp, path);
+        int from = FROM_FILE;
+        const int result = ReadWithBackup(exp, path, from);
         if (result != 0) {
             states.SetState(CThreadStates::KIND_SENSE, 352, true);
             m_dlgProcess.Close();
@@ -178,6 +218,8 @@ void CDlgMain::OpenFile(QString path)
         ui->tabWidget2->setCurrentIndex(qMin(2, ui->tabWidget2->count() - 1));
         states.SetState(CThreadStates::KIND_SENSE, 352, true);
         m_dlgProcess.Close();
+        if (from == FROM_BACKUP_TOLD)
+            Notice(BackupText(path));
         if (m_iMode != MODE_VIEWING)
             return;
         ui->lbInfo1->setText(tr("工程名称:%1").arg(exp->m_SetInit.m_strProject));

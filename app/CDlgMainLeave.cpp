@@ -68,6 +68,10 @@ void CDlgMain::on_btnFile_clicked()
             return;
         }
     }
+    // Readings only in memory go with the window: the user decides, and
+    // the backup and recover file stay for them.
+    if (!ConfirmDropUnsaved())
+        return;
 
     if (m_pAssistantThread) {
         m_pAssistantThread->Finish();

@@ -110,11 +110,19 @@ void CDlgMain::on_btnConnet_clicked()
         return;
 
     if (exp->m_ThreadStates.GetState(CThreadStates::KIND_EXP) == 263) {
-        CDlgMsgQuestion question(slot, tr("确定要关闭文件吗？"), false);
-        if (question.exec() == 1) {
-            RebuildShownViews(true);
-            InitExp(true);
+        // A test whose newest readings are not on disk asks that question
+        // in place of this one.
+        if (EndUnsaved(slot) && (!ConfirmDropUnsaved(slot) || Exp(slot) != exp))
+            return;
+        if (EndUnsaved(slot)) {
+            m_pEndUnsaved[slot].reset();
+        } else {
+            CDlgMsgQuestion question(slot, tr("确定要关闭文件吗？"), false);
+            if (question.exec() != 1)
+                return;
         }
+        RebuildShownViews(true);
+        InitExp(true);
         return;
     }
 

@@ -395,6 +395,9 @@ void CDlgMain::EndShownTest()
     gbAutoShutAllow = true;
     giShutTime = 10;
     if (!saved) {
+        // The tick tries the file again; until it is written nothing says
+        // the test ended well.
+        KeepEndUnsaved(slot);
         // After the caller's refresh: the notice runs its own event loop.
         const QString text =
             tr("桩%1:试验文件无法写入，已保留备份文件和恢复文件！").arg(exp->m_SetInit.m_strPile);

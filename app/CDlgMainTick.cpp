@@ -122,11 +122,15 @@ void CDlgMain::TickSave()
     };
     for (int s = 0; s < 3 && m_pSaver; ++s) {
         CZEVExp* exp = pZEVExp[s];
-        if (!exp || !Recording(exp))
+        // An ended test whose final save was refused: its file again, while
+        // its backup and recover file stand as they are.
+        const bool endUnsaved = EndUnsaved(s);
+        if (!exp || !(Recording(exp) || endUnsaved))
             continue;
         if (m_iSaveTicks > 119)
-            queue(s, exp, false, m_iMode == MODE_ACQUISITION && exp->m_SetBasic.m_bAutoRecover);
-        if (m_iBakTicks > 456 && pZEVExp[s] == exp)
+            queue(s, exp, false,
+                  !endUnsaved && m_iMode == MODE_ACQUISITION && exp->m_SetBasic.m_bAutoRecover);
+        if (!endUnsaved && m_iBakTicks > 456 && pZEVExp[s] == exp)
             queue(s, exp, true, false);
     }
     if (m_iSaveTicks > 119)
@@ -136,11 +140,13 @@ void CDlgMain::TickSave()
     TickSaveFailures();
 }
 
-void CDlgMain::OnSaved(int slot, bool bak, bool, qulonglong outcomeId)
+void CDlgMain::OnSaved(int slot, bool bak, bool ok, qulonglong outcomeId)
 {
     CZEVExp* exp = SignalExp(slot);
     if (bak || !exp || exp->m_pSaveOutcome->id != outcomeId)
         return;
+    if (ok)
+        SettleEnd(slot);
     // A restored test resumes its live upload once it has been saved.
     if (exp->m_bRecover && exp->m_nGprsResume == 0 && exp->m_nUpData > 1) {
         UpdateChangeID(slot);

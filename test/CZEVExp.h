@@ -330,6 +330,12 @@ public:
     // 0 read, -1 unreadable / not ours / damaged or short, -2 an unfinished
     // write ("BAD"), -3 refused header. bMain false reads the "_Bak" copy.
     int OpenFile(QString path, bool bMain);
+    // What OpenFile would answer for the file, without touching any test:
+    // 0 only when the file can be read whole. readings, when given, gets
+    // the file's reading count (0 unless whole).
+    static int CheckFile(QString path, bool bMain, int* readings = nullptr);
+    // The "_Bak" copy's path of a test file's path.
+    static QString BackupPath(const QString& path);
     // ---- end settings and test files ----
 
     // ---- bus exchanges ----

@@ -919,15 +919,68 @@ QByteArray CZEVExp::FileBytes(const CTestFileImage& image)
     return w.Bytes();
 }
 
+QString CZEVExp::BackupPath(const QString& path)
+{
+    return path.left(path.size() - 4) + QStringLiteral("_Bak") + path.right(4);
+}
+
+namespace {
+
+// A test file of a million readings is about 84 MB; anything larger is not one.
+bool TooLong(qint64 size)
+{
+    return size > qint64(kFixedLen) + qint64(kReadingLen) * kMaxReadings + 4 + qint64(kLogLen) * kMaxLogs;
+}
+
+} // namespace
+
+int CZEVExp::CheckFile(QString path, bool bMain, int* readings)
+{
+    if (readings)
+        *readings = 0;
+    if (!bMain)
+        path = BackupPath(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || TooLong(file.size()))
+        return -1;
+    // The reader fails only on the header, the kind and the two counts; the
+    // rest is fields of fixed width.
+    const QByteArray fixed = file.read(kFixedLen);
+    CFileVersion version;
+    const int header = readHeader(fixed, version);
+    if (header != 0)
+        return header;
+    if (fixed.size() < kFixedLen)
+        return -1;
+    CFileReader r(fixed);
+    r.Seek(kHeaderLen);
+    const int kind = r.Int();
+    r.Seek(kFixedLen - 4);
+    const qint64 n = r.Int();
+    const qint64 size = file.size();
+    if (kind < 0 || kind >= kKinds || n < 0 || n > kMaxReadings || kFixedLen + n * kReadingLen + 4 > size)
+        return -1;
+    if (!file.seek(kFixedLen + n * kReadingLen))
+        return -1;
+    const QByteArray count = file.read(4);
+    if (count.size() != 4)
+        return -1;
+    const qint64 m = qFromLittleEndian<qint32>(count.constData());
+    if (m < 0 || m > kMaxLogs || kFixedLen + n * kReadingLen + 4 + m * kLogLen > size)
+        return -1;
+    if (readings)
+        *readings = int(n);
+    return 0;
+}
+
 int CZEVExp::OpenFile(QString path, bool bMain)
 {
     if (!bMain)
-        path = path.left(path.size() - 4) + QStringLiteral("_Bak") + path.right(4);
+        path = BackupPath(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return -1;
-    // A test file of a million readings is about 84 MB; anything larger is not one.
-    if (file.size() > qint64(kFixedLen) + qint64(kReadingLen) * kMaxReadings + 4 + qint64(kLogLen) * kMaxLogs)
+    if (TooLong(file.size()))
         return -1;
     const QByteArray data = file.readAll();
     file.close();

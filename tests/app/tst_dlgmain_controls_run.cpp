@@ -11,6 +11,8 @@
 #include "RunWindowFixture.h"
 #include "WarnThread.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QtTest>
 
 #include <memory>
@@ -31,6 +33,7 @@ private slots:
     void forcedRecord_addsARecordAtOnce();
     void nextStage_movesToTheNextLoad();
     void finish_endsTheTest();
+    void finish_fileRefused_nothingSaysSuccess_savedLater();
     void gaugeResetting_shiftsTheBase();
     void gaugeResetting_failedEndReading_staysPausedUntilAGoodOne();
 
@@ -145,6 +148,55 @@ void TestDlgMainControlsRun::finish_endsTheTest()
     // Ended (262), then closed by the window's end processing (263).
     QCOMPARE(m_pExp->m_ThreadStates.GetState(CThreadStates::KIND_EXP), 263);
     QVERIFY(LogTexts().contains(QStringLiteral("手动结束试验!")));
+}
+
+// Ended by hand while the project folder is a file: the end's save is
+// refused, and the loop's end message, which follows, says nothing of
+// success. With the folder back, the window's save tick writes the ended
+// test whole, with no new start.
+void TestDlgMainControlsRun::finish_fileRefused_nothingSaysSuccess_savedLater()
+{
+    Build();
+    m_pExp->m_SetInit.m_strProject = QStringLiteral("P1");
+    m_pExp->m_SetInit.m_strPile = QStringLiteral("R1");
+    StartHolding();
+    const QString file = m_pExp->GetFilePath(false, true);
+    QCOMPARE(m_pExp->SaveFile(false), 0);
+    QCOMPARE(m_pExp->SaveFile(true), 0);
+    const QString folder = QFileInfo(file).absolutePath();
+    const QString aside = folder + QStringLiteral(".aside");
+    QVERIFY(QDir().rename(folder, aside));
+    {
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    const int onDisk = m_harness->Readings(0).size();
+    m_harness->RunFor(20 * 60 * 1000); // more records, held only in memory
+    CModalAnswerer answers;
+    answers.SetDefault([](QDialog* d) { d->accept(); });
+    m_pWindow->on_btnFinishExp_clicked();
+    QVERIFY(m_harness->RunUntilEnded(0, 10 * 60 * 1000));
+    QCOMPARE(m_pExp->m_ThreadStates.GetState(CThreadStates::KIND_EXP), 263);
+    QVERIFY(m_pWindow->EndUnsaved(0));
+    QCoreApplication::processEvents();
+    QStringList texts;
+    for (const CModalRecord& r : answers.Seen())
+        texts << r.strText;
+    QVERIFY2(texts.filter(QStringLiteral("成功")).isEmpty(), qPrintable(texts.join(QLatin1Char('|'))));
+    QCOMPARE(texts.filter(QStringLiteral("无法写入")).size(), 1);
+    const int memory = m_harness->Readings(0).size();
+    QVERIFY2(memory > onDisk, qPrintable(QStringLiteral("%1 %2").arg(memory).arg(onDisk)));
+
+    QVERIFY(QFile::remove(folder));
+    QVERIFY(QDir().rename(aside, folder));
+    for (int k = 0; k < 120; ++k)
+        m_pWindow->UpdateTime();
+    m_pWindow->WaitForSaves();
+    QVERIFY(QTest::qWaitFor([this] { return !m_pWindow->EndUnsaved(0); }, 60 * 1000));
+    CZEVExp back(1);
+    QCOMPARE(back.OpenFile(file, true), 0);
+    QCOMPARE(back.m_Data.m_vecData.size(), memory);
+    QVERIFY(!QFile::exists(m_pExp->GetFilePath(true, false)));
 }
 
 void TestDlgMainControlsRun::gaugeResetting_shiftsTheBase()

@@ -41,6 +41,8 @@ private slots:
     void unloading_data();
     void unloading();
     void recover_badFallsBackToBackup();
+    void damagedFile_backupRead_data();
+    void damagedFile_backupRead();
     void recover_noReadings_silent();
     void open_viewing_readOnly();
 
@@ -446,6 +448,86 @@ void TestDlgMainEvents::recover_badFallsBackToBackup()
     answers.PushAccept();
     QCOMPARE(m_bench.window->RecoverFile(path), 0);
     QCOMPARE(answers.Seen()[0].strText, QStringLiteral("打开文件失败, 此文件已损坏!"));
+}
+
+void TestDlgMainEvents::damagedFile_backupRead_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<bool>("viewing");
+    for (const char* d : {"empty", "cut at 4 KiB", "zeroed first page", "bad reading count", "none"}) {
+        QTest::newRow(qPrintable(QStringLiteral("recover, ") + QLatin1String(d))) << QString(d) << false;
+        QTest::newRow(qPrintable(QStringLiteral("view, ") + QLatin1String(d))) << QString(d) << true;
+    }
+}
+
+// The backup holds 30 readings and the newer test file 40; a test file that
+// cannot be read whole gives way to the backup, says so, and neither file
+// is touched by the reading.
+void TestDlgMainEvents::damagedFile_backupRead()
+{
+    QFETCH(QString, damage);
+    QFETCH(bool, viewing);
+    CZEVExp* exp = Build(viewing ? CDlgMain::MODE_VIEWING : CDlgMain::MODE_ACQUISITION);
+    QVector<float> loads(30, 100.f);
+    WriteTest(exp, loads);
+    const QString path = exp->GetFilePath(false, true);
+    const QString bakPath = exp->GetFilePath(true, false);
+    QCOMPARE(exp->SaveFile(true), 0);
+    WriteTest(exp, loads + QVector<float>(10, 200.f));
+    QCOMPARE(exp->SaveFile(false), 0);
+    exp->m_Data.ClearAll();
+
+    QFile main(path);
+    QVERIFY(main.open(QIODevice::ReadWrite));
+    QVERIFY(main.size() > 4096);
+    if (damage == QLatin1String("empty")) {
+        QVERIFY(main.resize(0));
+    } else if (damage == QLatin1String("cut at 4 KiB")) {
+        QVERIFY(main.resize(4096));
+    } else if (damage == QLatin1String("zeroed first page")) {
+        main.write(QByteArray(4096, '\0'));
+    } else if (damage == QLatin1String("bad reading count")) {
+        QVERIFY(main.seek(1770));
+        const char count[4] = {char(0x28), char(0x01), 0, 0}; // 296 readings, in a file of 40
+        main.write(count, 4);
+    }
+    main.close();
+    QFile bak(bakPath);
+    QVERIFY(bak.open(QIODevice::ReadOnly));
+    const QByteArray bakBefore = bak.readAll();
+    bak.close();
+    QVERIFY(main.open(QIODevice::ReadOnly));
+    const QByteArray mainBefore = main.readAll();
+    main.close();
+
+    CModalAnswerer answers;
+    answers.SetDefault([](QDialog* d) {
+        d->grab().save(TestArtifactPath(QStringLiteral("backup_used_notice.png")), "PNG");
+        d->accept();
+    });
+    if (viewing)
+        m_bench.window->OpenFile(path);
+    else
+        QCOMPARE(m_bench.window->RecoverFile(path), 1);
+    QCoreApplication::processEvents(); // the recovery's notice follows its step
+    const bool fromBackup = damage != QLatin1String("none");
+    QCOMPARE(exp->m_Data.m_vecData.size(), fromBackup ? 30 : 40);
+    QCOMPARE(answers.Seen().size(), fromBackup ? 1 : 0);
+    if (fromBackup)
+        QVERIFY2(answers.Seen()[0].strText.contains(QStringLiteral("PileP7_Bak.org")),
+                 qPrintable(answers.Seen()[0].strText));
+    if (!viewing) {
+        QCOMPARE(exp->m_ThreadStates.GetState(0), 259);
+        QCOMPARE(LogTexts(exp).contains(QStringLiteral("由备份文件恢复")), fromBackup);
+        QCOMPARE(LogTexts(exp).last(), QStringLiteral("恢复试验数据"));
+    } else {
+        QCOMPARE(exp->m_ThreadStates.GetState(0), 263);
+    }
+    QVERIFY(bak.open(QIODevice::ReadOnly));
+    QCOMPARE(bak.readAll(), bakBefore);
+    bak.close();
+    QVERIFY(main.open(QIODevice::ReadOnly));
+    QCOMPARE(main.readAll(), mainBefore);
 }
 
 void TestDlgMainEvents::recover_noReadings_silent()

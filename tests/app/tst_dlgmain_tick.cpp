@@ -13,8 +13,10 @@
 #include "CPasswordSetting.h"
 #include "CScreenSize.h"
 #include "CZEVExp.h"
+#include "QueryThread.h"
 #include "TestRoot.h"
 #include "WarnThread.h"
+#include "WindowInput.h"
 
 #include <QCursor>
 #include <QDir>
@@ -23,6 +25,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
+#include <QWindow>
 
 #include <atomic>
 #include <csignal>
@@ -58,6 +61,8 @@ private slots:
     void recoveryChain_nextSlotOutsideTheList_endsTheChain();
     void refusedSaves_warnOncePerStreak_nextSaveTried();
     void refusedFinalSave_endKeepsBackupAndRecoverFile();
+    void refusedFinalSave_triedAgain_endsOnceWritten();
+    void refusedFinalSave_leaving_asksAndKeepsBackup();
     void saveUnderWay_waitedFor_data();
     void saveUnderWay_waitedFor();
 
@@ -69,6 +74,11 @@ private:
     static void AddReadings(CZEVExp* t, int n);
     // The readings of a test file, -1 when it cannot be read whole.
     static int ReadingsIn(const QString& path, bool main = true);
+    // The shown running test (32 readings on disk, backup and recover file
+    // too) ends with 38 while its project folder is a file, so the end's
+    // save is refused; the folder with its files stands at the path given.
+    CZEVExp* EndRefused(QString* aside);
+    static bool PutFolderBack(const QString& file, const QString& aside);
 
     CDlgMainBench m_bench;
     std::unique_ptr<CDlgMain>& m_window = m_bench.window;
@@ -581,6 +591,7 @@ void TestDlgMainTick::refusedFinalSave_endKeepsBackupAndRecoverFile()
 
     QCOMPARE(t->m_ThreadStates.GetState(CThreadStates::KIND_RUN), 288);
     QVERIFY(t->m_pSaveOutcome->failed);
+    QCOMPARE(m_window->UnsavedReadings(0), 1); // the one the full disk refused
     QCOMPARE(ReadingsIn(file), 3002);
     QCOMPARE(ReadingsIn(file, false), 3002);
     QVERIFY(QFile::exists(recover));
@@ -592,6 +603,156 @@ void TestDlgMainTick::refusedFinalSave_endKeepsBackupAndRecoverFile()
         told = told ||
                (r.strText.contains(QStringLiteral("无法写入")) && r.strText.contains(QStringLiteral("备份")));
     QVERIFY(told);
+}
+
+CZEVExp* TestDlgMainTick::EndRefused(QString* aside)
+{
+    CZEVExp* t = Running(0);
+    t->m_SetBasic.m_bAutoRecover = true;
+    AddReadings(t, 30);
+    const QString file = t->GetFilePath(false, false);
+    Ticks(457);
+    if (ReadingsIn(file) != 32 || ReadingsIn(file, false) != 32 ||
+        !QFile::exists(gCtrlInfo.GetRecoverFilePath(0)))
+        return nullptr;
+    // A file where the project's folder was (this holds for root too).
+    const QString folder = QFileInfo(file).absolutePath();
+    *aside = folder + QStringLiteral(".aside");
+    QFile blocker(folder);
+    if (!QDir().rename(folder, *aside) || !blocker.open(QIODevice::WriteOnly))
+        return nullptr;
+    blocker.close();
+    AddReadings(t, 6);
+    m_window->EndShownTest();
+    return t;
+}
+
+bool TestDlgMainTick::PutFolderBack(const QString& file, const QString& aside)
+{
+    const QString folder = QFileInfo(file).absolutePath();
+    return QFile::remove(folder) && QDir().rename(aside, folder);
+}
+
+void TestDlgMainTick::refusedFinalSave_triedAgain_endsOnceWritten()
+{
+    Build();
+    CModalAnswerer answers;
+    answers.SetDefault([](QDialog* d) { d->accept(); });
+    QString aside;
+    CZEVExp* t = EndRefused(&aside);
+    QVERIFY(t);
+    const QString file = t->GetFilePath(false, false);
+    const QString recover = gCtrlInfo.GetRecoverFilePath(0);
+    QCOMPARE(t->m_ThreadStates.GetState(CThreadStates::KIND_RUN), 288);
+    QVERIFY(m_window->EndUnsaved(0));
+    QCOMPARE(m_window->UnsavedReadings(0), 38);
+    QVERIFY(t->m_strExpState.contains(QStringLiteral("读数未保存")));
+
+    // Still refused: tried at the save tick, the old file, backup and
+    // recover file stay, and the failure is not told again.
+    Ticks(120);
+    QCoreApplication::processEvents();
+    QVERIFY(m_window->EndUnsaved(0));
+    QCOMPARE(ReadingsIn(aside + QStringLiteral("/PileZ1.org")), 32);
+    QCOMPARE(ReadingsIn(aside + QStringLiteral("/PileZ1.org"), false), 32);
+    QVERIFY(QFile::exists(recover));
+
+    // The folder back: the next save tick writes every reading and the test
+    // ends as usual, with no new start.
+    QVERIFY(PutFolderBack(file, aside));
+    QCOMPARE(m_window->UnsavedReadings(0), 6);
+    Ticks(120);
+    QCoreApplication::processEvents();
+    QCOMPARE(ReadingsIn(file), 38);
+    QVERIFY(!m_window->EndUnsaved(0));
+    QCOMPARE(m_window->UnsavedReadings(0), 0);
+    QVERIFY(!QFile::exists(t->GetFilePath(true, false)));
+    QVERIFY(!QFile::exists(recover));
+    QVERIFY(!t->m_strExpState.contains(QStringLiteral("读数未保存")));
+    QCOMPARE(t->m_ThreadStates.GetState(CThreadStates::KIND_RUN), 288);
+    int told = 0;
+    for (const CModalRecord& r : answers.Seen()) {
+        told += r.strText.contains(QStringLiteral("无法写入")) ? 1 : 0;
+        QVERIFY2(!r.strText.contains(QStringLiteral("成功")), qPrintable(r.strText));
+    }
+    QCOMPARE(told, 1);
+    // Nothing is saved any more once it has ended.
+    AddReadings(t, 1);
+    Ticks(120);
+    QCOMPARE(ReadingsIn(file), 38);
+
+    // The loop's end message arriving for an unsaved end says nothing of
+    // success; for a saved one it does.
+    m_window->m_pEndUnsaved[0] = t->m_pSaveOutcome;
+    const int seen = answers.Seen().size();
+    m_window->OnMessageBox(0, QueryThread::tr("恭喜，试验已成功结束!"), 0);
+    QCOMPARE(answers.Seen().size(), seen);
+    m_window->m_pEndUnsaved[0].reset();
+    m_window->OnMessageBox(0, QueryThread::tr("恭喜，试验已成功结束!"), 0);
+    QCOMPARE(answers.Seen().size(), seen + 1);
+}
+
+void TestDlgMainTick::refusedFinalSave_leaving_asksAndKeepsBackup()
+{
+    Build();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QString aside;
+    CZEVExp* t = nullptr;
+    {
+        CModalAnswerer quiet;
+        quiet.SetDefault([](QDialog* d) { d->accept(); });
+        t = EndRefused(&aside);
+        QVERIFY(t);
+        QCoreApplication::processEvents();
+    }
+    const QString file = t->GetFilePath(false, false);
+    const QString recover = gCtrlInfo.GetRecoverFilePath(0);
+    auto* exit = m_window->findChild<QPushButton*>(QStringLiteral("btnFile"));
+    QVERIFY(exit);
+
+    // Every question on the screen, its keys touched through the window.
+    CModalAnswerer answers;
+    WindowInput::Use(answers);
+    // Closing the ended test asks the same in place of its own question.
+    answers.PushReject();
+    QVERIFY(WindowInput::Press(m_window->findChild<QPushButton*>(QStringLiteral("btnConnet"))));
+    QCOMPARE(answers.Seen().size(), 1);
+    QVERIFY(answers.Seen()[0].strText.contains(QStringLiteral("条读数未保存")));
+    QVERIFY(m_window->EndUnsaved(0));
+    QCOMPARE(t->m_ThreadStates.GetState(CThreadStates::KIND_EXP), 263);
+
+    answers.PushAccept();         // return to the start screen? yes
+    answers.Push([](QDialog* d) { // readings not saved: stay
+        d->grab().save(TestArtifactPath(QStringLiteral("unsaved_readings_question.png")), "PNG");
+        QVERIFY(CModalAnswerer::Press(d->findChild<QPushButton*>(QStringLiteral("BtnCancle"))));
+    });
+    QVERIFY(WindowInput::Press(exit));
+    QCOMPARE(answers.Seen().size(), 3);
+    QCOMPARE(answers.Seen()[2].strClass, QStringLiteral("CDlgMsgQuestion"));
+    // No test file is at its place while the folder is a file: none of the
+    // 38 readings is on disk there.
+    QVERIFY(answers.Seen()[2].strText.contains(QStringLiteral("38条读数未保存")));
+    QVERIFY(answers.Seen()[2].strText.contains(QStringLiteral("Z1")));
+    QVERIFY(m_window->isVisible());
+    QVERIFY(m_window->result() != QDialog::Accepted);
+    QVERIFY(m_window->EndUnsaved(0));
+    QCOMPARE(WindowInput::ModalFault(), QString());
+
+    // Leaving all the same: the backup and the recover file stay for the
+    // next start.
+    answers.PushAccept();
+    answers.PushAccept();
+    answers.SetDefault([](QDialog* d) { d->accept(); }); // the port-closing wait
+    QVERIFY(WindowInput::Press(exit));
+    QCOMPARE(m_window->result(), int(QDialog::Accepted));
+    QVERIFY(answers.Seen()[4].strText.contains(QStringLiteral("38条读数未保存")));
+    QVERIFY(QFile::exists(recover));
+    QVERIFY(PutFolderBack(file, aside));
+    QCOMPARE(ReadingsIn(file), 32);
+    QCOMPARE(ReadingsIn(file, false), 32);
+    QCOMPARE(gCtrlInfo.OpenAllRecoverFile(false), 1);
+    QCOMPARE(gCtrlInfo.m_vecRecover[0].m_strPath, file);
 }
 
 void TestDlgMainTick::saveUnderWay_waitedFor_data()

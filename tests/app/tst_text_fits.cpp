@@ -208,6 +208,25 @@ const QList<Form>& Forms()
                  QObject::tr("检测到本机系统时间不对，请先在“系统设置”界面里设置好系统时间!"), 0, 0);
          }},
         {"CDlgMsgQuestion", [] { return new CDlgMsgQuestion(0, QObject::tr("确定要结束GPRS吗?"), false); }},
+        {"CDlgMsgQuestion unsaved readings",
+         [] {
+             return new CDlgMsgQuestion(
+                 0, CDlgMain::tr("桩%1:还有%2条读数未保存到文件，确定退出吗？").arg("SZ-2024-118").arg(1234),
+                 false);
+         }},
+        {"CDlgMsgQuestion unsaved end packet",
+         [] {
+             return new CDlgMsgQuestion(
+                 0,
+                 CDlgMain::tr("试验文件未能写入！\n若试验完成，请点击\"确定\"发送结束包;\n"
+                              "若试验未完成，后续需要恢复试验，请点击\"取消\"上传结束包!"),
+                 false);
+         }},
+        {"CDlgMsgBox backup used",
+         [] {
+             return new CDlgMsgBox(
+                 CDlgMain::tr("试验文件不完整，已改用备份文件：\n%1").arg("PileSZ-2024-118_Bak.org"), 0, 0);
+         }},
         {"CDlgProcess", [] { return new CDlgProcess; }},
         {"CDlgSYNC", [] { return new CDlgSYNC(QObject::tr("正在关闭端口，请稍等"), 1); }},
         {"CDlgSelPageKey",

@@ -621,6 +621,47 @@ private slots:
         }
     }
 
+    // The check that chooses between a file and its backup answers what the
+    // reader answers, for every cut, every damaged byte and every header,
+    // and leaves any test alone.
+    void checkFile_agreesWithTheReader()
+    {
+        QByteArray f = SmallFile();
+        f.replace(0, 3, "VKT");
+        const QString path = FilePath(QStringLiteral("Pile12.org"));
+        QVector<QByteArray> files;
+        for (int len = 0; len <= f.size(); ++len)
+            files << f.left(len);
+        for (int at = 0; at < f.size(); ++at) {
+            QByteArray g = f;
+            g[at] = char(g.at(at) ^ 0xA5);
+            files << g;
+        }
+        files << f + QByteArray(100, 'x'); // bytes beyond the counts stay unread
+        for (const char* h : {"BAD-ZU5V-2.1.0-20130618-V1", "VKT-DW-2.1.0-20130618-V1", "XYZ-ZU5V-2.1.0"}) {
+            QByteArray g = f;
+            g.replace(0, 40, QByteArray(h).leftJustified(40, ' '));
+            files << g;
+        }
+        int whole = 0;
+        for (int k = 0; k < files.size(); ++k) {
+            QVERIFY(WriteAll(path, files[k]));
+            int readings = -5;
+            const int checked = CZEVExp::CheckFile(path, true, &readings);
+            CZEVExp b(1);
+            const int read = b.OpenFile(path, true);
+            QVERIFY2(
+                checked == read,
+                qPrintable(QStringLiteral("file %1: check %2, reader %3").arg(k).arg(checked).arg(read)));
+            QCOMPARE(readings, read == 0 ? b.m_Data.m_vecData.size() : 0);
+            whole += read == 0 ? 1 : 0;
+        }
+        QVERIFY(whole >= 2); // the file itself and the longer one at least
+        QVERIFY(WriteAll(FilePath(QStringLiteral("Pile12_Bak.org")), f));
+        QCOMPARE(CZEVExp::CheckFile(path, false), 0);
+        QCOMPARE(CZEVExp::CheckFile(FilePath(QStringLiteral("none.org")), true), -1);
+    }
+
     void reader_pileRepairs_data()
     {
         QTest::addColumn<int>("offset");

@@ -327,5 +327,35 @@ if it is not complete and will be recovered later, press &quot;Cancel&quot;.</tr
         <source>试验正在采集中，本次设置未能写入，请稍后再试！</source>
         <translation>The test is taking a reading; the settings were not applied. Please try again shortly!</translation>
     </message>
+    <message>
+        <source>试验文件不完整，已改用备份文件：
+%1</source>
+        <translation>The test file is incomplete; its backup copy was used:
+%1</translation>
+    </message>
+    <message>
+        <source>由备份文件恢复</source>
+        <translation>Recovered from backup</translation>
+    </message>
+    <message>
+        <source>读数未保存</source>
+        <translation>Readings not saved</translation>
+    </message>
+    <message>
+        <source>桩%1:还有%2条读数未保存到文件，确定退出吗？</source>
+        <translation>Pile %1: %2 readings are not saved to the file. Leave anyway?</translation>
+    </message>
+    <message>
+        <source>试验文件未能写入！
+若试验完成，请点击&quot;确定&quot;发送结束包;
+若试验未完成，后续需要恢复试验，请点击&quot;取消&quot;上传结束包!</source>
+        <translation>The test file could not be written!
+If the test is complete, press &quot;OK&quot; to send the end packet;
+if it is not complete and will be recovered later, press &quot;Cancel&quot;.</translation>
+    </message>
+    <message>
+        <source>请等待仪器发送GPRS上传结束包后再关闭主机！</source>
+        <translation>Wait until the instrument has sent the GPRS end packet before switching it off!</translation>
+    </message>
 </context>
 </TS>
