@@ -31,6 +31,7 @@ private slots:
     void forcedRecord_addsARecordAtOnce();
     void nextStage_movesToTheNextLoad();
     void finish_endsTheTest();
+    void finish_questionLeavesTheScreenBeforeTheStopCommand();
     void gaugeResetting_shiftsTheBase();
     void gaugeResetting_failedEndReading_staysPausedUntilAGoodOne();
 
@@ -145,6 +146,34 @@ void TestDlgMainControlsRun::finish_endsTheTest()
     // Ended (262), then closed by the window's end processing (263).
     QCOMPARE(m_pExp->m_ThreadStates.GetState(CThreadStates::KIND_EXP), 263);
     QVERIFY(LogTexts().contains(QStringLiteral("手动结束试验!")));
+}
+
+void TestDlgMainControlsRun::finish_questionLeavesTheScreenBeforeTheStopCommand()
+{
+    // The stop command holds the GUI thread for a bus exchange: the question
+    // must be off the screen first. Its closing is painted by the event loop,
+    // so work posted as the question closes runs before the command goes out.
+    Build();
+    StartHolding();
+    const int stops = m_harness->Commands(0, 4);
+    int stopsWhenPainted = -1;
+    bool questionShownThen = true;
+    QObject marker; // what is posted ends with the test
+    CModalAnswerer answers;
+    answers.Push([&](QDialog* d) {
+        d->accept();
+        QPointer<QDialog> question(d);
+        QTimer::singleShot(0, &marker, [&, question] {
+            stopsWhenPainted = m_harness->Commands(0, 4);
+            questionShownThen = question && question->isVisible();
+        });
+    });
+    answers.SetDefault([](QDialog* d) { d->accept(); });
+    m_pWindow->on_btnFinishExp_clicked();
+    QCOMPARE(stopsWhenPainted, stops);
+    QVERIFY(!questionShownThen);
+    QVERIFY(m_harness->Commands(0, 4) > stops);
+    QVERIFY(m_harness->RunUntilEnded(0, 10 * 60 * 1000));
 }
 
 void TestDlgMainControlsRun::gaugeResetting_shiftsTheBase()
