@@ -176,7 +176,7 @@ int CTouchCatcher::GuardLeftMs(const QWindow* window) const
     return left > 0 ? int(left) : 0;
 }
 
-void CTouchCatcher::Mark(QWindow* window, bool exposed)
+void CTouchCatcher::Mark(QWindow* window)
 {
     if (!window)
         return;
@@ -185,7 +185,6 @@ void CTouchCatcher::Mark(QWindow* window, bool exposed)
     Page& page = m_pages[window];
     ++page.nCount;
     page.nShownAt = ZevMsecs();
-    page.bExposed = exposed;
 }
 
 void CTouchCatcher::Learn(uint32_t stamp)
@@ -242,18 +241,9 @@ bool CTouchCatcher::eventFilter(QObject* watched, QEvent* event)
     if (type == QEvent::Show && watched->isWidgetType()) {
         auto* w = static_cast<QWidget*>(watched);
         if (w->isWindow())
-            Mark(w->windowHandle(), false);
+            Mark(w->windowHandle());
     } else if (type == NewPageEvent() && watched->isWidgetType()) {
-        Mark(static_cast<QWidget*>(watched)->windowHandle(), true);
-    } else if (type == QEvent::Expose && watched->isWindowType()) {
-        // The window is on the screen only from its first exposure after it
-        // was shown; the guard runs from there.
-        auto* window = static_cast<QWindow*>(watched);
-        auto page = m_pages.find(window);
-        if (page != m_pages.end() && !page->bExposed && window->isExposed()) {
-            page->bExposed = true;
-            page->nShownAt = ZevMsecs();
-        }
+        Mark(static_cast<QWidget*>(watched)->windowHandle());
     }
     // Input as the platform hands it to a window (on X11 the presses were
     // weighed once already, on the same time stamps).
