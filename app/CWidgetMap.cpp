@@ -111,7 +111,7 @@ QString CWidgetMap::Describe(int sequence)
         if (const CTouchCatcher* catcher = CTouchCatcher::Installed())
             lines << QStringLiteral("page\t%1\t%2\t%3")
                          .arg(cls)
-                         .arg(catcher->PageCount(top->windowHandle()))
+                         .arg(catcher->PageSerial(top->windowHandle()))
                          .arg(catcher->GuardLeftMs(top->windowHandle()));
         for (QAbstractButton* key : top->findChildren<QAbstractButton*>()) {
             if (!key->isVisible() || key->objectName().isEmpty())

@@ -162,15 +162,15 @@ int CTouchCatcher::InputExtensionOfDisplay()
 #endif
 }
 
-int CTouchCatcher::PageCount(const QWindow* window) const
+int CTouchCatcher::PageSerial(const QWindow* window) const
 {
-    return m_pages.value(window).nCount;
+    return m_pages.value(window).nSerial;
 }
 
 int CTouchCatcher::GuardLeftMs(const QWindow* window) const
 {
     const Page page = m_pages.value(window);
-    if (page.nCount == 0)
+    if (page.nSerial == 0)
         return 0;
     const qint64 left = page.nShownAt + kGuardMs - ZevMsecs();
     return left > 0 ? int(left) : 0;
@@ -183,7 +183,7 @@ void CTouchCatcher::Mark(QWindow* window)
     if (!m_pages.contains(window))
         connect(window, &QObject::destroyed, this, [this, window] { m_pages.remove(window); });
     Page& page = m_pages[window];
-    ++page.nCount;
+    page.nSerial = ++m_nPages;
     page.nShownAt = ZevMsecs();
 }
 
@@ -214,7 +214,7 @@ bool CTouchCatcher::Stale(QWindow* target, uint32_t stamp)
         at = LocalTime(stamp);
     }
     const auto page = m_pages.constFind(target);
-    return page != m_pages.constEnd() && page->nCount > 0 && at < page->nShownAt + kGuardMs;
+    return page != m_pages.constEnd() && page->nSerial > 0 && at < page->nShownAt + kGuardMs;
 }
 
 bool CTouchCatcher::eventFilter(QObject* watched, QEvent* event)

@@ -59,9 +59,9 @@ public:
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, long* result) override;
 
-    // The pages a window has shown, and the part of the guard of its last page
-    // left now (0 when none).
-    int PageCount(const QWindow* window) const;
+    // The number of the window's last page among all the pages the catcher
+    // has seen shown (0 when none), and the part of its guard left now.
+    int PageSerial(const QWindow* window) const;
     int GuardLeftMs(const QWindow* window) const;
 
 protected:
@@ -70,9 +70,8 @@ protected:
 private:
     struct Page
     {
-        int nCount = 0;
+        int nSerial = 0;
         qint64 nShownAt = 0; // the program's clock
-        bool bExposed = false;
     };
 
     // A time stamp of the window system (ms, its own clock) seen now.
@@ -81,13 +80,14 @@ private:
     qint64 LocalTime(uint32_t stamp) const;
     // True when a press at that stamp on target is to be dropped.
     bool Stale(QWindow* target, uint32_t stamp);
-    void Mark(QWindow* window, bool exposed);
+    void Mark(QWindow* window);
 
     bool XButton(bool press, uint32_t window, uint32_t stamp);
     bool InputExtensionEvent(const uint8_t* bytes);
 
     int m_nInputExtension = -1;
     QHash<const QWindow*, Page> m_pages;
+    int m_nPages = 0;
     bool m_bBased = false;
     uint32_t m_nStampBase = 0;
     qint64 m_nLocalBase = 0;

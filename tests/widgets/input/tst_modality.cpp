@@ -266,6 +266,24 @@ void Feed(CTouchCatcher& catcher, const QString& path, uint8_t type, QWindow* wi
                         type == 6 ? Qt::NoButton : Qt::LeftButton, kind, Qt::NoModifier, int(stamp));
 }
 
+// A catcher on the application, on a clock the test moves.
+struct CaughtOnClock
+{
+    CManualClock clock;
+    CTouchCatcher catcher;
+    CaughtOnClock()
+    {
+        CClock::Set(&clock);
+        catcher.SetInputExtension(kExtension);
+        qApp->installEventFilter(&catcher);
+    }
+    ~CaughtOnClock()
+    {
+        qApp->removeEventFilter(&catcher);
+        CClock::Set(nullptr);
+    }
+};
+
 } // namespace
 
 void TestModality::touchNotSeen_doesNotAnswerANewQuestion_data()
@@ -313,11 +331,8 @@ void TestModality::touchNotSeen_doesNotAnswerANewQuestion()
     QFETCH(int, madeMs);
     QFETCH(int, arrivesMs);
     QFETCH(bool, answers);
-    CManualClock clock;
-    CClock::Set(&clock);
-    CTouchCatcher catcher;
-    catcher.SetInputExtension(kExtension);
-    qApp->installEventFilter(&catcher);
+    CaughtOnClock caught;
+    CTouchCatcher& catcher = caught.catcher;
     CDlgMsgQuestion question(-1, QStringLiteral("q"), false);
     question.move(100, 100);
     bool shown = false;
@@ -334,7 +349,7 @@ void TestModality::touchNotSeen_doesNotAnswerANewQuestion()
         qt_handleMouseEvent(target, target->mapFromGlobal(from), from, Qt::NoButton, Qt::NoButton,
                             QEvent::MouseMove, Qt::NoModifier, 0);
         Feed(catcher, path, 6, target, at - QPoint(3, 3), kShownStamp);
-        clock.Advance(arrivesMs);
+        caught.clock.Advance(arrivesMs);
         Feed(catcher, path, 4, target, at, kShownStamp + uint32_t(madeMs));
         Feed(catcher, path, 5, target, at, kShownStamp + uint32_t(madeMs + 30));
         if (question.isVisible()) {
@@ -343,8 +358,6 @@ void TestModality::touchNotSeen_doesNotAnswerANewQuestion()
         }
     });
     question.exec();
-    qApp->removeEventFilter(&catcher);
-    CClock::Set(nullptr);
     QVERIFY(shown);
     QCOMPARE(question.m_nResult == 1, answers);
     QCOMPARE(QApplication::activeModalWidget(), static_cast<QWidget*>(nullptr));
@@ -352,11 +365,8 @@ void TestModality::touchNotSeen_doesNotAnswerANewQuestion()
 
 void TestModality::inputExtension_weighsOnlyItsOwnWholeButtonEvents()
 {
-    CManualClock clock;
-    CClock::Set(&clock);
-    CTouchCatcher catcher;
-    catcher.SetInputExtension(kExtension);
-    qApp->installEventFilter(&catcher);
+    CaughtOnClock caught;
+    CTouchCatcher& catcher = caught.catcher;
     CDlgMsgQuestion question(-1, QStringLiteral("q"), false);
     question.move(100, 100);
     QStringList taken;
@@ -381,8 +391,6 @@ void TestModality::inputExtension_weighsOnlyItsOwnWholeButtonEvents()
         question.done(5);
     });
     question.exec();
-    qApp->removeEventFilter(&catcher);
-    CClock::Set(nullptr);
     QCOMPARE(taken, QStringList({"0", "0", "0", "0", "1", "1"}));
     QCOMPARE(question.m_nResult, -1);
 }
@@ -391,10 +399,8 @@ void TestModality::newPageInTheSameWindow_guardsItsKeys()
 {
     // A wizard turns its page within one window: a touch on a key of the new
     // page is taken only once the page could be seen.
-    CManualClock clock;
-    CClock::Set(&clock);
-    CTouchCatcher catcher;
-    qApp->installEventFilter(&catcher);
+    CaughtOnClock caught;
+    CTouchCatcher& catcher = caught.catcher;
     auto* key = new QPushButton(QStringLiteral("k"), m_pBehind);
     key->setGeometry(10, 110, 80, 40);
     key->show();
@@ -404,18 +410,16 @@ void TestModality::newPageInTheSameWindow_guardsItsKeys()
     Feed(catcher, QStringLiteral("core"), 6, window, at, kShownStamp);
     CTouchCatcher::NewPage(key);
     QCOMPARE(catcher.GuardLeftMs(window), CTouchCatcher::kGuardMs);
-    clock.Advance(150);
+    caught.clock.Advance(150);
     Feed(catcher, QStringLiteral("core"), 4, window, at, kShownStamp + 150);
     Feed(catcher, QStringLiteral("core"), 5, window, at, kShownStamp + 170);
     QCOMPARE(clicked.count(), 0);
-    clock.Advance(CTouchCatcher::kGuardMs);
+    caught.clock.Advance(CTouchCatcher::kGuardMs);
     QCOMPARE(catcher.GuardLeftMs(window), 0);
     const uint32_t later = kShownStamp + 150 + CTouchCatcher::kGuardMs;
     Feed(catcher, QStringLiteral("core"), 4, window, at, later);
     Feed(catcher, QStringLiteral("core"), 5, window, at, later + 20);
     QCOMPARE(clicked.count(), 1);
-    qApp->removeEventFilter(&catcher);
-    CClock::Set(nullptr);
     delete key;
 }
 
