@@ -80,6 +80,7 @@ private slots:
     void start_refusals_data();
     void start_refusals();
     void start_onSimulatedBox_logsParametersAndRuns();
+    void start_optionsLeaveTheScreenBeforeTheChannelConfiguration();
     void start_threeFailedConfigurations_redText();
     void start_automaticWithoutPreload_holdsPlansFirstStage();
     void start_pausedCyclicTest_keepsItsCycleCount();
@@ -538,6 +539,35 @@ void TestDlgMainStart::start_onSimulatedBox_logsParametersAndRuns()
     // The window's end processing closed the ended test.
     QVERIFY(m_harness->RunUntil(
         [exp] { return exp->m_ThreadStates.GetState(CThreadStates::KIND_EXP) == 263; }, 10 * 1000));
+}
+
+void TestDlgMainStart::start_optionsLeaveTheScreenBeforeTheChannelConfiguration()
+{
+    // The channel configuration holds the GUI thread for bus exchanges: the
+    // options must be off the screen first. Their closing is painted by the
+    // event loop, so work posted as they close runs before the first one.
+    Build();
+    CZEVExp* exp = pZEVExp[0];
+    Networked(exp);
+    int configurationsWhenPainted = -1;
+    bool optionsShownThen = true;
+    QObject marker; // what is posted ends with the test
+    CModalAnswerer answers;
+    answers.PushReject(); // no pre-loading
+    answers.Push([&](QDialog* d) {
+        QVERIFY(Click(d, "btnOK"));
+        QPointer<QDialog> options(d);
+        QTimer::singleShot(0, &marker, [&, options] {
+            configurationsWhenPainted = m_harness->Exchanges(0, 'H').size();
+            optionsShownThen = options && options->isVisible();
+        });
+    });
+    m_pWindow->ui->btnStart->click();
+    QCOMPARE(configurationsWhenPainted, 0);
+    QVERIFY(!optionsShownThen);
+    QVERIFY(m_harness->Exchanges(0, 'H').size() >= 1);
+    QVERIFY(exp->m_pQueryThread->isRunning());
+    QVERIFY(m_harness->StopThread(exp));
 }
 
 void TestDlgMainStart::start_automaticWithoutPreload_holdsPlansFirstStage()
