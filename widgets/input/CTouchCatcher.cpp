@@ -300,6 +300,7 @@ bool CTouchCatcher::XButton(bool press, uint32_t window, uint32_t stamp)
 {
     if (!press) {
         // The release goes where its press went.
+        Learn(stamp);
         const bool drop = m_bDropXRelease;
         m_bDropXRelease = false;
         return drop;
