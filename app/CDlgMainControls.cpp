@@ -18,6 +18,7 @@
 #include "CHardware.h"
 #include "CLinkGlobals.h"
 #include "CMyPack.h"
+#include "CScreenBack.h"
 #include "CZEVExp.h"
 #include "QueryThread.h"
 
@@ -81,6 +82,8 @@ void CDlgMain::on_btnFinishExp_clicked()
         return;
     if (!Ask(tr("试验进行中，请确定是否结束试验？")))
         return;
+    // The stop command below holds the GUI thread for a bus exchange.
+    CScreenBack::Give();
     CExpParaTmp& t = exp->m_ExpParaTmp;
     exp->m_pQueryThread->Finish();
     exp->fnAddLog(0, tr("手动结束试验!"), 0, 0);

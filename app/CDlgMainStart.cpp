@@ -18,6 +18,7 @@
 #include "CHardware.h"
 #include "CLinkGlobals.h"
 #include "CMyLabel.h"
+#include "CScreenBack.h"
 #include "CZEVExp.h"
 #include "QCom.h"
 #include "QueryThread.h"
@@ -619,7 +620,12 @@ void CDlgMain::on_btnStart_clicked()
 
     auto startOptions = [slot](int mode) {
         CDlgStartExpType options(slot, mode);
-        return options.exec() == 1;
+        const bool ok = options.exec() == 1;
+        // The channel configuration that follows holds the GUI thread for
+        // bus exchanges.
+        if (ok)
+            CScreenBack::Give();
+        return ok;
     };
     if (gCtrlInfo.m_bAutoRecover) {
         if (optionsMode == CDlgStartExpType::MODE_CYCLIC && !startOptions(optionsMode))

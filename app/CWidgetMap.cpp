@@ -1,5 +1,7 @@
 #include "CWidgetMap.h"
 
+#include "CTouchCatcher.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
@@ -106,6 +108,11 @@ QString CWidgetMap::Describe(int sequence)
                      .arg(cls, top->objectName(), Box(top))
                      .arg(top->isActiveWindow() ? 1 : 0)
                      .arg(Flat(top->windowTitle()));
+        if (const CTouchCatcher* catcher = CTouchCatcher::Installed())
+            lines << QStringLiteral("page\t%1\t%2\t%3")
+                         .arg(cls)
+                         .arg(catcher->PageSerial(top->windowHandle()))
+                         .arg(catcher->GuardLeftMs(top->windowHandle()));
         for (QAbstractButton* key : top->findChildren<QAbstractButton*>()) {
             if (!key->isVisible() || key->objectName().isEmpty())
                 continue;

@@ -17,6 +17,8 @@ class QTimer;
 //     seq     <n>                        counts the rewrites
 //     modal   <class> <shown 0|1>        the modal window, or "modal none"
 //     window  <class> <name> <x> <y> <w> <h> <active 0|1> <title>
+//     page    <class> <its page's number> <ms left of that page's touch guard>
+//                                        (CTouchCatcher; only where one is installed)
 //     key     <window class> <name> <x> <y> <w> <h> <enabled 0|1> <down 0|1> <text>
 //     tab     <window class> <tab widget> <index> <x> <y> <w> <h> <current 0|1> <text>
 //     edit    <window class> <name> <x> <y> <w> <h> <text (a password masked)>

@@ -34,7 +34,7 @@ int main(int argc, char** argv)
     QApplication::setStyle(QStringLiteral("windows"));
     // The instrument is worked by touch.
     QApplication::setOverrideCursor(QCursor(Qt::BlankCursor));
-    // A touch made while a dialog is still coming up reaches that dialog.
+    // A touch reaches only what was on the screen when it was made.
     CTouchCatcher::Install();
 
     // The assistant link joins the phone's hotspot through the Wi-Fi set-up.

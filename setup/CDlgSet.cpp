@@ -19,6 +19,7 @@
 #include "CPaths.h"
 #include "CScreenSize.h"
 #include "CSetupFields.h"
+#include "CTouchCatcher.h"
 #include "CZEVExp.h"
 #include "TimeDateDlg.h"
 
@@ -290,6 +291,9 @@ void CDlgSet::UpDateShowType(int page)
     ui->gBoxGuiFan->setVisible(!info);
     ui->gBoxPanWen->setVisible(!info);
     ui->gBoxTime->setVisible(!info);
+    // The keys stay where they were: a quick second touch on 下一步 must not
+    // turn the page the user has not seen yet.
+    CTouchCatcher::NewPage(this);
 }
 
 // ---- standard logic ----

@@ -8,7 +8,16 @@ detection, the set-up wizard with values typed on the keypads, start, pause,
 continue, a forced record, the tables and curves, the next stage (forced
 once the window allows it, five minutes after it was built, and followed to
 the next stage's hold on the simulated box), finish, leave, and the test
-file opened again for viewing. The screen is the instrument's 800x600.
+file opened again for viewing. The screen is the instrument's 800x600, or the
+size ZEV_WALK_SCREEN names (800x480 runs as a test of its own).
+
+Touches come as a user in a hurry makes them too: two touches 50, 150 and
+300 ms apart on 下一步 of every page of the set-up wizard, on 结束试验, 下一级
+and 返回, and 返回 with the place of its question's OK touched at once. The
+second touch must press nothing the user had not seen: no page is skipped, no
+key of the next page pressed, no question or notice answered. Every other
+touch waits until the page it lands on has been on the screen for the
+program's touch guard (CTouchCatcher), as a person who reads it does.
 
 The program writes where its keys are (ZEV_WIDGET_MAP); every wait ends on
 what that file or the test's files show, with real-time limits far above
@@ -48,6 +57,7 @@ class Map:
         self.seq = -1
         self.modal = None  # (class, shown)
         self.windows, self.keys, self.tabs, self.edits, self.labels = [], [], [], [], []
+        self.pages = {}  # class: (its page's number in the program, ms of its touch guard left)
         for line in text.splitlines():
             f = line.split("\t")
             kind = f[0]
@@ -72,6 +82,8 @@ class Map:
                                            h=int(f[6]), text=flat(f[7]) if len(f) > 7 else ""))
                 elif kind == "label":
                     self.labels.append(dict(win=f[1], name=f[2], text=flat(f[3]) if len(f) > 3 else ""))
+                elif kind == "page":
+                    self.pages[f[1]] = (int(f[2]), int(f[3]))
             except (IndexError, ValueError):
                 continue
 
@@ -112,7 +124,7 @@ class Walk:
     def __init__(self, build, artefacts):
         self.build = build
         self.art = artefacts
-        self.dir = os.path.join(build, "display-walk")
+        self.dir = os.path.join(build, "display-walk-%dx%d" % (SCREEN_W, SCREEN_H))
         self.root = os.path.join(self.dir, "root")
         self.app = os.path.join(self.root, "opt")
         self.map_path = os.path.join(self.dir, "widgets.map")
@@ -124,6 +136,8 @@ class Walk:
         self.pointer = None
         self.on_notice = None
         self.main_seen = None
+        self.page_ready = {}  # (class, page): when its touch guard has passed, from when the walk first saw it
+        self.faults = []  # found, the walk going on all the same
         self.t0 = time.monotonic()
 
     # ---- processes ----
@@ -239,6 +253,9 @@ class Walk:
             m = Map("")
         if self.program.poll() is not None:
             raise Fail("the program ended (%s) during the walk" % self.program.returncode)
+        now = time.monotonic()
+        for cls, (count, left) in m.pages.items():
+            self.page_ready.setdefault((cls, count), now + left / 1000.0)
         if self.main_seen is None and m.window("CDlgMain"):
             # Later than the window's construction: a time counted from here
             # has passed in the program too.
@@ -315,18 +332,46 @@ class Walk:
         subprocess.run(["xdotool"] + move + ["click", "1"], env=self.env, check=True, timeout=60)
         self.pointer = (x, y)
 
-    def touch_both(self, first, second, what):
-        """Two touches in one go: the second arrives before the program has
-        even read the first."""
-        points = [(t["x"] + t["w"] // 2, t["y"] + t["h"] // 2) for t in (first, second)]
-        self.say("touch %s at %s" % (what, points))
-        cmd = ["xdotool"]
-        for x, y in points:
-            cmd += ["mousemove", "--sync", str(x), str(y), "click", "1"]
+    def readable(self, cls):
+        """Waits until the window's page has been on the screen for the
+        program's touch guard: a touch sooner is dropped, as the second touch
+        of a double touch is."""
+        while True:
+            m = self.read()
+            page = m.pages.get(cls)
+            if page is None:
+                return
+            wait = self.page_ready[(cls, page[0])] - time.monotonic()
+            if wait <= 0:
+                return
+            time.sleep(min(wait, 0.1))
+
+    def point(self, thing, what, right=False):
+        x = thing["x"] + (thing["w"] * 3 // 4 if right else thing["w"] // 2)
+        y = thing["y"] + thing["h"] // 2
+        if not (0 <= x < SCREEN_W and 0 <= y < SCREEN_H):
+            self.shot("off-screen")
+            raise Fail("%s lies off the screen at %d,%d" % (what, x, y))
+        return x, y
+
+    def double_touch(self, first, second, gap_ms, what):
+        """Two touches gap_ms apart, the first once its page could be read:
+        the second comes before the program has shown what the first opens,
+        or just after."""
+        self.readable(first.get("win") or first.get("cls"))
+        points = [self.point(first, what, first.get("right", False)),
+                  self.point(second, what, second.get("right", False))]
+        self.say("touch %s, at %s" % (what, points))
+        cmd = ["xdotool", "mousemove", "--sync", str(points[0][0]), str(points[0][1]), "click", "1",
+               "sleep", "%.3f" % (gap_ms / 1000.0)]
+        if points[1] != points[0]:
+            cmd += ["mousemove", str(points[1][0]), str(points[1][1])]
+        cmd += ["click", "1"]
         subprocess.run(cmd, env=self.env, check=True, timeout=60)
         self.pointer = points[-1]
 
     def touch(self, thing, what):
+        self.readable(thing.get("win") or thing.get("cls"))
         x = thing["x"] + thing["w"] // 2
         y = thing["y"] + thing["h"] // 2
         if not (0 <= x < SCREEN_W and 0 <= y < SCREEN_H):
@@ -401,6 +446,11 @@ def answer_dialogs(w, until, what, wizard=None, limit=240.0):
             time.sleep(0.1)
             continue
         cls = top["cls"]
+        if cls == "CDlgMain" and wizard and m.window("CDlgSet"):
+            # The wizard's first window shown again after a later page's
+            # 上一步 is shown without exec(): it takes touches over the main
+            # window, which stays the active and modal one.
+            top, cls = m.window("CDlgSet"), "CDlgSet"
         key = None
         if cls == "CDlgConnect":
             key = m.key(cls, "BtnNoLine", "开始新试验") or m.key(cls, "BtnLine")
@@ -460,6 +510,86 @@ def page(m, cls):
     return (tuple(k["name"] for k in m.keys if k["win"] == cls), tuple(e["name"] for e in m.edits if e["win"] == cls))
 
 
+# The gaps between the two touches of a user in a hurry.
+GAPS = (50, 150, 300)
+# Windows that show between two pages, or behind them.
+BETWEEN = ("CDlgMain", "CDlgZEV", "CDlgProcess", "CDlgSYNC")
+
+
+def top_page(m):
+    """What takes touches now: the window, its page's number, its keys and fields."""
+    top = m.top()
+    if top is None:
+        return None
+    cls = top["cls"]
+    return cls, m.pages.get(cls, (0, 0))[0], page(m, cls)
+
+
+def opened_by(w, before, what):
+    """After two quick touches: waits for what the first one opens, then long
+    enough for the second one to have come in, and fails when that has gone
+    on by itself: the second touch pressed a key of it, answered it or
+    turned its page. Returns the map."""
+    def shown(m):
+        t = m.top()
+        return m if t is not None and t["cls"] not in BETWEEN and top_page(m) != before else None
+
+    m = w.wait("what %s opens" % what, shown)
+    opened = top_page(m)
+    time.sleep(1.0)
+    later = w.read()
+    if top_page(later) != opened:
+        w.shot("second-touch-taken")
+        raise Fail("after %s the second touch was taken by %s, which the user had not seen: now %s" % (
+            what, opened[0], w.describe(later)))
+    return later
+
+
+def dismiss(w, m, what):
+    """Closes a question with its Cancel, a notice with its OK."""
+    top = m.top()
+    key = m.key(top["cls"], "BtnCancle") or m.key(top["cls"], "btnCancel") or m.key(top["cls"], "BtnOK")
+    w.touch(key, "%s %s (%s)" % (top["cls"], key["name"], what))
+    w.wait("%s to close" % top["cls"], lambda m2: gone(m2, top))
+
+
+def wizard_page(m, cls):
+    """The wizard's page: its first window shows two in turn."""
+    if cls == "CDlgSet":
+        return "CDlgSet-%d" % (1 if any(e["win"] == cls and e["name"] == "edWenCiShu" for e in m.edits) else 0)
+    return cls
+
+
+# Each wizard page with a Next, and the page that Next opens.
+NEXT_PAGE = {"CDlgSet-0": "CDlgSet-1", "CDlgSet-1": "CDlgConversion", "CDlgConversion": "CDlgSetData",
+             "CDlgSetData": "CDlgSetSensor"}
+hurried = {}
+
+
+def hurry_next(w, m, cls, key):
+    """Two quick touches on a wizard page's 下一步 (on the load-plan page on its
+    right half, where the sensor page's 开始实验 comes to stand): the next page
+    comes and stays. Then, while gaps remain, back with that page's 上一步."""
+    name = wizard_page(m, cls)
+    gap = GAPS[len(hurried[name])]
+    hurried[name].append(gap)
+    w.shot("%s-before-hurry-%d" % (name, gap))
+    touched = dict(key, right=cls == "CDlgSetData")
+    what = "%s 下一步 twice %d ms apart" % (name, gap)
+    w.double_touch(touched, touched, gap, what)
+    later = opened_by(w, top_page(m), what)
+    got = wizard_page(later, later.top()["cls"])
+    w.shot("%s-hurried-%d" % (name, gap))
+    if got != NEXT_PAGE[name]:
+        raise Fail("%s opened %s, not the page after %s (%s): a page was skipped" % (what, got, name, NEXT_PAGE[name]))
+    w.say("%s opened %s and only that" % (what, got))
+    if len(hurried[name]) < len(GAPS):
+        back = later.key(later.top()["cls"], "btnLast")
+        top = later.top()
+        w.touch(back, "%s btnLast (%s)" % (got, back["text"]))
+        w.wait("%s to give way after 上一步" % got, lambda m2: gone(m2, top) or top_page(m2) != top_page(later))
+
+
 def wizard(w, m, cls):
     """The new-test wizard: pile and project typed on the character keypad, the
     maximum load on the numeric one; every page passed with its Next."""
@@ -483,7 +613,10 @@ def wizard(w, m, cls):
         w.shot("load-plan-typed")
         return
     key = m.key(cls, "btnNext")
-    if key and key["enabled"]:
+    if key and key["enabled"] and wizard_page(m, cls) in NEXT_PAGE and len(
+            hurried.setdefault(wizard_page(m, cls), [])) < len(GAPS):
+        hurry_next(w, m, cls, key)
+    elif key and key["enabled"]:
         w.shot(cls)
         w.touch(key, "%s btnNext (%s)" % (cls, key["text"].replace("\n", "")))
         top = m.top()
@@ -504,6 +637,56 @@ def main_key(w, name, what, after=None, dialog=False):
     w.check(what)
     w.shot(what)
     return m
+
+
+def hurry_main(w, name, what, second=None):
+    """Two quick touches on a key of the main window, at each gap: what it
+    opens (a question or a notice) stays up, unanswered, and is then closed
+    with its Cancel (OK for a notice). second: where the second touch lands,
+    when not on the same key."""
+    for gap in GAPS:
+        m = w.wait("%s" % what, lambda m: w.settled(m, "CDlgMain") and m.key("CDlgMain", name) and m.key(
+            "CDlgMain", name)["enabled"] and m)
+        key = m.key("CDlgMain", name)
+        text = "%s twice %d ms apart" % (what, gap)
+        w.double_touch(key, second or key, gap, text)
+        later = opened_by(w, top_page(m), text)
+        shown = later.top()["cls"]
+        w.say("%s: %s stays up (%s)" % (text, shown, question_text(later, shown).replace("\n", " ")))
+        w.shot("hurry-%s-%d" % (name, gap))
+        dismiss(w, later, text)
+        w.wait("the main window after %s" % text, lambda m2: w.settled(m2, "CDlgMain"))
+        w.check(text)
+
+
+def upload_menu(w):
+    """The upload menu of the main window lies wholly on the screen, every
+    key of it too. Noted as a fault and the walk goes on."""
+    w.press("CDlgMain", "btnDataUp")
+    m = w.wait("the upload menu", lambda m: m.top() is not None and m.top()["cls"] not in BETWEEN and m)
+    menu = m.top()
+    w.shot("upload-menu")
+    out = []
+    if menu["x"] < 0 or menu["y"] < 0 or menu["x"] + menu["w"] > SCREEN_W or menu["y"] + menu["h"] > SCREEN_H:
+        out.append("%s %dx%d+%d+%d" % (menu["cls"], menu["w"], menu["h"], menu["x"], menu["y"]))
+    for k in m.keys:
+        if k["win"] == menu["cls"] and (k["x"] < 0 or k["y"] < 0 or k["x"] + k["w"] > SCREEN_W
+                                        or k["y"] + k["h"] > SCREEN_H):
+            out.append("its key %s (%s) %dx%d+%d+%d" % (k["name"], k["text"].replace("\n", ""), k["w"], k["h"],
+                                                         k["x"], k["y"]))
+    if out:
+        w.faults.append("the upload menu is not wholly on the %dx%d screen: %s" % (SCREEN_W, SCREEN_H, "; ".join(out)))
+        w.say("FAULT " + w.faults[-1])
+    else:
+        w.say("the upload menu %dx%d+%d+%d lies on the screen" % (menu["w"], menu["h"], menu["x"], menu["y"]))
+    cancel = m.key(menu["cls"], "btnCancel")
+    if cancel and 0 <= cancel["x"] + cancel["w"] // 2 < SCREEN_W and 0 <= cancel["y"] + cancel["h"] // 2 < SCREEN_H:
+        w.touch(cancel, "%s btnCancel" % menu["cls"])
+    else:
+        w.readable(menu["cls"])
+        subprocess.run(["xdotool", "key", "Escape"], env=w.env, check=True, timeout=60)
+    w.wait("the upload menu to close", lambda m2: gone(m2, menu))
+    w.wait("the main window after the upload menu", lambda m2: w.settled(m2, "CDlgMain"))
 
 
 def state(m):
@@ -619,9 +802,15 @@ def run(w):
                lambda m: any(x["name"] == tab_widget and x["index"] == index and x["current"] for x in m.tabs))
         w.check("tab " + t["text"])
         w.shot("tab-" + t["text"])
+    # In a hurry, while the next stage may not be forced yet (下一级 is
+    # refused with a notice then).
+    hurry_main(w, "btnFinishExp", "结束试验")
+    hurry_main(w, "btnNext", "下一级")
+    upload_menu(w)
     next_stage(w)
     main_key(w, "btnFinishExp", "finish", lambda m: "结束" in state(m) and enabled("btnFile")(m), dialog=True)
     w.say("state: " + state(w.read()))
+    hurry_main(w, "btnFile", "返回")
     w.press("CDlgMain", "btnFile")
     asked = w.wait("the question to leave", lambda m: m.top() is not None and m.top()["cls"] == "CDlgMsgQuestion"
                    and m.key("CDlgMsgQuestion", "BtnOK"))
@@ -648,13 +837,13 @@ def run(w):
     for name in ("btnDetail", "btnTotal", "btnLog", "btnQS", "btnSLGQ", "btnSLGT"):
         if w.read().key("CDlgMain", name) is not None:
             main_key(w, name, "viewing-" + name)
-    # Leaving again, the question's OK is touched at once, where it stood the
-    # first time, without waiting for the question to be up: that touch is
-    # not lost.
-    leave = w.wait("返回", lambda m: w.settled(m, "CDlgMain") and m.key("CDlgMain", "btnFile"))
-    w.touch_both(leave, w.leave_ok, "返回 and at once the leaving question's OK")
-    w.wait("the start screen after viewing, left by the touch made while the question came up",
-           lambda m: w.settled(m, "CDlgZEV") and m.window("CDlgMain") is None)
+    # Leaving again, the place of the question's OK is touched at once, where
+    # it stood the first time, before the question could be read: that
+    # touch answers nothing.
+    hurry_main(w, "btnFile", "返回 and at once the place of its question's OK", w.leave_ok)
+    w.press("CDlgMain", "btnFile")
+    answer_dialogs(w, lambda m: w.settled(m, "CDlgZEV") and m.window("CDlgMain") is None,
+                   "the start screen after viewing")
     w.check("the end")
     w.shot("end")
 
@@ -678,6 +867,8 @@ def main():
         walk.start_display()
         walk.start_program()
         run(walk)
+        if walk.faults:
+            raise Fail("; ".join(walk.faults))
         walk.say("walk passed")
         for n in walk.notes:
             walk.say("NOTE " + n)

@@ -34,6 +34,7 @@ private slots:
     void nextStage_movesToTheNextLoad();
     void finish_endsTheTest();
     void finish_fileRefused_nothingSaysSuccess_savedLater();
+    void finish_questionLeavesTheScreenBeforeTheStopCommand();
     void gaugeResetting_shiftsTheBase();
     void gaugeResetting_failedEndReading_staysPausedUntilAGoodOne();
 
@@ -197,6 +198,34 @@ void TestDlgMainControlsRun::finish_fileRefused_nothingSaysSuccess_savedLater()
     QCOMPARE(back.OpenFile(file, true), 0);
     QCOMPARE(back.m_Data.m_vecData.size(), memory);
     QVERIFY(!QFile::exists(m_pExp->GetFilePath(true, false)));
+}
+
+void TestDlgMainControlsRun::finish_questionLeavesTheScreenBeforeTheStopCommand()
+{
+    // The stop command holds the GUI thread for a bus exchange: the question
+    // must be off the screen first. Its closing is painted by the event loop,
+    // so work posted as the question closes runs before the command goes out.
+    Build();
+    StartHolding();
+    const int stops = m_harness->Commands(0, 4);
+    int stopsWhenPainted = -1;
+    bool questionShownThen = true;
+    QObject marker; // what is posted ends with the test
+    CModalAnswerer answers;
+    answers.Push([&](QDialog* d) {
+        d->accept();
+        QPointer<QDialog> question(d);
+        QTimer::singleShot(0, &marker, [&, question] {
+            stopsWhenPainted = m_harness->Commands(0, 4);
+            questionShownThen = question && question->isVisible();
+        });
+    });
+    answers.SetDefault([](QDialog* d) { d->accept(); });
+    m_pWindow->on_btnFinishExp_clicked();
+    QCOMPARE(stopsWhenPainted, stops);
+    QVERIFY(!questionShownThen);
+    QVERIFY(m_harness->Commands(0, 4) > stops);
+    QVERIFY(m_harness->RunUntilEnded(0, 10 * 60 * 1000));
 }
 
 void TestDlgMainControlsRun::gaugeResetting_shiftsTheBase()

@@ -80,6 +80,7 @@ private slots:
     void start_refusals_data();
     void start_refusals();
     void start_onSimulatedBox_logsParametersAndRuns();
+    void start_optionsLeaveTheScreenBeforeTheChannelConfiguration();
     void start_threeFailedConfigurations_redText();
     void start_automaticWithoutPreload_holdsPlansFirstStage_data();
     void start_automaticWithoutPreload_holdsPlansFirstStage();
@@ -561,6 +562,35 @@ void TestDlgMainStart::start_automaticWithoutPreload_holdsPlansFirstStage_data()
         << "1200 1800 2400 3000" << 1200.f << 1200.f << 1800.f;
     // No custom level set: the first-stage field, and the list gives no next.
     QTest::newRow("custom switch, no level set") << "-" << 1200.f << 1200.f << 0.00001f;
+}
+
+void TestDlgMainStart::start_optionsLeaveTheScreenBeforeTheChannelConfiguration()
+{
+    // The channel configuration holds the GUI thread for bus exchanges: the
+    // options must be off the screen first. Their closing is painted by the
+    // event loop, so work posted as they close runs before the first one.
+    Build();
+    CZEVExp* exp = pZEVExp[0];
+    Networked(exp);
+    int configurationsWhenPainted = -1;
+    bool optionsShownThen = true;
+    QObject marker; // what is posted ends with the test
+    CModalAnswerer answers;
+    answers.PushReject(); // no pre-loading
+    answers.Push([&](QDialog* d) {
+        QVERIFY(Click(d, "btnOK"));
+        QPointer<QDialog> options(d);
+        QTimer::singleShot(0, &marker, [&, options] {
+            configurationsWhenPainted = m_harness->Exchanges(0, 'H').size();
+            optionsShownThen = options && options->isVisible();
+        });
+    });
+    m_pWindow->ui->btnStart->click();
+    QCOMPARE(configurationsWhenPainted, 0);
+    QVERIFY(!optionsShownThen);
+    QVERIFY(m_harness->Exchanges(0, 'H').size() >= 1);
+    QVERIFY(exp->m_pQueryThread->isRunning());
+    QVERIFY(m_harness->StopThread(exp));
 }
 
 void TestDlgMainStart::start_automaticWithoutPreload_holdsPlansFirstStage()

@@ -1,8 +1,9 @@
 #include "CTouchCatcher.h"
 
+#include "CClock.h"
+
 #include <QAbstractButton>
-#include <QCoreApplication>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
@@ -19,8 +20,9 @@
 
 namespace {
 
-// The X11 protocol's pointer button event as the X11 platform hands it to
-// native filters (32 bytes on the wire).
+// The X11 protocol's input event (key, button, motion, crossing: the same
+// layout up to the fields read here) as the X11 platform hands it to native
+// filters (32 bytes on the wire).
 struct XButtonEventWire
 {
     uint8_t responseType; // 4 press, 5 release; bit 7 marks a sent event
@@ -39,8 +41,10 @@ struct XButtonEventWire
     uint8_t pad;
 };
 static_assert(sizeof(XButtonEventWire) == 32, "the X11 event is 32 bytes");
+const uint8_t kKeyPress = 2;
 const uint8_t kButtonPress = 4;
 const uint8_t kButtonRelease = 5;
+const uint8_t kLeaveNotify = 8;
 const uint8_t kLeftButton = 1;
 
 // Where the X server has its input extension, the toolkit takes the pointer
@@ -51,14 +55,40 @@ const uint8_t kLeftButton = 1;
 const uint8_t kGenericEvent = 35;
 const int kXiLength = 4;                      // uint32, 4-byte units after the first 32 bytes
 const int kXiType = 8;                        // uint16, 4 press, 5 release
+const int kXiTime = 12;                       // uint32, the server's time of the event
 const int kXiDetail = 16;                     // uint32, the button
 const int kXiWindow = 24;                     // uint32, the window it was delivered to
-const int kXiRootX = 36;                      // int32, 16.16 fixed point
-const int kXiRootY = 40;                      // int32, 16.16 fixed point
 const int kXiFlags = 60;                      // uint32
 const int kXiEnd = 64;                        // the bytes read from it
 const int kXiInserted = 4;                    // the library's full sequence
 const uint32_t kXiPointerEmulated = 1u << 16; // made from a touch: the toolkit takes the touch instead
+// The extension's events that carry the time of an input: key, button and
+// motion (2 to 6), touch (18 to 22).
+bool XiTimed(uint16_t type)
+{
+    return (type >= 2 && type <= 6) || (type >= 18 && type <= 22);
+}
+
+// A window system clock that stands still or jumps is not followed further
+// than this: a stamp this far behind the program's clock starts it anew.
+const qint64 kTrustMs = 10 * 1000;
+
+CTouchCatcher* gInstalled = nullptr;
+
+QEvent::Type NewPageEvent()
+{
+    static const int type = QEvent::registerEventType();
+    return QEvent::Type(type);
+}
+
+// Where a press goes: an open popup takes every press of the program.
+QWindow* Receiver(QWindow* addressed)
+{
+    if (QWidget* popup = QApplication::activePopupWidget())
+        if (popup->windowHandle())
+            return popup->windowHandle();
+    return addressed;
+}
 
 template <typename T> T At(const uint8_t* bytes, int offset)
 {
@@ -83,7 +113,22 @@ CTouchCatcher* CTouchCatcher::Install()
     catcher->SetInputExtension(InputExtensionOfDisplay());
     qApp->installNativeEventFilter(catcher);
     qApp->installEventFilter(catcher);
+    gInstalled = catcher;
     return catcher;
+}
+
+CTouchCatcher* CTouchCatcher::Installed()
+{
+    return gInstalled;
+}
+
+void CTouchCatcher::NewPage(QWidget* widget)
+{
+    QWidget* window = widget ? widget->window() : nullptr;
+    if (!window || !window->isVisible())
+        return;
+    QEvent page(NewPageEvent());
+    QCoreApplication::sendEvent(window, &page);
 }
 
 CTouchCatcher::CTouchCatcher(QObject* parent) : QObject(parent) {}
@@ -117,13 +162,69 @@ int CTouchCatcher::InputExtensionOfDisplay()
 #endif
 }
 
+int CTouchCatcher::PageSerial(const QWindow* window) const
+{
+    return m_pages.value(window).nSerial;
+}
+
+int CTouchCatcher::GuardLeftMs(const QWindow* window) const
+{
+    const Page page = m_pages.value(window);
+    if (page.nSerial == 0)
+        return 0;
+    const qint64 left = page.nShownAt + kGuardMs - ZevMsecs();
+    return left > 0 ? int(left) : 0;
+}
+
+void CTouchCatcher::Mark(QWindow* window)
+{
+    if (!window)
+        return;
+    if (!m_pages.contains(window))
+        connect(window, &QObject::destroyed, this, [this, window] { m_pages.remove(window); });
+    Page& page = m_pages[window];
+    page.nSerial = ++m_nPages;
+    page.nShownAt = ZevMsecs();
+}
+
+void CTouchCatcher::Learn(uint32_t stamp)
+{
+    // The stamp that arrives soonest after its touch tells best how the two
+    // clocks stand; a later one only says the program was busy meanwhile.
+    const qint64 now = ZevMsecs();
+    const qint64 predicted = LocalTime(stamp);
+    if (!m_bBased || now <= predicted || now - predicted > kTrustMs) {
+        m_bBased = true;
+        m_nStampBase = stamp;
+        m_nLocalBase = now;
+    }
+}
+
+qint64 CTouchCatcher::LocalTime(uint32_t stamp) const
+{
+    // The window system's clock is 32 bits of milliseconds: differences wrap.
+    return m_nLocalBase + int32_t(stamp - m_nStampBase);
+}
+
+bool CTouchCatcher::Stale(QWindow* target, uint32_t stamp)
+{
+    qint64 at = ZevMsecs();
+    if (stamp != 0) {
+        Learn(stamp);
+        at = LocalTime(stamp);
+    }
+    const auto page = m_pages.constFind(target);
+    return page != m_pages.constEnd() && page->nSerial > 0 && at < page->nShownAt + kGuardMs;
+}
+
 bool CTouchCatcher::eventFilter(QObject* watched, QEvent* event)
 {
+    const QEvent::Type type = event->type();
     // A key lifted under the finger keeps the pressed look it painted at the
     // touch until the work it starts gives the screen back: the toolkit would
     // paint it up again before that work, so a key whose work takes a second
     // would show nothing for that second.
-    if (event->type() == QEvent::MouseButtonRelease) {
+    if (type == QEvent::MouseButtonRelease && watched->isWidgetType()) {
         auto* key = qobject_cast<QAbstractButton*>(watched);
         auto* release = static_cast<QMouseEvent*>(event);
         if (key && key->isDown() && key->updatesEnabled() && release->button() == Qt::LeftButton &&
@@ -136,48 +237,76 @@ bool CTouchCatcher::eventFilter(QObject* watched, QEvent* event)
             });
         }
     }
-    // A modal window coming up: the moment of its showing.
-    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+    // A window or a page coming up: the moment it shows.
+    if (type == QEvent::Show && watched->isWidgetType()) {
         auto* w = static_cast<QWidget*>(watched);
-        if (w->isWindow() && w->isModal() && w->windowHandle()) {
-            m_modal = w->windowHandle();
-            m_shown.start();
+        if (w->isWindow())
+            Mark(w->windowHandle());
+    } else if (type == NewPageEvent() && watched->isWidgetType()) {
+        Mark(static_cast<QWidget*>(watched)->windowHandle());
+    }
+    // Input as the platform hands it to a window (on X11 the presses were
+    // weighed once already, on the same time stamps).
+    if (!watched->isWindowType() || !event->spontaneous())
+        return QObject::eventFilter(watched, event);
+    auto* window = static_cast<QWindow*>(watched);
+    // Every other input tells how the clocks stand (a press does so as it is
+    // weighed).
+    if (type == QEvent::MouseButtonRelease || type == QEvent::MouseMove || type == QEvent::KeyPress ||
+        type == QEvent::KeyRelease || type == QEvent::TouchUpdate || type == QEvent::TouchEnd) {
+        const auto stamp = uint32_t(static_cast<QInputEvent*>(event)->timestamp());
+        if (stamp != 0)
+            Learn(stamp);
+    }
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: // made from a second press; a button takes it as a press
+        if (Stale(Receiver(window), uint32_t(static_cast<QInputEvent*>(event)->timestamp()))) {
+            m_droppedOn = window;
+            return true;
         }
+        break;
+    case QEvent::MouseButtonRelease:
+        if (m_droppedOn == window && static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton) {
+            m_droppedOn = nullptr;
+            return true;
+        }
+        break;
+    case QEvent::TouchBegin:
+        if (Stale(Receiver(window), uint32_t(static_cast<QInputEvent*>(event)->timestamp()))) {
+            m_droppedTouchOn = window;
+            event->accept(); // so that no press is made from it either
+            return true;
+        }
+        m_droppedTouchOn = nullptr;
+        break;
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+        if (m_droppedTouchOn == window) {
+            if (type != QEvent::TouchUpdate)
+                m_droppedTouchOn = nullptr;
+            event->accept();
+            return true;
+        }
+        break;
+    default:
+        break;
     }
     return QObject::eventFilter(watched, event);
 }
 
-bool CTouchCatcher::Deliver(QWindow* target, bool press, const QPoint& global)
+bool CTouchCatcher::XButton(bool press, uint32_t window, uint32_t stamp)
 {
-    QWindow* modal = QGuiApplication::modalWindow();
     if (!press) {
         // The release goes where its press went.
-        QWindow* to = m_redirected;
-        m_redirected = nullptr;
-        if (!to || to == target)
-            return false;
-        const QPoint local = to->mapFromGlobal(global);
-        QMouseEvent release(QEvent::MouseButtonRelease, local, local, global, Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
-        QCoreApplication::sendEvent(to, &release);
-        return true;
+        Learn(stamp);
+        const bool drop = m_bDropXRelease;
+        m_bDropXRelease = false;
+        return drop;
     }
-    m_redirected = nullptr;
-    if (!target || !modal || modal == target || !modal->isVisible() || modal != m_modal ||
-        !m_shown.isValid() || m_shown.elapsed() > kAppearingMs)
-        return false;
-    // Only a window the modal one blocks: not its own children.
-    for (QWindow* up = target; up; up = up->transientParent())
-        if (up == modal)
-            return false;
-    if (!modal->geometry().contains(global))
-        return false;
-    const QPoint local = modal->mapFromGlobal(global);
-    QMouseEvent touch(QEvent::MouseButtonPress, local, local, global, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(modal, &touch);
-    m_redirected = modal;
-    return true;
+    m_bDropXRelease = Stale(Receiver(WindowById(window)), stamp);
+    return m_bDropXRelease;
 }
 
 bool CTouchCatcher::nativeEventFilter(const QByteArray& eventType, void* message, long*)
@@ -189,28 +318,32 @@ bool CTouchCatcher::nativeEventFilter(const QByteArray& eventType, void* message
         return InputExtensionEvent(bytes);
     const auto* e = static_cast<const XButtonEventWire*>(message);
     const uint8_t type = e->responseType & 0x7f;
-    if ((type != kButtonPress && type != kButtonRelease) || e->detail != kLeftButton)
+    if (type < kKeyPress || type > kLeaveNotify)
         return false;
-    if (type == kButtonRelease && !m_redirected)
+    if ((type != kButtonPress && type != kButtonRelease) || e->detail != kLeftButton) {
+        Learn(e->time);
         return false;
-    return Deliver(WindowById(e->event), type == kButtonPress, QPoint(e->rootX, e->rootY));
+    }
+    return XButton(type == kButtonPress, e->event, e->time);
 }
 
 bool CTouchCatcher::InputExtensionEvent(const uint8_t* bytes)
 {
     if (m_nInputExtension < 0 || bytes[1] != m_nInputExtension)
         return false;
+    const uint16_t type = At<uint16_t>(bytes, kXiType);
+    if (!XiTimed(type))
+        return false;
+    const uint32_t stamp = At<uint32_t>(bytes, kXiTime);
     // Every generic event has its first 32 bytes; the rest only as far as
     // its length says.
     const uint32_t length = At<uint32_t>(bytes, kXiLength);
-    if (uint64_t(32) + kXiInserted + uint64_t(length) * 4 < uint64_t(kXiEnd))
+    if ((type != kButtonPress && type != kButtonRelease) ||
+        uint64_t(32) + kXiInserted + uint64_t(length) * 4 < uint64_t(kXiEnd) ||
+        At<uint32_t>(bytes, kXiDetail) != kLeftButton ||
+        (At<uint32_t>(bytes, kXiFlags) & kXiPointerEmulated)) {
+        Learn(stamp);
         return false;
-    const uint16_t type = At<uint16_t>(bytes, kXiType);
-    if ((type != kButtonPress && type != kButtonRelease) || At<uint32_t>(bytes, kXiDetail) != kLeftButton ||
-        (At<uint32_t>(bytes, kXiFlags) & kXiPointerEmulated))
-        return false;
-    if (type == kButtonRelease && !m_redirected)
-        return false;
-    const QPoint global(At<int32_t>(bytes, kXiRootX) >> 16, At<int32_t>(bytes, kXiRootY) >> 16);
-    return Deliver(WindowById(At<uint32_t>(bytes, kXiWindow)), type == kButtonPress, global);
+    }
+    return XButton(type == kButtonPress, At<uint32_t>(bytes, kXiWindow), stamp);
 }

@@ -1,5 +1,7 @@
 // The dialogs' place on the toolkit's modal stack, and touches that arrive the
-// way the window system delivers them.
+// way the window system delivers them: only to what was on the screen when
+// they were made.
+#include "CClock.h"
 #include "CDlgKeyChar.h"
 #include "CDlgMsgBox.h"
 #include "CDlgMsgQuestion.h"
@@ -31,8 +33,10 @@ private slots:
     void realInputAnswerer_worksTheShownModalDialog_nestedToo();
     void realInputAnswerer_typesOnTheFullScreenPadWhereItStands();
     void realInputAnswerer_worksTheDialogOnTopFirst();
-    void touchWhileADialogAppears_reachesIt_elsewhereStaysBlocked();
-    void touchFromTheInputExtension_reachesTheAppearingDialog();
+    void touchNotSeen_doesNotAnswerANewQuestion_data();
+    void touchNotSeen_doesNotAnswerANewQuestion();
+    void inputExtension_weighsOnlyItsOwnWholeButtonEvents();
+    void newPageInTheSameWindow_guardsItsKeys();
     void touchedKey_keepsItsPressedLookWhileItsWorkRuns();
 
 private:
@@ -195,43 +199,31 @@ void TestModality::realInputAnswerer_worksTheDialogOnTopFirst()
     QCOMPARE(QApplication::activeModalWidget(), static_cast<QWidget*>(nullptr));
 }
 
-void TestModality::touchWhileADialogAppears_reachesIt_elsewhereStaysBlocked()
-{
-    CTouchCatcher catcher;
-    qApp->installEventFilter(&catcher);
-    CDlgMsgQuestion question(-1, QStringLiteral("q"), false);
-    question.move(100, 100);
-    bool outsideTaken = true;
-    bool insideTaken = false;
-    QTimer::singleShot(0, &question, [&] {
-        QWindow* behind = m_pBehind->windowHandle();
-        // A touch through the window system on the window behind, where the
-        // dialog does not stand: blocked as before.
-        outsideTaken = catcher.Deliver(behind, true, question.geometry().bottomRight() + QPoint(20, 20));
-        // One where its Cancel key now stands: the key takes it.
-        auto* cancel = question.findChild<QAbstractButton*>(QStringLiteral("BtnCancle"));
-        const QPoint at = cancel->mapToGlobal(cancel->rect().center());
-        insideTaken = catcher.Deliver(behind, true, at);
-        catcher.Deliver(behind, false, at);
-    });
-    QTimer::singleShot(10 * 1000, &question, [&] {
-        question.m_nResult = -1;
-        question.done(5);
-    });
-    QCOMPARE(question.exec(), 0);
-    QVERIFY(!outsideTaken);
-    QVERIFY(insideTaken);
-    QCOMPARE(question.m_nResult, 0);
-    qApp->removeEventFilter(&catcher);
-}
-
 namespace {
 
-// A pointer button event of the X server's input extension as the X11
-// platform hands it to native filters: the fixed part (with the library's
-// full sequence at byte 32), then the button and valuator masks.
-QByteArray InputExtensionButton(uint8_t extension, bool press, uint32_t window, const QPoint& global,
-                                uint32_t length = 12, uint32_t flags = 0)
+const uint8_t kExtension = 131;
+const uint32_t kShownStamp = 5000000; // the window system's time when the question showed
+
+// An input event of the X server's core protocol as the X11 platform hands it
+// to native filters: type 4 press, 5 release, 6 motion.
+QByteArray CoreEvent(uint8_t type, uint32_t window, const QPoint& global, uint32_t stamp)
+{
+    QByteArray e(32, '\0');
+    auto put = [&e](int at, auto value) { std::memcpy(e.data() + at, &value, sizeof value); };
+    put(0, type);
+    put(1, uint8_t(type == 6 ? 0 : 1));
+    put(4, stamp);
+    put(12, window);
+    put(20, int16_t(global.x()));
+    put(22, int16_t(global.y()));
+    return e;
+}
+
+// A pointer event of the X server's input extension as the X11 platform
+// hands it to native filters: the fixed part (with the library's full
+// sequence at byte 32), then the button and valuator masks.
+QByteArray InputExtensionEvent(uint8_t extension, uint16_t type, uint32_t window, const QPoint& global,
+                               uint32_t stamp, uint32_t length = 12, uint32_t flags = 0)
 {
     QByteArray e(36 + 4 * int(length), '\0');
     // A field past the end of a short event is not there to write.
@@ -242,8 +234,9 @@ QByteArray InputExtensionButton(uint8_t extension, bool press, uint32_t window, 
     put(0, uint8_t(35));
     put(1, extension);
     put(4, length);
-    put(8, uint16_t(press ? 4 : 5));
-    put(16, uint32_t(1));
+    put(8, type);
+    put(12, stamp);
+    put(16, uint32_t(type == 6 ? 0 : 1));
     put(24, window);
     put(36, int32_t(global.x()) * 65536);
     put(40, int32_t(global.y()) * 65536);
@@ -251,44 +244,183 @@ QByteArray InputExtensionButton(uint8_t extension, bool press, uint32_t window, 
     return e;
 }
 
+// The platform's road for one event (4 press, 5 release, 6 motion): on X11
+// the native filters see it first and may take it; what they leave goes to
+// the window with the event's own time stamp. "qt" is a platform without
+// native events (linuxfb, eglfs), where only the toolkit's stamp is there.
+void Feed(CTouchCatcher& catcher, const QString& path, uint8_t type, QWindow* window, const QPoint& global,
+          uint32_t stamp)
+{
+    if (path != QLatin1String("qt")) {
+        const uint32_t id = uint32_t(window->winId());
+        QByteArray e = path == QLatin1String("xi") ? InputExtensionEvent(kExtension, type, id, global, stamp)
+                                                   : CoreEvent(type, id, global, stamp);
+        if (catcher.nativeEventFilter("xcb_generic_event_t", e.data(), nullptr))
+            return;
+    }
+    const QEvent::Type kind = type == 4   ? QEvent::MouseButtonPress
+                              : type == 5 ? QEvent::MouseButtonRelease
+                                          : QEvent::MouseMove;
+    const Qt::MouseButtons held = type == 4 ? Qt::LeftButton : Qt::NoButton;
+    qt_handleMouseEvent(window, window->mapFromGlobal(global), global, held,
+                        type == 6 ? Qt::NoButton : Qt::LeftButton, kind, Qt::NoModifier, int(stamp));
+}
+
+// A catcher on the application, on a clock the test moves.
+struct CaughtOnClock
+{
+    CManualClock clock;
+    CTouchCatcher catcher;
+    CaughtOnClock()
+    {
+        CClock::Set(&clock);
+        catcher.SetInputExtension(kExtension);
+        qApp->installEventFilter(&catcher);
+    }
+    ~CaughtOnClock()
+    {
+        qApp->removeEventFilter(&catcher);
+        CClock::Set(nullptr);
+    }
+};
+
 } // namespace
 
-void TestModality::touchFromTheInputExtension_reachesTheAppearingDialog()
+void TestModality::touchNotSeen_doesNotAnswerANewQuestion_data()
 {
-    // Where the server has the input extension the toolkit reads the pointer
-    // from it alone: a press on the window below arrives only this way.
-    const uint8_t kExtension = 131;
-    CTouchCatcher catcher;
-    catcher.SetInputExtension(kExtension);
-    qApp->installEventFilter(&catcher);
+    QTest::addColumn<QString>("path");  // core, xi (input extension), qt
+    QTest::addColumn<QString>("on");    // the window the press is addressed to
+    QTest::addColumn<int>("madeMs");    // when the press was made, from the question's showing
+    QTest::addColumn<int>("arrivesMs"); // when the program reads it
+    QTest::addColumn<bool>("answers");
+    const int after = CTouchCatcher::kGuardMs + 20;
+    // Made before the question existed and queued while the program was
+    // busy: it was meant for the window behind.
+    QTest::newRow("old, on the window behind, read at once") << "core"
+                                                             << "behind" << -800 << 0 << false;
+    QTest::newRow("old, on the window behind, read 1.2 s later") << "core"
+                                                                 << "behind" << -800 << 1200 << false;
+    QTest::newRow("old, on the window behind, input extension") << "xi"
+                                                                << "behind" << -800 << 1200 << false;
+    QTest::newRow("old, addressed to the question") << "core"
+                                                    << "question" << -800 << 1200 << false;
+    QTest::newRow("old, toolkit's stamps") << "qt"
+                                           << "question" << -800 << 1200 << false;
+    // The second touch of a double touch, just after the question showed.
+    QTest::newRow("guard, on the window behind") << "core"
+                                                 << "behind" << 100 << 100 << false;
+    QTest::newRow("guard, on the question") << "core"
+                                            << "question" << 100 << 100 << false;
+    QTest::newRow("guard, input extension") << "xi"
+                                            << "question" << 300 << 300 << false;
+    QTest::newRow("guard, toolkit's stamps") << "qt"
+                                             << "question" << 300 << 300 << false;
+    // A touch made once the question could be read answers it.
+    QTest::newRow("after the guard") << "core"
+                                     << "question" << after << after << true;
+    QTest::newRow("after the guard, input extension") << "xi"
+                                                      << "question" << after << after << true;
+    QTest::newRow("after the guard, toolkit's stamps") << "qt"
+                                                       << "question" << after << after << true;
+}
+
+void TestModality::touchNotSeen_doesNotAnswerANewQuestion()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, on);
+    QFETCH(int, madeMs);
+    QFETCH(int, arrivesMs);
+    QFETCH(bool, answers);
+    CaughtOnClock caught;
+    CTouchCatcher& catcher = caught.catcher;
+    CDlgMsgQuestion question(-1, QStringLiteral("q"), false);
+    question.move(100, 100);
+    bool shown = false;
+    QTimer::singleShot(0, &question, [&] {
+        shown = QTest::qWaitForWindowExposed(&question);
+        auto* ok = question.findChild<QAbstractButton*>(QStringLiteral("BtnOK"));
+        const QPoint at = ok->mapToGlobal(ok->rect().center());
+        QWindow* target = on == QLatin1String("behind") ? m_pBehind->windowHandle() : question.windowHandle();
+        // The pointer seen moving as the question showed: how the window
+        // system's clock stands to the program's. (It comes from elsewhere,
+        // without a time stamp: the toolkit passes on no move that ends where
+        // the pointer stood.)
+        const QPoint from = at - QPoint(40, 40);
+        qt_handleMouseEvent(target, target->mapFromGlobal(from), from, Qt::NoButton, Qt::NoButton,
+                            QEvent::MouseMove, Qt::NoModifier, 0);
+        Feed(catcher, path, 6, target, at - QPoint(3, 3), kShownStamp);
+        caught.clock.Advance(arrivesMs);
+        Feed(catcher, path, 4, target, at, kShownStamp + uint32_t(madeMs));
+        Feed(catcher, path, 5, target, at, kShownStamp + uint32_t(madeMs + 30));
+        if (question.isVisible()) {
+            question.m_nResult = -1;
+            question.done(5);
+        }
+    });
+    question.exec();
+    QVERIFY(shown);
+    QCOMPARE(question.m_nResult == 1, answers);
+    QCOMPARE(QApplication::activeModalWidget(), static_cast<QWidget*>(nullptr));
+}
+
+void TestModality::inputExtension_weighsOnlyItsOwnWholeButtonEvents()
+{
+    CaughtOnClock caught;
+    CTouchCatcher& catcher = caught.catcher;
     CDlgMsgQuestion question(-1, QStringLiteral("q"), false);
     question.move(100, 100);
     QStringList taken;
     QTimer::singleShot(0, &question, [&] {
-        const uint32_t behind = uint32_t(m_pBehind->windowHandle()->winId());
+        const uint32_t id = uint32_t(question.windowHandle()->winId());
         auto* cancel = question.findChild<QAbstractButton*>(QStringLiteral("BtnCancle"));
         const QPoint at = cancel->mapToGlobal(cancel->rect().center());
         auto feed = [&](QByteArray e) {
             return catcher.nativeEventFilter("xcb_generic_event_t", e.data(), nullptr) ? "1" : "0";
         };
-        // Another extension's event, one too short to hold what is read, and
-        // a press made from a touch (the toolkit takes the touch itself): none
-        // is taken.
-        taken << feed(InputExtensionButton(kExtension + 1, true, behind, at));
-        taken << feed(InputExtensionButton(kExtension, true, behind, at, 6));
-        taken << feed(InputExtensionButton(kExtension, true, behind, at, 12, 1u << 16));
-        // A plain press and its release where Cancel now stands: Cancel takes it.
-        taken << feed(InputExtensionButton(kExtension, true, behind, at));
-        taken << feed(InputExtensionButton(kExtension, false, behind, at));
-    });
-    QTimer::singleShot(10 * 1000, &question, [&] {
+        // All inside the guard. Another extension's event, one too short to
+        // hold what is read, and a press made from a touch (the toolkit takes
+        // the touch itself): none is taken here.
+        taken << feed(InputExtensionEvent(kExtension, 6, id, at, kShownStamp));
+        taken << feed(InputExtensionEvent(kExtension + 1, 4, id, at, kShownStamp));
+        taken << feed(InputExtensionEvent(kExtension, 4, id, at, kShownStamp, 6));
+        taken << feed(InputExtensionEvent(kExtension, 4, id, at, kShownStamp, 12, 1u << 16));
+        // A plain press and its release: both dropped.
+        taken << feed(InputExtensionEvent(kExtension, 4, id, at, kShownStamp + 50));
+        taken << feed(InputExtensionEvent(kExtension, 5, id, at, kShownStamp + 80));
         question.m_nResult = -1;
         question.done(5);
     });
-    QCOMPARE(question.exec(), 0);
-    QCOMPARE(taken, QStringList({"0", "0", "0", "1", "1"}));
-    QCOMPARE(question.m_nResult, 0);
-    qApp->removeEventFilter(&catcher);
+    question.exec();
+    QCOMPARE(taken, QStringList({"0", "0", "0", "0", "1", "1"}));
+    QCOMPARE(question.m_nResult, -1);
+}
+
+void TestModality::newPageInTheSameWindow_guardsItsKeys()
+{
+    // A wizard turns its page within one window: a touch on a key of the new
+    // page is taken only once the page could be seen.
+    CaughtOnClock caught;
+    CTouchCatcher& catcher = caught.catcher;
+    auto* key = new QPushButton(QStringLiteral("k"), m_pBehind);
+    key->setGeometry(10, 110, 80, 40);
+    key->show();
+    QSignalSpy clicked(key, &QPushButton::clicked);
+    QWindow* window = m_pBehind->windowHandle();
+    const QPoint at = key->mapToGlobal(key->rect().center());
+    Feed(catcher, QStringLiteral("core"), 6, window, at, kShownStamp);
+    CTouchCatcher::NewPage(key);
+    QCOMPARE(catcher.GuardLeftMs(window), CTouchCatcher::kGuardMs);
+    caught.clock.Advance(150);
+    Feed(catcher, QStringLiteral("core"), 4, window, at, kShownStamp + 150);
+    Feed(catcher, QStringLiteral("core"), 5, window, at, kShownStamp + 170);
+    QCOMPARE(clicked.count(), 0);
+    caught.clock.Advance(CTouchCatcher::kGuardMs);
+    QCOMPARE(catcher.GuardLeftMs(window), 0);
+    const uint32_t later = kShownStamp + 150 + CTouchCatcher::kGuardMs;
+    Feed(catcher, QStringLiteral("core"), 4, window, at, later);
+    Feed(catcher, QStringLiteral("core"), 5, window, at, later + 20);
+    QCOMPARE(clicked.count(), 1);
+    delete key;
 }
 
 namespace {
