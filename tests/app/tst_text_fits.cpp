@@ -74,6 +74,7 @@
 #include "TSAdressSelDlg.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QTranslator>
 #include <QtTest>
 
@@ -253,6 +254,8 @@ private slots:
     void cleanup();
     void everyForm_data();
     void everyForm();
+    void placedOnScreen_data();
+    void placedOnScreen();
     void fixture_fails();
 
 private:
@@ -325,6 +328,149 @@ void TestTextFits::everyForm()
     const QStringList faults = TextFits::Check(
         QStringLiteral("%1 at %2").arg(QLatin1String(Forms()[form].name), TextFits::Size(screen)),
         dialog.get(), screen);
+    QString picture = QStringLiteral("text_fits/%1_%2_%3.png")
+                          .arg(QLatin1String(Forms()[form].name), TextFits::Size(screen),
+                               language ? QStringLiteral("en") : QStringLiteral("zh"));
+    picture.replace(QLatin1Char(' '), QLatin1Char('_'));
+    QDir().mkpath(QFileInfo(TestArtifactPath(picture)).path());
+    dialog->grab().save(TestArtifactPath(picture));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void TestTextFits::placedOnScreen_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<int>("language");
+    for (const QSize& s : {QSize(800, 480), QSize(800, 600), QSize(1024, 600), QSize(1024, 768)})
+        for (int language : {0, 1})
+            QTest::addRow("%dx%d %s", s.width(), s.height(), language ? "en" : "zh") << s << language;
+}
+
+// The menus and pads the program places at a touch point, at the points it
+// uses: the upload menus above the main window's upload key (where the idle
+// key row puts it, and at the row's right end, where a running test's keys
+// move it), the keypads and pick lists at a field's corner anywhere on the
+// screen, at the edges and past them (the sensor page opens its pick pad
+// 200 pixels right of a list). Each lies wholly on the screen with its keys
+// whole.
+void TestTextFits::placedOnScreen()
+{
+    QFETCH(QSize, screen);
+    QFETCH(int, language);
+    SetLanguage(language);
+    CScreenSize::Set(screen);
+    SENSORNUM = screen.width() <= 1000 ? 4 : 8;
+    CModalAnswerer answers;
+    const int w = screen.width();
+    const int h = screen.height();
+    const QString size = TextFits::Size(screen);
+    const QString lang = language ? QStringLiteral("en") : QStringLiteral("zh");
+    const QRect whole(QPoint(0, 0), screen);
+    QStringList faults;
+
+    QPixmap mainPicture;
+    QList<QPoint> uploadKeys;
+    {
+        CDlgMain main(CDlgMain::MODE_ACQUISITION);
+        main.m_pTimer->stop();
+        TextFits::LayOut(&main);
+        QPushButton* key = main.findChild<QPushButton*>(QStringLiteral("btnDataUp"));
+        QVERIFY(key);
+        uploadKeys << key->mapTo(&main, QPoint(0, 0));
+        mainPicture = main.grab();
+    }
+    uploadKeys << QPoint(w - w / 11, h - 75) << QPoint(w - w / 11 * 2, h - 75) << QPoint(w - 1, h - 1);
+
+    const auto check = [&](const QString& what, QDialog* dialog, const QPoint& point, bool first) {
+        if (first)
+            faults << TextFits::Check(QStringLiteral("%1 at %2").arg(what, size), dialog, screen);
+        const QRect placed = dialog->geometry();
+        if (!whole.contains(placed))
+            faults << QStringLiteral("%1 at %2, touched at %3,%4: placed at %5,%6 %7")
+                          .arg(what, size)
+                          .arg(point.x())
+                          .arg(point.y())
+                          .arg(placed.x())
+                          .arg(placed.y())
+                          .arg(TextFits::Size(placed.size()));
+    };
+    const auto picture = [&](const QString& what, QDialog* menu) {
+        QPixmap shot = mainPicture;
+        QPainter painter(&shot);
+        painter.drawPixmap(menu->geometry().topLeft(), menu->grab());
+        painter.end();
+        const QString file = QStringLiteral("text_fits/placed_%1_%2_%3.png").arg(what, size, lang);
+        QDir().mkpath(QFileInfo(TestArtifactPath(file)).path());
+        shot.save(TestArtifactPath(file));
+    };
+
+    const QList<std::pair<const char*, std::function<QDialog*(const QPoint&)>>> menus = {
+        {"CDlgDataUp",
+         [](const QPoint& p) {
+             auto* m = new CDlgDataUp(0, 0);
+             m->SetPoint(p);
+             return m;
+         }},
+        {"CDlgDataUpBT",
+         [](const QPoint& p) {
+             auto* m = new CDlgDataUpBT(0, 0);
+             m->SetPoint(p);
+             return m;
+         }},
+        {"CDlgDataUpBT1",
+         [](const QPoint& p) {
+             auto* m = new CDlgDataUpBT1(0, 0);
+             m->SetPoint(p);
+             return m;
+         }},
+        {"CChooseUpload",
+         [](const QPoint& p) {
+             auto* m = new CChooseUpload;
+             m->SetPoint(p);
+             return m;
+         }},
+    };
+    for (const auto& menu : menus) {
+        for (int i = 0; i < uploadKeys.size(); ++i) {
+            std::unique_ptr<QDialog> dialog(menu.second(uploadKeys[i]));
+            check(QLatin1String(menu.first), dialog.get(), uploadKeys[i], i == 0);
+            if (i == 0)
+                picture(QLatin1String(menu.first), dialog.get());
+        }
+    }
+
+    QList<QPoint> touches;
+    for (int x : {0, int(w * 0.4), w / 2, int(w * 0.6) + 1, w - 60, w - 1, w + 199})
+        for (int y : {0, int(h * 0.4), h / 2, int(h * 0.6) + 1, h - 30, h - 1})
+            touches << QPoint(x, y);
+    // The address book's keypads open at a point of their own.
+    touches << QPoint(int((w / 2) * 1.2 + 1), int((h / 2) * 1.2 + 1));
+    QVector<QString> standards;
+    for (int i = 1; i <= 20; ++i)
+        standards << QStringLiteral("JGJ106-2014 %1").arg(i);
+    const QList<std::pair<const char*, std::function<QDialog*(const QPoint&)>>> pads = {
+        {"CDlgKeyNum",
+         [](const QPoint& p) {
+             return new CDlgKeyNum(QObject::tr("最大荷载值"), QStringLiteral("2000"), p, 0, 0);
+         }},
+        {"CDlgKeySel",
+         [](const QPoint& p) {
+             auto* pad = new CDlgKeySel(p, 1, false);
+             pad->m_strTitle = QObject::tr("千斤顶数目");
+             for (int i = 1; i <= 9; ++i)
+                 pad->m_strItem[i] = QString::number(i);
+             pad->init();
+             return pad;
+         }},
+        {"CDlgSelPageKey", [&standards](const QPoint& p) { return new CDlgSelPageKey(standards, p, true); }},
+    };
+    for (const auto& pad : pads) {
+        for (int i = 0; i < touches.size(); ++i) {
+            std::unique_ptr<QDialog> dialog(pad.second(touches[i]));
+            check(QLatin1String(pad.first), dialog.get(), touches[i], i == 0);
+        }
+    }
+    faults.removeDuplicates();
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
