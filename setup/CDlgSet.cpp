@@ -281,6 +281,8 @@ void CDlgSet::UpDateShowType(int page)
     ui->btnNext->show();
     const bool info = page == 0;
     setStyleSheet(StyleSheet((info ? 3.0 : 1.5) * gCtrlInfo.m_nLayout1));
+    // The page's fields keep the dialog's font under the new style sheet.
+    CScreenSize::KeepFonts(this);
     setWindowTitle(info ? tr("实验基本设置1") : tr("实验基本设置2"));
     ui->btnLast->setText(info ? tr("取消本次操作") : tr("上一步"));
     ui->gBoxInfo->setVisible(info);

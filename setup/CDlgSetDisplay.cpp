@@ -50,6 +50,7 @@ CDlgSetDisplay::CDlgSetDisplay(int slot, QWidget* parent)
     setStyleSheet(QStringLiteral("QLineEdit{width:%1px;}QComboBox{width:%1px;}"
                                  "QCheckBox::indicator{width:17px;height:17px;}")
                       .arg(1.5 * gCtrlInfo.m_nLayout1));
+    CScreenSize::KeepFonts(this);
     for (QPushButton* button : {ui->btnDefault, ui->btnOK, ui->btnCancel})
         button->setFont(gCtrlInfo.m_font3);
     for (QComboBox* combo : {ui->cBoxJiaFont, ui->cBoxTitleFont, ui->cBoxXieFont}) {

@@ -73,7 +73,9 @@
 #include "TSAdressDlg.h"
 #include "TSAdressSelDlg.h"
 
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QTranslator>
 #include <QtTest>
@@ -184,6 +186,16 @@ const QList<Form>& Forms()
         {"CDlgPegSet", [] { return new CDlgPegSet; }},
         {"CDlgSet", [] { return new CDlgSet(0, 0); }},
         {"CDlgSet wizard", [] { return new CDlgSet(0, 1); }},
+        {"CDlgSet wizard page 2",
+         [] {
+             auto* w = new CDlgSet(0, 1);
+             w->UpDateShowType(1);
+             return w;
+         }},
+        {"CDlgSetData wizard", [] { return new CDlgSetData(0, 1); }},
+        {"CDlgSetSensor wizard", [] { return new CDlgSetSensor(0, false, 1); }},
+        {"CDlgConversion wizard", [] { return new CDlgConversion(0, 1); }},
+        {"CDlgConversionYaLi wizard", [] { return new CDlgConversionYaLi(0, 1); }},
         {"CDlgSetBasic", [] { return new CDlgSetBasic(0, 0); }},
         {"CDlgSetData", [] { return new CDlgSetData(0, 0); }},
         {"CDlgSetDisplay", [] { return new CDlgSetDisplay(0); }},
@@ -256,6 +268,8 @@ private slots:
     void everyForm();
     void placedOnScreen_data();
     void placedOnScreen();
+    void dialogFont_data();
+    void dialogFont();
     void fixture_fails();
 
 private:
@@ -472,6 +486,55 @@ void TestTextFits::placedOnScreen()
     }
     faults.removeDuplicates();
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void TestTextFits::dialogFont_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<int>("language");
+    for (const char* form : {"CDlgSet", "CDlgSet wizard", "CDlgSet wizard page 2", "CDlgConversion",
+                             "CDlgConversion wizard", "CDlgConversionYaLi wizard", "CDlgSetData wizard",
+                             "CDlgSetSensor wizard", "CDlgBeep", "CDlgSetDisplay", "CDlgSetBasic"})
+        for (int language : {0, 1})
+            QTest::addRow("%s %s", form, language ? "en" : "zh") << QString::fromLatin1(form) << language;
+}
+
+// The set-up pages and the wizard's pages draw their field labels, fields
+// and lists in the document's first display font, as the same form does
+// outside the wizard; only the maker's lines of the version group are smaller.
+void TestTextFits::dialogFont()
+{
+    QFETCH(QString, form);
+    QFETCH(int, language);
+    SetLanguage(language);
+    CScreenSize::Set(QSize(800, 480));
+    SENSORNUM = 4;
+    CModalAnswerer answers;
+    int index = -1;
+    for (int f = 0; f < Forms().size(); ++f)
+        if (form == QLatin1String(Forms()[f].name))
+            index = f;
+    QVERIFY(index >= 0);
+    std::unique_ptr<QDialog> dialog(Forms()[index].build());
+    TextFits::LayOut(dialog.get());
+    const int size = QFontInfo(gCtrlInfo.m_font1).pixelSize();
+    QStringList small;
+    for (QWidget* w : dialog->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(dialog.get()) || w->objectName().startsWith(QLatin1String("lbVar")))
+            continue;
+        if (!qobject_cast<QLabel*>(w) && !qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w) &&
+            !qobject_cast<QCheckBox*>(w) && !qobject_cast<QRadioButton*>(w))
+            continue;
+        if (qobject_cast<QLabel*>(w) && qobject_cast<QLabel*>(w)->text().trimmed().isEmpty())
+            continue;
+        const int drawn = QFontInfo(w->font()).pixelSize();
+        if (drawn < size)
+            small << QStringLiteral("%1 %2 px, the dialog's font %3 px")
+                         .arg(TextFits::Name(w))
+                         .arg(drawn)
+                         .arg(size);
+    }
+    QVERIFY2(small.isEmpty(), qPrintable(small.join(QLatin1Char('\n'))));
 }
 
 void TestTextFits::fixture_fails()

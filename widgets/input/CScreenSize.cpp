@@ -98,8 +98,22 @@ void ScrollRows(QWidget* window)
         move(item);
     pane->setWidget(inner);
     rows->insertWidget(0, pane, 1);
+    CScreenSize::KeepFonts(window);
 }
 } // namespace
+
+void CScreenSize::KeepFonts(QWidget* window)
+{
+    auto* pane = window->findChild<QScrollArea*>(QStringLiteral("scrFitScreen"));
+    if (!pane)
+        return;
+    const QFont font = window->font();
+    QList<QWidget*> inside = pane->findChildren<QWidget*>();
+    inside.prepend(pane);
+    for (QWidget* w : inside)
+        if (!w->testAttribute(Qt::WA_SetFont))
+            w->setFont(font);
+}
 
 void CScreenSize::Fit(QWidget* window, bool fullScreen)
 {

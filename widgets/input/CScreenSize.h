@@ -24,4 +24,11 @@ public:
     // still fits: the rows above its last one (the key row) go into a
     // scrolling pane, so the keys stay on the screen.
     static void Fit(QWidget* window, bool fullScreen);
+    // The widgets of a window's scrolling pane are polished through the
+    // scroll area's viewport: a window style sheet, set before the pane was
+    // made or after, leaves those without a font of their own in the
+    // application's small default font instead of the window's. This gives
+    // each of them the window's font again; Fit calls it, and a window calls
+    // it after it sets a new style sheet.
+    static void KeepFonts(QWidget* window);
 };
