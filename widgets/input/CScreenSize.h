@@ -31,4 +31,9 @@ public:
     // each of them the window's font again; Fit calls it, and a window calls
     // it after it sets a new style sheet.
     static void KeepFonts(QWidget* window);
+    // How many pixels the rows of a window laid out by Fit ask for beyond
+    // the screen's width (their pane's scroll bar counted); 0 or less when
+    // they fit side by side. A form narrows its fields by it rather than let
+    // its pane pan sideways.
+    static int Overflow(QWidget* window);
 };
