@@ -268,6 +268,8 @@ private slots:
     void everyForm();
     void placedOnScreen_data();
     void placedOnScreen();
+    void keysWhole_data();
+    void keysWhole();
     void dialogFont_data();
     void dialogFont();
     void fixture_fails();
@@ -484,6 +486,84 @@ void TestTextFits::placedOnScreen()
             check(QLatin1String(pad.first), dialog.get(), touches[i], i == 0);
         }
     }
+    faults.removeDuplicates();
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void TestTextFits::keysWhole_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<int>("language");
+    for (const char* form : {"CDlgSet wizard", "CDlgSet wizard page 2", "CDlgSetSensor wizard",
+                             "CDlgSetSystem", "CDlgSet during a test"})
+        for (const QSize& s : {QSize(800, 480), QSize(800, 600)})
+            for (int language : {0, 1})
+                QTest::addRow("%s %dx%d %s", form, s.width(), s.height(), language ? "en" : "zh")
+                    << QString::fromLatin1(form) << s << language;
+}
+
+// The windows a user met with cut keys on the small screens: every key lies
+// whole on the screen or in a pane that pans only up and down, no key is
+// wider or higher than the pane it is in, and the system settings' status
+// line (shown while its keys are greyed after a read) stays on the screen
+// below the pane.
+void TestTextFits::keysWhole()
+{
+    QFETCH(QString, form);
+    QFETCH(QSize, screen);
+    QFETCH(int, language);
+    SetLanguage(language);
+    CScreenSize::Set(screen);
+    SENSORNUM = 4;
+    CModalAnswerer answers;
+    std::unique_ptr<QDialog> dialog;
+    if (form == QLatin1String("CDlgSet during a test")) {
+        pZEVExp[0]->m_ThreadStates.SetState(CThreadStates::KIND_EXP, 260, false);
+        dialog = std::make_unique<CDlgSet>(0, 0);
+    } else {
+        for (const Form& f : Forms())
+            if (form == QLatin1String(f.name))
+                dialog.reset(f.build());
+    }
+    QVERIFY(dialog);
+    if (form == QLatin1String("CDlgSetSystem")) {
+        dialog->findChild<QLabel*>(QStringLiteral("lbShow"))->show();
+        dialog->findChild<QWidget*>(QStringLiteral("pBar"))->show();
+    }
+    const QString name = QStringLiteral("%1 at %2").arg(form, TextFits::Size(screen));
+    QStringList faults = TextFits::Check(name, dialog.get(), screen);
+    auto* pane = dialog->findChild<QScrollArea*>(QStringLiteral("scrFitScreen"));
+    for (QAbstractButton* key : dialog->findChildren<QAbstractButton*>()) {
+        if (!key->isVisibleTo(dialog.get()))
+            continue;
+        if (pane && pane->isAncestorOf(key)) {
+            const QRect in(key->mapTo(pane->widget(), QPoint(0, 0)), key->size());
+            if (in.right() >= pane->viewport()->width() || in.height() > pane->viewport()->height())
+                faults << QStringLiteral("%1: key %2 at %3,%4 %5 is cut by the pane %6")
+                              .arg(name, TextFits::Name(key))
+                              .arg(in.x())
+                              .arg(in.y())
+                              .arg(TextFits::Size(in.size()), TextFits::Size(pane->viewport()->size()));
+        } else if (!QRect(QPoint(0, 0), screen)
+                        .contains(QRect(key->mapTo(dialog.get(), QPoint(0, 0)), key->size()))) {
+            faults << QStringLiteral("%1: key %2 lies off the screen").arg(name, TextFits::Name(key));
+        }
+    }
+    for (const char* status : {"lbShow", "pBar"}) {
+        QWidget* w = dialog->findChild<QWidget*>(QLatin1String(status));
+        if (!w || !w->isVisibleTo(dialog.get()))
+            continue;
+        if ((pane && pane->isAncestorOf(w)) ||
+            !QRect(QPoint(0, 0), screen).contains(QRect(w->mapTo(dialog.get(), QPoint(0, 0)), w->size())))
+            faults
+                << QStringLiteral("%1: the status %2 is not on the screen beside the keys").arg(name, status);
+    }
+    QString picture =
+        QStringLiteral("text_fits/keys_%1_%2_%3.png")
+            .arg(form, TextFits::Size(screen), language ? QStringLiteral("en") : QStringLiteral("zh"));
+    picture.replace(QLatin1Char(' '), QLatin1Char('_'));
+    dialog->grab().save(TestArtifactPath(picture));
     faults.removeDuplicates();
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
