@@ -82,6 +82,7 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 namespace {
 
@@ -235,6 +236,18 @@ const QList<Form>& Forms()
     return forms;
 }
 
+// An upload menu for the shown test, placed above a point as its key places it.
+template <class Menu> QDialog* PlacedAt(const QPoint& point)
+{
+    Menu* menu;
+    if constexpr (std::is_same_v<Menu, CChooseUpload>)
+        menu = new Menu;
+    else
+        menu = new Menu(0, 0);
+    menu->SetPoint(point);
+    return menu;
+}
+
 // A form with a key too narrow for its text and two labels on top of each
 // other: what the rule exists to find.
 class CFixtureForm : public QDialog
@@ -276,6 +289,11 @@ private slots:
 
 private:
     void SetLanguage(int language);
+    // The language, the screen and the start screen's channel count for it,
+    // as on the instrument.
+    void Prepare(const QSize& screen, int language);
+    static void SavePicture(QWidget* window, const QString& prefix, const QString& form, const QSize& screen,
+                            int language);
 
     std::unique_ptr<TestRoot> m_root;
     QTranslator m_english;
@@ -316,6 +334,24 @@ void TestTextFits::SetLanguage(int language)
     gCtrlInfo.SetFont();
 }
 
+void TestTextFits::Prepare(const QSize& screen, int language)
+{
+    SetLanguage(language);
+    CScreenSize::Set(screen);
+    SENSORNUM = screen.width() <= 1000 ? 4 : 8;
+}
+
+void TestTextFits::SavePicture(QWidget* window, const QString& prefix, const QString& form,
+                               const QSize& screen, int language)
+{
+    QString picture = QStringLiteral("text_fits/%1%2_%3_%4.png")
+                          .arg(prefix, form, TextFits::Size(screen),
+                               language ? QStringLiteral("en") : QStringLiteral("zh"));
+    picture.replace(QLatin1Char(' '), QLatin1Char('_'));
+    QDir().mkpath(QFileInfo(TestArtifactPath(picture)).path());
+    window->grab().save(TestArtifactPath(picture));
+}
+
 void TestTextFits::everyForm_data()
 {
     QTest::addColumn<int>("form");
@@ -334,22 +370,14 @@ void TestTextFits::everyForm()
     QFETCH(int, form);
     QFETCH(QSize, screen);
     QFETCH(int, language);
-    SetLanguage(language);
-    CScreenSize::Set(screen);
-    // The start screen's channel count follows the screen, as on the instrument.
-    SENSORNUM = screen.width() <= 1000 ? 4 : 8;
+    Prepare(screen, language);
     CModalAnswerer answers;
     std::unique_ptr<QDialog> dialog(Forms()[form].build());
     QVERIFY(dialog);
     const QStringList faults = TextFits::Check(
         QStringLiteral("%1 at %2").arg(QLatin1String(Forms()[form].name), TextFits::Size(screen)),
         dialog.get(), screen);
-    QString picture = QStringLiteral("text_fits/%1_%2_%3.png")
-                          .arg(QLatin1String(Forms()[form].name), TextFits::Size(screen),
-                               language ? QStringLiteral("en") : QStringLiteral("zh"));
-    picture.replace(QLatin1Char(' '), QLatin1Char('_'));
-    QDir().mkpath(QFileInfo(TestArtifactPath(picture)).path());
-    dialog->grab().save(TestArtifactPath(picture));
+    SavePicture(dialog.get(), QString(), QLatin1String(Forms()[form].name), screen, language);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
@@ -373,9 +401,7 @@ void TestTextFits::placedOnScreen()
 {
     QFETCH(QSize, screen);
     QFETCH(int, language);
-    SetLanguage(language);
-    CScreenSize::Set(screen);
-    SENSORNUM = screen.width() <= 1000 ? 4 : 8;
+    Prepare(screen, language);
     CModalAnswerer answers;
     const int w = screen.width();
     const int h = screen.height();
@@ -421,30 +447,10 @@ void TestTextFits::placedOnScreen()
     };
 
     const QList<std::pair<const char*, std::function<QDialog*(const QPoint&)>>> menus = {
-        {"CDlgDataUp",
-         [](const QPoint& p) {
-             auto* m = new CDlgDataUp(0, 0);
-             m->SetPoint(p);
-             return m;
-         }},
-        {"CDlgDataUpBT",
-         [](const QPoint& p) {
-             auto* m = new CDlgDataUpBT(0, 0);
-             m->SetPoint(p);
-             return m;
-         }},
-        {"CDlgDataUpBT1",
-         [](const QPoint& p) {
-             auto* m = new CDlgDataUpBT1(0, 0);
-             m->SetPoint(p);
-             return m;
-         }},
-        {"CChooseUpload",
-         [](const QPoint& p) {
-             auto* m = new CChooseUpload;
-             m->SetPoint(p);
-             return m;
-         }},
+        {"CDlgDataUp", PlacedAt<CDlgDataUp>},
+        {"CDlgDataUpBT", PlacedAt<CDlgDataUpBT>},
+        {"CDlgDataUpBT1", PlacedAt<CDlgDataUpBT1>},
+        {"CChooseUpload", PlacedAt<CChooseUpload>},
     };
     for (const auto& menu : menus) {
         for (int i = 0; i < uploadKeys.size(); ++i) {
@@ -513,9 +519,7 @@ void TestTextFits::keysWhole()
     QFETCH(QString, form);
     QFETCH(QSize, screen);
     QFETCH(int, language);
-    SetLanguage(language);
-    CScreenSize::Set(screen);
-    SENSORNUM = 4;
+    Prepare(screen, language);
     CModalAnswerer answers;
     std::unique_ptr<QDialog> dialog;
     if (form == QLatin1String("CDlgSet during a test")) {
@@ -559,11 +563,7 @@ void TestTextFits::keysWhole()
             faults
                 << QStringLiteral("%1: the status %2 is not on the screen beside the keys").arg(name, status);
     }
-    QString picture =
-        QStringLiteral("text_fits/keys_%1_%2_%3.png")
-            .arg(form, TextFits::Size(screen), language ? QStringLiteral("en") : QStringLiteral("zh"));
-    picture.replace(QLatin1Char(' '), QLatin1Char('_'));
-    dialog->grab().save(TestArtifactPath(picture));
+    SavePicture(dialog.get(), QStringLiteral("keys_"), form, screen, language);
     faults.removeDuplicates();
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
@@ -586,9 +586,7 @@ void TestTextFits::dialogFont()
 {
     QFETCH(QString, form);
     QFETCH(int, language);
-    SetLanguage(language);
-    CScreenSize::Set(QSize(800, 480));
-    SENSORNUM = 4;
+    Prepare(QSize(800, 480), language);
     CModalAnswerer answers;
     int index = -1;
     for (int f = 0; f < Forms().size(); ++f)
