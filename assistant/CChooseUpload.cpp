@@ -4,6 +4,7 @@
 
 #include "CDoc.h"
 #include "CGlobals.h"
+#include "CPadPlacement.h"
 
 CChooseUpload::CChooseUpload(QWidget* parent)
     : CModalDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::CustomizeWindowHint |
@@ -24,7 +25,7 @@ CChooseUpload::~CChooseUpload()
 
 void CChooseUpload::SetPoint(QPoint point)
 {
-    move(point.x(), point.y() - height());
+    CPadPlacement::Place(this, QRect(point.x(), point.y() - height(), width(), height()));
 }
 
 void CChooseUpload::on_WifiUpload_clicked()

@@ -8,6 +8,7 @@
 #include "CDlgSetGPRSBT.h"
 #include "CDoc.h"
 #include "CGlobals.h"
+#include "CPadPlacement.h"
 #include "CTerminalUpload.h"
 #include "CThreadStates.h"
 #include "CZEVExp.h"
@@ -45,10 +46,11 @@ CDlgDataUpBT::~CDlgDataUpBT()
 
 void CDlgDataUpBT::SetPoint(QPoint p)
 {
-    const int w = width();
+    // Above the point, twice as high, and kept on a screen too small for that
+    // (at 800x480 twice the form is higher than the screen).
     const int h = 2 * height();
-    setFixedSize(w, h);
-    move(p.x(), p.y() - h);
+    setFixedSize(width(), h);
+    CPadPlacement::Place(this, QRect(p.x(), p.y() - h, width(), h));
 }
 
 void CDlgDataUpBT::Choose(int action)

@@ -8,7 +8,7 @@
 #include "CDoc.h"
 #include "CGlobals.h"
 #include "CHotspotJoin.h"
-#include "CScreenSize.h"
+#include "CPadPlacement.h"
 #include "CZEVExp.h"
 
 #include <QTimer>
@@ -55,15 +55,9 @@ int CDlgDataUpBT1::exec()
 
 void CDlgDataUpBT1::SetPoint(QPoint point)
 {
-    const int w = width();
-    // Above the point, twice as high; on a screen too small for that the menu
-    // is kept on the screen, its top key first.
-    const QSize screen = CScreenSize::Size();
-    const int h = qMin(2 * height(), screen.height());
-    setFixedSize(w, h);
-    const int x = qBound(0, point.x(), qMax(0, screen.width() - w));
-    const int y = qBound(0, point.y() - h, qMax(0, screen.height() - h));
-    move(x, y);
+    // Above the point, twice as high, and kept on a screen too small for that.
+    const int h = 2 * height();
+    CPadPlacement::Place(this, QRect(point.x(), point.y() - h, width(), h));
 }
 
 void CDlgDataUpBT1::Close(int result)

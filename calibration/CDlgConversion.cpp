@@ -126,7 +126,10 @@ CDlgConversion::CDlgConversion(int slot, int wizard, QWidget* parent)
     }
 
     if (!m_nWizard) {
-        adjustSize();
+        // Its contents' size, no larger than the screen (adjustSize would
+        // hold a window to two thirds of the display it happens to run on).
+        resize(sizeHint());
+        CScreenSize::Fit(this, false);
         setFixedSize(size());
     }
 

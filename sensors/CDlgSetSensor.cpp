@@ -100,6 +100,7 @@ CDlgSetSensor::CDlgSetSensor(int slot, bool kinds, int wizard, QWidget* parent)
         setStyleSheet(
             tr("QLineEdit{width:%1px;}QComboBox{width:%1px;}QCheckBox::indicator{width:17px;height:17px;}")
                 .arg(width));
+    CScreenSize::KeepFonts(this);
     for (QPushButton* b :
          {ui->btnDefault, ui->btnSensorSet, ui->btnOK, ui->btnCancel, ui->btnLast, ui->btnNext})
         b->setFont(gCtrlInfo.m_font3);

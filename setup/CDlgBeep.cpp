@@ -53,6 +53,7 @@ CDlgBeep::CDlgBeep(int testSlot, QWidget* parent)
     setStyleSheet(QStringLiteral("QLineEdit{width:%1px;}QComboBox{width:%1px;}"
                                  "QCheckBox::indicator{width:17px;height:17px;}")
                       .arg(gCtrlInfo.m_nLayout1));
+    CScreenSize::KeepFonts(this);
     for (QPushButton* button : {ui->btnOK, ui->btnCancel, ui->btnDefault})
         button->setFont(gCtrlInfo.m_font3);
     m_row[0] = {ui->cBtnWarn, ui->lbPinLv, ui->hSliderPiLv, ui->lbDelay, ui->hSliderDelay, ui->btnTest};

@@ -75,6 +75,8 @@ CDlgSet::CDlgSet(int testSlot, int mode, QWidget* parent)
     setStyleSheet(StyleSheet(1.5 * width));
     setWindowState(windowState() | Qt::WindowFullScreen);
     CScreenSize::Fit(this, true);
+    if (m_nMode != 1)
+        ApplyFieldWidth(1.5 * width);
     ui->lb19->setFixedWidth(4 * width);
     if (m_nMode == 1) {
         UpDateShowType(0);
@@ -281,7 +283,6 @@ void CDlgSet::UpDateShowType(int page)
     ui->btnLast->show();
     ui->btnNext->show();
     const bool info = page == 0;
-    setStyleSheet(StyleSheet((info ? 3.0 : 1.5) * gCtrlInfo.m_nLayout1));
     setWindowTitle(info ? tr("实验基本设置1") : tr("实验基本设置2"));
     ui->btnLast->setText(info ? tr("取消本次操作") : tr("上一步"));
     ui->gBoxInfo->setVisible(info);
@@ -291,9 +292,53 @@ void CDlgSet::UpDateShowType(int page)
     ui->gBoxGuiFan->setVisible(!info);
     ui->gBoxPanWen->setVisible(!info);
     ui->gBoxTime->setVisible(!info);
+    // Measured with the page's own groups shown.
+    ApplyFieldWidth((info ? 3.0 : 1.5) * gCtrlInfo.m_nLayout1);
     // The keys stay where they were: a quick second touch on 下一步 must not
     // turn the page the user has not seen yet.
     CTouchCatcher::NewPage(this);
+}
+
+bool CDlgSet::NarrowFields(double width, int narrowest)
+{
+    // The record intervals' label and its ten fields make the widest row: the
+    // fields give up what the row asks for beyond the screen, shared out.
+    const int kRowFields = 10;
+    for (int tries = 0; tries < 8; ++tries) {
+        setStyleSheet(StyleSheet(width));
+        // The page's fields keep the dialog's font under the new style sheet.
+        CScreenSize::KeepFonts(this);
+        const int over = CScreenSize::Overflow(this);
+        if (over <= 0)
+            return true;
+        if (width <= narrowest)
+            return false;
+        width = qMax<double>(narrowest, width - (over + kRowFields - 1) / kRowFields);
+    }
+    return CScreenSize::Overflow(this) <= 0;
+}
+
+void CDlgSet::ApplyFieldWidth(double width)
+{
+    // On a screen too narrow for the page's rows side by side (800 pixels, the
+    // longer English labels) the fields narrow first, down to what still
+    // shows a value of four digits; then the stability group goes under the
+    // standard group and the version and brightness groups under the test
+    // information, and the fields narrow further. The page then scrolls up
+    // and down but never sideways, where it would cut fields and keys.
+    const int kFourDigits = 45;
+    const int kNarrowest = 30;
+    QBoxLayout* const sideBySide[] = {ui->hStandard, ui->hTop};
+    for (QBoxLayout* row : sideBySide)
+        row->setDirection(QBoxLayout::LeftToRight);
+    if (NarrowFields(width, kFourDigits))
+        return;
+    for (QBoxLayout* row : sideBySide) {
+        row->setDirection(QBoxLayout::TopToBottom);
+        if (NarrowFields(width, kFourDigits))
+            return;
+    }
+    NarrowFields(width, kNarrowest);
 }
 
 // ---- standard logic ----

@@ -22,6 +22,7 @@ CDlgSetBasic::CDlgSetBasic(int testSlot, int mode, QWidget* parent)
     setWindowState(windowState() | Qt::WindowFullScreen);
     CScreenSize::Fit(this, true);
     setStyleSheet(QStringLiteral("QLineEdit{width:%1px;}QComboBox{width:%1px;}").arg(gCtrlInfo.m_nLayout1));
+    CScreenSize::KeepFonts(this);
     for (QPushButton* button : {ui->btnDefault, ui->btnOK, ui->btnCancel})
         button->setFont(gCtrlInfo.m_font3);
 }

@@ -50,6 +50,21 @@ CDlgSetDisplay::CDlgSetDisplay(int slot, QWidget* parent)
     setStyleSheet(QStringLiteral("QLineEdit{width:%1px;}QComboBox{width:%1px;}"
                                  "QCheckBox::indicator{width:17px;height:17px;}")
                       .arg(1.5 * gCtrlInfo.m_nLayout1));
+    CScreenSize::KeepFonts(this);
+    // On a screen too narrow for the groups side by side (800 pixels, the
+    // longer English labels) the four colour groups go one under the other,
+    // then the rows of two groups: the page scrolls up and down, never
+    // sideways, where it would cut what lies at its right.
+    if (CScreenSize::Overflow(this) > 0) {
+        QGroupBox* const colours[] = {ui->groupBox_3, ui->groupBox_6, ui->groupBox_4, ui->groupBox_5};
+        for (int i = 0; i < 4; ++i) {
+            ui->gridFonts->removeWidget(colours[i]);
+            ui->gridFonts->addWidget(colours[i], i, 0);
+        }
+    }
+    for (QBoxLayout* row : {ui->hTop, ui->hMid})
+        if (CScreenSize::Overflow(this) > 0)
+            row->setDirection(QBoxLayout::TopToBottom);
     for (QPushButton* button : {ui->btnDefault, ui->btnOK, ui->btnCancel})
         button->setFont(gCtrlInfo.m_font3);
     for (QComboBox* combo : {ui->cBoxJiaFont, ui->cBoxTitleFont, ui->cBoxXieFont}) {

@@ -138,6 +138,14 @@ CDlgSetSystem::CDlgSetSystem(QWidget* parent)
     m_nTimeCount = 0;
     ui->btnSet->hide();
     CScreenSize::Fit(this, true);
+    // On a screen too narrow for the two columns side by side (800 pixels) the
+    // right column (program update, time, restore, display) goes under the
+    // left one: the page then scrolls up and down, never sideways, where it
+    // cut the update, factory-settings and default keys at the right.
+    if (CScreenSize::Overflow(this) > 0) {
+        ui->gridLayout_20->removeItem(ui->gridLayout_19);
+        ui->gridLayout_20->addLayout(ui->gridLayout_19, 1, 0);
+    }
     showFullScreen();
 }
 

@@ -6,6 +6,7 @@
 #include "CDlgSetGPRS.h"
 #include "CDoc.h"
 #include "CGlobals.h"
+#include "CPadPlacement.h"
 #include "CTerminalUpload.h"
 #include "CThreadStates.h"
 #include "CZEVExp.h"
@@ -40,9 +41,9 @@ CDlgDataUp::~CDlgDataUp()
 
 void CDlgDataUp::SetPoint(QPoint p)
 {
-    const int w = width();
-    const int h = height();
-    setGeometry(QRect(QPoint(p.x(), p.y() - 2 * h), QPoint(p.x() + w - 1, p.y() - 1)));
+    // Above the point, twice as high, and kept on a screen too small for that.
+    const int h = 2 * height();
+    CPadPlacement::Place(this, QRect(p.x(), p.y() - h, width(), h));
 }
 
 void CDlgDataUp::Choose(int action)

@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QScroller>
 #include <QStackedWidget>
 #include <QStringList>
 #include <QStyle>
@@ -275,6 +277,37 @@ inline QStringList CheckShown(const QString& form, QWidget* top, QWidget* root, 
     return faults;
 }
 
+// A window's scrolling panes as they stand: none pans sideways (what lies
+// past its right edge is a cut field or key), and one that pans up and down
+// follows a finger's drag and has a scroll bar a finger can hit.
+const int kFingerBar = 30;
+inline QStringList CheckPanes(const QString& form, QWidget* top)
+{
+    QStringList faults;
+    for (QScrollArea* pane : top->findChildren<QScrollArea*>()) {
+        if (!pane->isVisibleTo(top) || pane->size().isEmpty())
+            continue;
+        if (pane->horizontalScrollBar()->maximum() > 0)
+            faults << QStringLiteral(
+                          "%1: pane %2 is %3 wide and pans sideways by %4 pixels, cutting what lies "
+                          "at its right")
+                          .arg(form, Name(pane))
+                          .arg(pane->viewport()->width())
+                          .arg(pane->horizontalScrollBar()->maximum());
+        QScrollBar* bar = pane->verticalScrollBar();
+        if (bar->maximum() > 0) {
+            if (!QScroller::hasScroller(pane->viewport()))
+                faults << QStringLiteral("%1: pane %2 scrolls but does not follow a finger's drag")
+                              .arg(form, Name(pane));
+            if (bar->width() < kFingerBar)
+                faults << QStringLiteral("%1: pane %2 has a scroll bar %3 pixels wide")
+                              .arg(form, Name(pane))
+                              .arg(bar->width());
+        }
+    }
+    return faults;
+}
+
 // Lays the window out as it would be shown, without a window on the screen.
 inline void LayOut(QWidget* top)
 {
@@ -293,6 +326,7 @@ inline QStringList Check(const QString& form, QWidget* top, const QSize& screen)
     // A paint places the painted tables' headings.
     top->grab();
     QStringList faults = CheckShown(form, top, top, screen);
+    faults << CheckPanes(form, top);
     for (QStackedWidget* stack : top->findChildren<QStackedWidget*>()) {
         if (!stack->isVisibleTo(top))
             continue;
@@ -305,6 +339,7 @@ inline QStringList Check(const QString& form, QWidget* top, const QSize& screen)
             top->grab();
             faults << CheckShown(QStringLiteral("%1 page %2").arg(form).arg(i), top, stack->widget(i),
                                  screen);
+            faults << CheckPanes(QStringLiteral("%1 page %2").arg(form).arg(i), top);
         }
         stack->setCurrentIndex(current);
     }

@@ -73,12 +73,16 @@
 #include "TSAdressDlg.h"
 #include "TSAdressSelDlg.h"
 
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
 #include <QTranslator>
 #include <QtTest>
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 namespace {
 
@@ -183,6 +187,16 @@ const QList<Form>& Forms()
         {"CDlgPegSet", [] { return new CDlgPegSet; }},
         {"CDlgSet", [] { return new CDlgSet(0, 0); }},
         {"CDlgSet wizard", [] { return new CDlgSet(0, 1); }},
+        {"CDlgSet wizard page 2",
+         [] {
+             auto* w = new CDlgSet(0, 1);
+             w->UpDateShowType(1);
+             return w;
+         }},
+        {"CDlgSetData wizard", [] { return new CDlgSetData(0, 1); }},
+        {"CDlgSetSensor wizard", [] { return new CDlgSetSensor(0, false, 1); }},
+        {"CDlgConversion wizard", [] { return new CDlgConversion(0, 1); }},
+        {"CDlgConversionYaLi wizard", [] { return new CDlgConversionYaLi(0, 1); }},
         {"CDlgSetBasic", [] { return new CDlgSetBasic(0, 0); }},
         {"CDlgSetData", [] { return new CDlgSetData(0, 0); }},
         {"CDlgSetDisplay", [] { return new CDlgSetDisplay(0); }},
@@ -241,6 +255,18 @@ const QList<Form>& Forms()
     return forms;
 }
 
+// An upload menu for the shown test, placed above a point as its key places it.
+template <class Menu> QDialog* PlacedAt(const QPoint& point)
+{
+    Menu* menu;
+    if constexpr (std::is_same_v<Menu, CChooseUpload>)
+        menu = new Menu;
+    else
+        menu = new Menu(0, 0);
+    menu->SetPoint(point);
+    return menu;
+}
+
 // A form with a key too narrow for its text and two labels on top of each
 // other: what the rule exists to find.
 class CFixtureForm : public QDialog
@@ -272,10 +298,21 @@ private slots:
     void cleanup();
     void everyForm_data();
     void everyForm();
+    void placedOnScreen_data();
+    void placedOnScreen();
+    void keysWhole_data();
+    void keysWhole();
+    void dialogFont_data();
+    void dialogFont();
     void fixture_fails();
 
 private:
     void SetLanguage(int language);
+    // The language, the screen and the start screen's channel count for it,
+    // as on the instrument.
+    void Prepare(const QSize& screen, int language);
+    static void SavePicture(QWidget* window, const QString& prefix, const QString& form, const QSize& screen,
+                            int language);
 
     std::unique_ptr<TestRoot> m_root;
     QTranslator m_english;
@@ -316,6 +353,24 @@ void TestTextFits::SetLanguage(int language)
     gCtrlInfo.SetFont();
 }
 
+void TestTextFits::Prepare(const QSize& screen, int language)
+{
+    SetLanguage(language);
+    CScreenSize::Set(screen);
+    SENSORNUM = screen.width() <= 1000 ? 4 : 8;
+}
+
+void TestTextFits::SavePicture(QWidget* window, const QString& prefix, const QString& form,
+                               const QSize& screen, int language)
+{
+    QString picture = QStringLiteral("text_fits/%1%2_%3_%4.png")
+                          .arg(prefix, form, TextFits::Size(screen),
+                               language ? QStringLiteral("en") : QStringLiteral("zh"));
+    picture.replace(QLatin1Char(' '), QLatin1Char('_'));
+    QDir().mkpath(QFileInfo(TestArtifactPath(picture)).path());
+    window->grab().save(TestArtifactPath(picture));
+}
+
 void TestTextFits::everyForm_data()
 {
     QTest::addColumn<int>("form");
@@ -334,17 +389,249 @@ void TestTextFits::everyForm()
     QFETCH(int, form);
     QFETCH(QSize, screen);
     QFETCH(int, language);
-    SetLanguage(language);
-    CScreenSize::Set(screen);
-    // The start screen's channel count follows the screen, as on the instrument.
-    SENSORNUM = screen.width() <= 1000 ? 4 : 8;
+    Prepare(screen, language);
     CModalAnswerer answers;
     std::unique_ptr<QDialog> dialog(Forms()[form].build());
     QVERIFY(dialog);
     const QStringList faults = TextFits::Check(
         QStringLiteral("%1 at %2").arg(QLatin1String(Forms()[form].name), TextFits::Size(screen)),
         dialog.get(), screen);
+    SavePicture(dialog.get(), QString(), QLatin1String(Forms()[form].name), screen, language);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void TestTextFits::placedOnScreen_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<int>("language");
+    for (const QSize& s : {QSize(800, 480), QSize(800, 600), QSize(1024, 600), QSize(1024, 768)})
+        for (int language : {0, 1})
+            QTest::addRow("%dx%d %s", s.width(), s.height(), language ? "en" : "zh") << s << language;
+}
+
+// The menus and pads the program places at a touch point, at the points it
+// uses: the upload menus above the main window's upload key (where the idle
+// key row puts it, and at the row's right end, where a running test's keys
+// move it), the keypads and pick lists at a field's corner anywhere on the
+// screen, at the edges and past them (the sensor page opens its pick pad
+// 200 pixels right of a list). Each lies wholly on the screen with its keys
+// whole.
+void TestTextFits::placedOnScreen()
+{
+    QFETCH(QSize, screen);
+    QFETCH(int, language);
+    Prepare(screen, language);
+    CModalAnswerer answers;
+    const int w = screen.width();
+    const int h = screen.height();
+    const QString size = TextFits::Size(screen);
+    const QString lang = language ? QStringLiteral("en") : QStringLiteral("zh");
+    const QRect whole(QPoint(0, 0), screen);
+    QStringList faults;
+
+    QPixmap mainPicture;
+    QList<QPoint> uploadKeys;
+    {
+        CDlgMain main(CDlgMain::MODE_ACQUISITION);
+        main.m_pTimer->stop();
+        TextFits::LayOut(&main);
+        QPushButton* key = main.findChild<QPushButton*>(QStringLiteral("btnDataUp"));
+        QVERIFY(key);
+        uploadKeys << key->mapTo(&main, QPoint(0, 0));
+        mainPicture = main.grab();
+    }
+    uploadKeys << QPoint(w - w / 11, h - 75) << QPoint(w - w / 11 * 2, h - 75) << QPoint(w - 1, h - 1);
+
+    const auto check = [&](const QString& what, QDialog* dialog, const QPoint& point, bool first) {
+        if (first)
+            faults << TextFits::Check(QStringLiteral("%1 at %2").arg(what, size), dialog, screen);
+        const QRect placed = dialog->geometry();
+        if (!whole.contains(placed))
+            faults << QStringLiteral("%1 at %2, touched at %3,%4: placed at %5,%6 %7")
+                          .arg(what, size)
+                          .arg(point.x())
+                          .arg(point.y())
+                          .arg(placed.x())
+                          .arg(placed.y())
+                          .arg(TextFits::Size(placed.size()));
+    };
+    const auto picture = [&](const QString& what, QDialog* menu) {
+        QPixmap shot = mainPicture;
+        QPainter painter(&shot);
+        painter.drawPixmap(menu->geometry().topLeft(), menu->grab());
+        painter.end();
+        const QString file = QStringLiteral("text_fits/placed_%1_%2_%3.png").arg(what, size, lang);
+        QDir().mkpath(QFileInfo(TestArtifactPath(file)).path());
+        shot.save(TestArtifactPath(file));
+    };
+
+    const QList<std::pair<const char*, std::function<QDialog*(const QPoint&)>>> menus = {
+        {"CDlgDataUp", PlacedAt<CDlgDataUp>},
+        {"CDlgDataUpBT", PlacedAt<CDlgDataUpBT>},
+        {"CDlgDataUpBT1", PlacedAt<CDlgDataUpBT1>},
+        {"CChooseUpload", PlacedAt<CChooseUpload>},
+    };
+    for (const auto& menu : menus) {
+        for (int i = 0; i < uploadKeys.size(); ++i) {
+            std::unique_ptr<QDialog> dialog(menu.second(uploadKeys[i]));
+            check(QLatin1String(menu.first), dialog.get(), uploadKeys[i], i == 0);
+            if (i == 0)
+                picture(QLatin1String(menu.first), dialog.get());
+        }
+    }
+
+    QList<QPoint> touches;
+    for (int x : {0, int(w * 0.4), w / 2, int(w * 0.6) + 1, w - 60, w - 1, w + 199})
+        for (int y : {0, int(h * 0.4), h / 2, int(h * 0.6) + 1, h - 30, h - 1})
+            touches << QPoint(x, y);
+    // The address book's keypads open at a point of their own.
+    touches << QPoint(int((w / 2) * 1.2 + 1), int((h / 2) * 1.2 + 1));
+    QVector<QString> standards;
+    for (int i = 1; i <= 20; ++i)
+        standards << QStringLiteral("JGJ106-2014 %1").arg(i);
+    const QList<std::pair<const char*, std::function<QDialog*(const QPoint&)>>> pads = {
+        {"CDlgKeyNum",
+         [](const QPoint& p) {
+             return new CDlgKeyNum(QObject::tr("最大荷载值"), QStringLiteral("2000"), p, 0, 0);
+         }},
+        {"CDlgKeySel",
+         [](const QPoint& p) {
+             auto* pad = new CDlgKeySel(p, 1, false);
+             pad->m_strTitle = QObject::tr("千斤顶数目");
+             for (int i = 1; i <= 9; ++i)
+                 pad->m_strItem[i] = QString::number(i);
+             pad->init();
+             return pad;
+         }},
+        {"CDlgSelPageKey", [&standards](const QPoint& p) { return new CDlgSelPageKey(standards, p, true); }},
+    };
+    for (const auto& pad : pads) {
+        for (int i = 0; i < touches.size(); ++i) {
+            std::unique_ptr<QDialog> dialog(pad.second(touches[i]));
+            check(QLatin1String(pad.first), dialog.get(), touches[i], i == 0);
+        }
+    }
+    faults.removeDuplicates();
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void TestTextFits::keysWhole_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<int>("language");
+    for (const char* form : {"CDlgSet wizard", "CDlgSet wizard page 2", "CDlgSetSensor wizard",
+                             "CDlgSetSystem", "CDlgSet during a test"})
+        for (const QSize& s : {QSize(800, 480), QSize(800, 600)})
+            for (int language : {0, 1})
+                QTest::addRow("%s %dx%d %s", form, s.width(), s.height(), language ? "en" : "zh")
+                    << QString::fromLatin1(form) << s << language;
+}
+
+// The windows a user met with cut keys on the small screens: every key lies
+// whole on the screen or in a pane that pans only up and down, no key is
+// wider or higher than the pane it is in, and the system settings' status
+// line (shown while its keys are greyed after a read) stays on the screen
+// below the pane.
+void TestTextFits::keysWhole()
+{
+    QFETCH(QString, form);
+    QFETCH(QSize, screen);
+    QFETCH(int, language);
+    Prepare(screen, language);
+    CModalAnswerer answers;
+    std::unique_ptr<QDialog> dialog;
+    if (form == QLatin1String("CDlgSet during a test")) {
+        pZEVExp[0]->m_ThreadStates.SetState(CThreadStates::KIND_EXP, 260, false);
+        dialog = std::make_unique<CDlgSet>(0, 0);
+    } else {
+        for (const Form& f : Forms())
+            if (form == QLatin1String(f.name))
+                dialog.reset(f.build());
+    }
+    QVERIFY(dialog);
+    if (form == QLatin1String("CDlgSetSystem")) {
+        dialog->findChild<QLabel*>(QStringLiteral("lbShow"))->show();
+        dialog->findChild<QWidget*>(QStringLiteral("pBar"))->show();
+    }
+    const QString name = QStringLiteral("%1 at %2").arg(form, TextFits::Size(screen));
+    QStringList faults = TextFits::Check(name, dialog.get(), screen);
+    auto* pane = dialog->findChild<QScrollArea*>(QStringLiteral("scrFitScreen"));
+    for (QAbstractButton* key : dialog->findChildren<QAbstractButton*>()) {
+        if (!key->isVisibleTo(dialog.get()))
+            continue;
+        if (pane && pane->isAncestorOf(key)) {
+            const QRect in(key->mapTo(pane->widget(), QPoint(0, 0)), key->size());
+            if (in.right() >= pane->viewport()->width() || in.height() > pane->viewport()->height())
+                faults << QStringLiteral("%1: key %2 at %3,%4 %5 is cut by the pane %6")
+                              .arg(name, TextFits::Name(key))
+                              .arg(in.x())
+                              .arg(in.y())
+                              .arg(TextFits::Size(in.size()), TextFits::Size(pane->viewport()->size()));
+        } else if (!QRect(QPoint(0, 0), screen)
+                        .contains(QRect(key->mapTo(dialog.get(), QPoint(0, 0)), key->size()))) {
+            faults << QStringLiteral("%1: key %2 lies off the screen").arg(name, TextFits::Name(key));
+        }
+    }
+    for (const char* status : {"lbShow", "pBar"}) {
+        QWidget* w = dialog->findChild<QWidget*>(QLatin1String(status));
+        if (!w || !w->isVisibleTo(dialog.get()))
+            continue;
+        if ((pane && pane->isAncestorOf(w)) ||
+            !QRect(QPoint(0, 0), screen).contains(QRect(w->mapTo(dialog.get(), QPoint(0, 0)), w->size())))
+            faults
+                << QStringLiteral("%1: the status %2 is not on the screen beside the keys").arg(name, status);
+    }
+    SavePicture(dialog.get(), QStringLiteral("keys_"), form, screen, language);
+    faults.removeDuplicates();
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void TestTextFits::dialogFont_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<int>("language");
+    for (const char* form : {"CDlgSet", "CDlgSet wizard", "CDlgSet wizard page 2", "CDlgConversion",
+                             "CDlgConversion wizard", "CDlgConversionYaLi wizard", "CDlgSetData wizard",
+                             "CDlgSetSensor wizard", "CDlgBeep", "CDlgSetDisplay", "CDlgSetBasic"})
+        for (int language : {0, 1})
+            QTest::addRow("%s %s", form, language ? "en" : "zh") << QString::fromLatin1(form) << language;
+}
+
+// The set-up pages and the wizard's pages draw their field labels, fields
+// and lists in the document's first display font, as the same form does
+// outside the wizard; only the maker's lines of the version group are smaller.
+void TestTextFits::dialogFont()
+{
+    QFETCH(QString, form);
+    QFETCH(int, language);
+    Prepare(QSize(800, 480), language);
+    CModalAnswerer answers;
+    int index = -1;
+    for (int f = 0; f < Forms().size(); ++f)
+        if (form == QLatin1String(Forms()[f].name))
+            index = f;
+    QVERIFY(index >= 0);
+    std::unique_ptr<QDialog> dialog(Forms()[index].build());
+    TextFits::LayOut(dialog.get());
+    const int size = QFontInfo(gCtrlInfo.m_font1).pixelSize();
+    QStringList small;
+    for (QWidget* w : dialog->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(dialog.get()) || w->objectName().startsWith(QLatin1String("lbVar")))
+            continue;
+        if (!qobject_cast<QLabel*>(w) && !qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w) &&
+            !qobject_cast<QCheckBox*>(w) && !qobject_cast<QRadioButton*>(w))
+            continue;
+        if (qobject_cast<QLabel*>(w) && qobject_cast<QLabel*>(w)->text().trimmed().isEmpty())
+            continue;
+        const int drawn = QFontInfo(w->font()).pixelSize();
+        if (drawn < size)
+            small << QStringLiteral("%1 %2 px, the dialog's font %3 px")
+                         .arg(TextFits::Name(w))
+                         .arg(drawn)
+                         .arg(size);
+    }
+    QVERIFY2(small.isEmpty(), qPrintable(small.join(QLatin1Char('\n'))));
 }
 
 void TestTextFits::fixture_fails()

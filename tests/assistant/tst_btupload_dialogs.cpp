@@ -218,8 +218,17 @@ void TestBtUploadDialogs::menu_placementAndEndCancelled()
     m_exp->m_ThreadStates.SetState(CThreadStates::KIND_GPRS, 322, false);
     CDlgDataUpBT menu(0, 0);
     QCOMPARE(menu.size(), QSize(170, 260));
-    menu.SetPoint(QPoint(10, 600));
-    QCOMPARE(menu.geometry(), QRect(10, 80, 170, 520));
+    // Twice as high above the point where the screen has room for it; on the
+    // 480-pixel screen the menu is kept on it, its top key first.
+    {
+        CDlgDataUpBT high(0, 0);
+        CScreenSize::Set(QSize(800, 600));
+        high.SetPoint(QPoint(10, 600));
+        CScreenSize::Set(QSize(800, 480));
+        QCOMPARE(high.geometry(), QRect(10, 80, 170, 520));
+    }
+    menu.SetPoint(QPoint(584, 405));
+    QCOMPARE(menu.geometry(), QRect(584, 0, 170, 480));
 
     const int logs = m_exp->m_Data.m_vecLog.size();
     CModalAnswerer answers;

@@ -35,7 +35,7 @@ CDlgKeyNum::CDlgKeyNum(QString name, QString text, QPoint point, float min, floa
     setFixedSize(size());
     const QRect screen = CPadPlacement::Screen();
     const QPoint topLeft = CPadPlacement::TopLeft(point, screen.size(), size());
-    setGeometry(QRect(topLeft, size()));
+    CPadPlacement::Place(this, QRect(topLeft, size()));
 
     ui->label->setTextFormat(Qt::PlainText);
     // The prompt takes the pad's width: at one point per pixel the keys are

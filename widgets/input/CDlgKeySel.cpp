@@ -60,6 +60,9 @@ CDlgKeySel::CDlgKeySel(QPoint point, int largeFont, bool userText, QWidget* pare
 
     adjustSize();
     setFixedSize(size());
+    // The size the keys take may differ from the one placed by: the pad stays
+    // where it was put unless that now crosses an edge.
+    CPadPlacement::Place(this, QRect(pos(), size()));
 }
 
 CDlgKeySel::~CDlgKeySel()

@@ -43,7 +43,7 @@ CDlgSelPageKey::CDlgSelPageKey(QVector<QString> items, QPoint point, bool keepOr
         x = width - this->width();
     if (height - y < this->height() + 15)
         y = qMax(0, height - (this->height() + 15));
-    move(x, y);
+    CPadPlacement::Place(this, QRect(x, y, this->width(), this->height()));
 }
 
 CDlgSelPageKey::~CDlgSelPageKey()

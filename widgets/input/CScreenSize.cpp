@@ -4,8 +4,12 @@
 #include <QBoxLayout>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QProgressBar>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QScroller>
 #include <QWidget>
 
 namespace {
@@ -32,17 +36,80 @@ void CScreenSize::Set(const QSize& size)
 }
 
 namespace {
+// A scroll bar a finger can hit.
+const int kFingerBar = 32;
+
+// A pane that asks for room for all it holds and its scroll bar, so that a
+// dialog sized to its contents shows them whole where the screen allows.
+class CFitPane : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override
+    {
+        if (!widget())
+            return QScrollArea::sizeHint();
+        const int frame = 2 * frameWidth();
+        const QSize inner = widget()->sizeHint();
+        return QSize(inner.width() + frame + kFingerBar, inner.height() + frame)
+            .boundedTo(CScreenSize::Size());
+    }
+};
+
+// A row that holds only keys and what tells of their work (a status line, a
+// progress bar) stays with the keys, outside the pane, so that the status is
+// seen while the keys wait.
+bool KeysAndStatus(QLayoutItem* item, bool& key)
+{
+    if (QWidget* w = item->widget()) {
+        key = key || qobject_cast<QAbstractButton*>(w);
+        return qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w) ||
+               qobject_cast<QProgressBar*>(w);
+    }
+    if (QLayout* l = item->layout()) {
+        for (int i = 0; i < l->count(); ++i)
+            if (!KeysAndStatus(l->itemAt(i), key))
+                return false;
+    }
+    return true;
+}
+
+bool StatusRow(QLayoutItem* item)
+{
+    bool key = false;
+    return item->layout() && KeysAndStatus(item, key) && key;
+}
+
 // The rows of a vertical form above its key rows, moved into a scrolling
-// pane.
+// pane that follows a finger's drag.
 void ScrollRows(QWidget* window)
 {
     auto* rows = qobject_cast<QVBoxLayout*>(window->layout());
     if (!rows || rows->count() < 2 || window->findChild<QScrollArea*>(QStringLiteral("scrFitScreen")))
         return;
-    auto* pane = new QScrollArea(window);
+    auto* pane = new CFitPane(window);
     pane->setObjectName(QStringLiteral("scrFitScreen"));
     pane->setFrameShape(QFrame::NoFrame);
     pane->setWidgetResizable(true);
+    pane->verticalScrollBar()->setStyleSheet(
+        QStringLiteral("QScrollBar:vertical{width:%1px;}").arg(kFingerBar));
+    pane->horizontalScrollBar()->setStyleSheet(
+        QStringLiteral("QScrollBar:horizontal{height:%1px;}").arg(kFingerBar));
+    QScroller::grabGesture(pane->viewport(), QScroller::LeftMouseButtonGesture);
+    // A touch reaches the key or field under it at once (and shows it
+    // pressed); one that turns into a drag pans the pane instead, and the key
+    // it began on lets go without a click.
+    QScroller* scroller = QScroller::scroller(pane->viewport());
+    QScrollerProperties drag = scroller->scrollerProperties();
+    drag.setScrollMetric(QScrollerProperties::MousePressEventDelay, 0);
+    scroller->setScrollerProperties(drag);
+    QObject::connect(scroller, &QScroller::stateChanged, pane, [pane](QScroller::State state) {
+        if (state != QScroller::Dragging || !pane->widget())
+            return;
+        for (QAbstractButton* key : pane->widget()->findChildren<QAbstractButton*>())
+            if (key->isDown())
+                key->setDown(false);
+    });
     auto* inner = new QWidget;
     auto* box = new QVBoxLayout(inner);
     box->setContentsMargins(0, 0, 0, 0);
@@ -74,7 +141,9 @@ void ScrollRows(QWidget* window)
     QLayout* last = rows->itemAt(rows->count() - 1)->layout();
     QLayoutItem* tail = nullptr;
     QList<QLayoutItem*> fields;
-    if (last && !keyRow(rows->itemAt(rows->count() - 1))) {
+    if (last && !keyRow(rows->itemAt(rows->count() - 1)) && StatusRow(rows->itemAt(rows->count() - 1))) {
+        tail = rows->itemAt(rows->count() - 1);
+    } else if (last && !keyRow(rows->itemAt(rows->count() - 1))) {
         int first = last->count();
         while (first > 0 && !last->itemAt(first - 1)->layout() &&
                (!last->itemAt(first - 1)->widget() ||
@@ -98,8 +167,38 @@ void ScrollRows(QWidget* window)
         move(item);
     pane->setWidget(inner);
     rows->insertWidget(0, pane, 1);
+    CScreenSize::KeepFonts(window);
 }
 } // namespace
+
+int CScreenSize::Overflow(QWidget* window)
+{
+    auto* pane = window->findChild<QScrollArea*>(QStringLiteral("scrFitScreen"));
+    QWidget* content = pane && pane->widget() ? pane->widget() : window;
+    const QMargins margins = window->layout() ? window->layout()->contentsMargins() : QMargins();
+    int room = Width() - margins.left() - margins.right();
+    if (pane)
+        room -= 2 * pane->frameWidth() + kFingerBar;
+    // Sizes the layouts keep from an earlier style sheet are asked again.
+    for (QLayout* layout : content->findChildren<QLayout*>())
+        layout->invalidate();
+    if (content->layout())
+        content->layout()->invalidate();
+    return content->minimumSizeHint().width() - room;
+}
+
+void CScreenSize::KeepFonts(QWidget* window)
+{
+    auto* pane = window->findChild<QScrollArea*>(QStringLiteral("scrFitScreen"));
+    if (!pane)
+        return;
+    const QFont font = window->font();
+    QList<QWidget*> inside = pane->findChildren<QWidget*>();
+    inside.prepend(pane);
+    for (QWidget* w : inside)
+        if (!w->testAttribute(Qt::WA_SetFont))
+            w->setFont(font);
+}
 
 void CScreenSize::Fit(QWidget* window, bool fullScreen)
 {

@@ -24,4 +24,16 @@ public:
     // still fits: the rows above its last one (the key row) go into a
     // scrolling pane, so the keys stay on the screen.
     static void Fit(QWidget* window, bool fullScreen);
+    // The widgets of a window's scrolling pane are polished through the
+    // scroll area's viewport: a window style sheet, set before the pane was
+    // made or after, leaves those without a font of their own in the
+    // application's small default font instead of the window's. This gives
+    // each of them the window's font again; Fit calls it, and a window calls
+    // it after it sets a new style sheet.
+    static void KeepFonts(QWidget* window);
+    // How many pixels the rows of a window laid out by Fit ask for beyond
+    // the screen's width (their pane's scroll bar counted); 0 or less when
+    // they fit side by side. A form narrows its fields by it rather than let
+    // its pane pan sideways.
+    static int Overflow(QWidget* window);
 };

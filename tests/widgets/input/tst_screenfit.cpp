@@ -1,0 +1,131 @@
+// A form taller than the screen: its rows go into a pane that a finger pans,
+// its keys and their status line stay on the screen below it.
+#include "CScreenSize.h"
+#include "TestRoot.h"
+#include "WindowInput.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QScroller>
+#include <QtTest>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+// Twenty rows of a field label and a key, then a row of a status line, a
+// progress bar and OK.
+class CTallForm : public QDialog
+{
+public:
+    CTallForm()
+    {
+        auto* rows = new QVBoxLayout(this);
+        for (int i = 0; i < 20; ++i) {
+            auto* row = new QHBoxLayout;
+            row->addWidget(new QLabel(QStringLiteral("row %1").arg(i)));
+            auto* key = new QPushButton(QStringLiteral("key %1").arg(i));
+            key->setObjectName(QStringLiteral("key%1").arg(i));
+            key->setMinimumHeight(50);
+            row->addWidget(key);
+            rows->addLayout(row);
+        }
+        auto* bottom = new QHBoxLayout;
+        auto* status = new QVBoxLayout;
+        m_status = new QLabel(QStringLiteral("working"));
+        status->addWidget(m_status);
+        status->addWidget(new QProgressBar);
+        bottom->addLayout(status);
+        bottom->addStretch();
+        m_ok = new QPushButton(QStringLiteral("OK"));
+        bottom->addWidget(m_ok);
+        rows->addLayout(bottom);
+    }
+    QLabel* m_status;
+    QPushButton* m_ok;
+};
+
+} // namespace
+
+class TestScreenFit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void keysAndStatusStayOnScreen();
+    void touchClicksDragPans();
+
+private:
+    std::unique_ptr<CTallForm> m_form;
+    QScrollArea* m_pane = nullptr;
+};
+
+void TestScreenFit::init()
+{
+    CScreenSize::Set(QSize(800, 480));
+    m_form = std::make_unique<CTallForm>();
+    // Laid out for a screen smaller than the test's display.
+    m_form->resize(800, 2000);
+    CScreenSize::Fit(m_form.get(), false);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    m_pane = m_form->findChild<QScrollArea*>(QStringLiteral("scrFitScreen"));
+    QVERIFY(m_pane);
+}
+
+void TestScreenFit::cleanup()
+{
+    m_form.reset();
+    CScreenSize::Set(QSize());
+}
+
+void TestScreenFit::keysAndStatusStayOnScreen()
+{
+    QVERIFY(QRect(QPoint(0, 0), QSize(800, 480)).contains(QRect(QPoint(0, 0), m_form->size())));
+    // OK and the status line beside it are below the pane, on the screen.
+    for (QWidget* w : {static_cast<QWidget*>(m_form->m_ok), static_cast<QWidget*>(m_form->m_status)}) {
+        QVERIFY2(!m_pane->isAncestorOf(w), qPrintable(w->objectName()));
+        QVERIFY(m_form->rect().contains(QRect(w->mapTo(m_form.get(), QPoint(0, 0)), w->size())));
+    }
+    // The rows scroll up and down only, with a bar a finger hits.
+    QVERIFY(m_pane->verticalScrollBar()->maximum() > 0);
+    QCOMPARE(m_pane->horizontalScrollBar()->maximum(), 0);
+    QVERIFY(m_pane->verticalScrollBar()->width() >= 30);
+    QVERIFY(QScroller::hasScroller(m_pane->viewport()));
+}
+
+void TestScreenFit::touchClicksDragPans()
+{
+    auto* key = m_form->findChild<QPushButton*>(QStringLiteral("key1"));
+    QVERIFY(key);
+    // A touch on a key clicks it, and the key shows pressed while the finger
+    // is down.
+    QPoint at;
+    QWindow* window = WindowInput::Target(key, &at);
+    QVERIFY(window);
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at);
+    QVERIFY(key->isDown());
+    QSignalSpy clicked(key, &QAbstractButton::clicked);
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at);
+    QCOMPARE(clicked.count(), 1);
+
+    // A drag that starts on a key pans the rows and clicks nothing.
+    QCOMPARE(m_pane->verticalScrollBar()->value(), 0);
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at);
+    for (int step = 1; step <= 15; ++step)
+        QTest::mouseMove(window, at - QPoint(0, 10 * step), 20);
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at - QPoint(0, 150));
+    QTRY_VERIFY_WITH_TIMEOUT(m_pane->verticalScrollBar()->value() > 50, 5000);
+    QCOMPARE(clicked.count(), 1);
+    QVERIFY(!key->isDown());
+}
+
+QTEST_MAIN(TestScreenFit)
+#include "tst_screenfit.moc"
