@@ -49,6 +49,10 @@ private:
     // Every record of the store stands on its row of the detail table.
     void CheckDetailFollowsStore();
     void Shot(const QString& name);
+    // The window at 800x480 with test 0 adopted by the harness, planned
+    // 400, 800 kN and two unloading levels, two decimals. An answerer must be
+    // installed: the window opens dialogs while it is built.
+    void OpenWindow();
 
     std::unique_ptr<CAcqHarness> m_harness;
     std::unique_ptr<CDlgMain> m_window;
@@ -109,7 +113,7 @@ void TestDlgMainRun::Shot(const QString& name)
     QVERIFY(shot.save(TestArtifactPath(name), "PNG"));
 }
 
-void TestDlgMainRun::wholeTest_tablesAndCurvesFollowTheRecords()
+void TestDlgMainRun::OpenWindow()
 {
     m_pWarnThread = m_pPlayer;
     CAcqHarness::Options options;
@@ -118,18 +122,23 @@ void TestDlgMainRun::wholeTest_tablesAndCurvesFollowTheRecords()
     QVERIFY(m_harness->IsValid());
     m_pWarnThread = m_pPlayer;
     CScreenSize::Set(QSize(800, 480));
-    CModalAnswerer answers;
     m_window = std::make_unique<CDlgMain>(CDlgMain::MODE_ACQUISITION);
     QVERIFY(m_harness->Adopt(0));
-
-    CZEVExp* t = pZEVExp[0];
     WholeTest::SPlan plan;
     plan.first = 400;
     plan.step = 400;
     plan.max = 800;
     plan.xieLevels = 2;
-    QVERIFY(WholeTest::ApplyPlan(t, plan));
-    t->m_SetData.m_nDecimals = 2;
+    QVERIFY(WholeTest::ApplyPlan(pZEVExp[0], plan));
+    pZEVExp[0]->m_SetData.m_nDecimals = 2;
+}
+
+void TestDlgMainRun::wholeTest_tablesAndCurvesFollowTheRecords()
+{
+    CModalAnswerer answers;
+    OpenWindow();
+    QVERIFY(!QTest::currentTestFailed());
+    CZEVExp* t = pZEVExp[0];
     for (bool& b : gCtrlInfo.m_bColShow)
         b = true;
     m_window->UpdateShowType(0);
@@ -176,7 +185,7 @@ void TestDlgMainRun::wholeTest_tablesAndCurvesFollowTheRecords()
     // Unloading rows are drawn in the unloading colours.
     const CMyTable* d = m_window->ui->tbTableData;
     const QVector<Data_Struct> raw = m_harness->Readings(0);
-    QVERIFY(raw.last().fKongZai < plan.max - 1);
+    QVERIFY(raw.last().fKongZai < 799);
     QCOMPARE(d->Row(raw.size() - 1).nTextColor, 1);
     Shot(QStringLiteral("CDlgMain_run_3_end_detail.png"));
 
@@ -197,26 +206,12 @@ void TestDlgMainRun::wholeTest_tablesAndCurvesFollowTheRecords()
 
 void TestDlgMainRun::summaryTab_fillsWhileTheTestRuns()
 {
-    m_pWarnThread = m_pPlayer;
-    CAcqHarness::Options options;
-    options.tests = 0;
-    m_harness = std::make_unique<CAcqHarness>(options);
-    QVERIFY(m_harness->IsValid());
-    m_pWarnThread = m_pPlayer;
-    CScreenSize::Set(QSize(800, 480));
     CModalAnswerer answers;
-    m_window = std::make_unique<CDlgMain>(CDlgMain::MODE_ACQUISITION);
+    OpenWindow();
+    QVERIFY(!QTest::currentTestFailed());
     // The window's own clock tick would run on the wall clock.
     m_window->m_pTimer->stop();
-    QVERIFY(m_harness->Adopt(0));
     CZEVExp* t = pZEVExp[0];
-    WholeTest::SPlan plan;
-    plan.first = 400;
-    plan.step = 400;
-    plan.max = 800;
-    plan.xieLevels = 2;
-    QVERIFY(WholeTest::ApplyPlan(t, plan));
-    t->m_SetData.m_nDecimals = 2;
     m_window->UpdateShowType(0);
     answers.SetDefault([](QDialog* dialog) { dialog->accept(); });
     m_window->show();
