@@ -29,17 +29,19 @@ namespace {
 
 // The instrument's system tools on the search path in front of the machine's:
 // each notes in ran when it is started with ZEV_ROOT set (by the program or
-// the seeding) and passes the script's own uses through.
-bool MakeTrap(const QString& folder, const QString& ran)
+// the seeding), or at all when always is set, and passes the script's own uses
+// through.
+bool MakeTrap(const QString& folder, const QString& ran, bool always)
 {
+    const QByteArray when = always ? "true" : "[ -n \"$ZEV_ROOT\" ]";
     for (const char* name : {"date", "hwclock", "sync", "mknod", "insmod", "ifconfig", "iwpriv", "iwlist",
                              "udhcpc", "ps", "mount", "mountpoint", "umount", "cp", "rm", "touch"}) {
         QFile tool(folder + QLatin1Char('/') + QLatin1String(name));
         if (!tool.open(QIODevice::WriteOnly))
             return false;
         tool.write("#!/bin/sh\n"
-                   "if [ -n \"$ZEV_ROOT\" ]; then echo \"$0 $*\" >> '" +
-                   QFile::encodeName(ran) +
+                   "if " +
+                   when + "; then echo \"$0 $*\" >> '" + QFile::encodeName(ran) +
                    "'; exit 0; fi\n"
                    "PATH=${PATH#*:}\n"
                    "exec \"${0##*/}\" \"$@\"\n");
@@ -64,7 +66,7 @@ void tst_DemoRun::seeding_commandsGoToTheDemoLog()
     QVERIFY(demo.isValid());
     const QString ran = demo.filePath(QStringLiteral("ran"));
     QVERIFY(QDir().mkpath(demo.filePath(QStringLiteral("trap"))));
-    QVERIFY(MakeTrap(demo.filePath(QStringLiteral("trap")), ran));
+    QVERIFY(MakeTrap(demo.filePath(QStringLiteral("trap")), ran, true));
     const QString app = demo.filePath(QStringLiteral("root/opt"));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("PATH"),
@@ -72,28 +74,35 @@ void tst_DemoRun::seeding_commandsGoToTheDemoLog()
     env.remove(QStringLiteral("ZEV_ROOT"));
     const QString seed = QStringLiteral(ZEV_BUILD_DIR "/tools/demoseed/zev-demoseed");
 
-    // Without the demo's root the seeding refuses and writes nothing.
+    // The machine's own root as the demo's is refused, with nothing written.
     QProcess refused;
-    refused.setProcessEnvironment(env);
+    QProcessEnvironment machine = env;
+    machine.insert(QStringLiteral("ZEV_ROOT"), QStringLiteral("/"));
+    refused.setProcessEnvironment(machine);
     refused.start(seed, {QStringLiteral("--app-dir"), app});
     QVERIFY(refused.waitForFinished(60000));
     QCOMPARE(refused.exitCode(), 2);
     QVERIFY(!QFileInfo::exists(app));
 
-    QProcess seeding;
-    env.insert(QStringLiteral("ZEV_ROOT"), demo.filePath(QStringLiteral("root")));
-    seeding.setProcessEnvironment(env);
-    seeding.setProcessChannelMode(QProcess::MergedChannels);
-    seeding.start(seed, {QStringLiteral("--app-dir"), app});
-    QVERIFY(seeding.waitForFinished(60000));
-    const QByteArray output = seeding.readAll();
-    QVERIFY2(seeding.exitStatus() == QProcess::NormalExit && seeding.exitCode() == 0, output.constData());
-    QVERIFY(QFileInfo::exists(app + QStringLiteral("/Software.ini")));
-    QCOMPARE(Started(ran), QString());
-    QFile commands(demo.filePath(QStringLiteral("commands.log")));
-    QVERIFY2(commands.open(QIODevice::ReadOnly), output.constData());
-    const QString logged = QString::fromLocal8Bit(commands.readAll());
-    QVERIFY2(logged.contains(QStringLiteral(" sync")), qPrintable(logged));
+    // The root from ZEV_ROOT, or else the folder above the program folder.
+    for (bool named : {false, true}) {
+        if (named)
+            env.insert(QStringLiteral("ZEV_ROOT"), demo.filePath(QStringLiteral("root")));
+        QFile::remove(demo.filePath(QStringLiteral("commands.log")));
+        QProcess seeding;
+        seeding.setProcessEnvironment(env);
+        seeding.setProcessChannelMode(QProcess::MergedChannels);
+        seeding.start(seed, {QStringLiteral("--app-dir"), app});
+        QVERIFY(seeding.waitForFinished(60000));
+        const QByteArray output = seeding.readAll();
+        QVERIFY2(seeding.exitStatus() == QProcess::NormalExit && seeding.exitCode() == 0, output.constData());
+        QVERIFY(QFileInfo::exists(app + QStringLiteral("/Software.ini")));
+        QCOMPARE(Started(ran), QString());
+        QFile commands(demo.filePath(QStringLiteral("commands.log")));
+        QVERIFY2(commands.open(QIODevice::ReadOnly), output.constData());
+        const QString logged = QString::fromLocal8Bit(commands.readAll());
+        QVERIFY2(logged.contains(QStringLiteral(" sync")), qPrintable(logged));
+    }
 }
 
 void tst_DemoRun::headless_walkWritesPicturesAndReadableTestFile()
@@ -105,7 +114,7 @@ void tst_DemoRun::headless_walkWritesPicturesAndReadableTestFile()
     QTemporaryDir trap(QStringLiteral(ZEV_BUILD_DIR "/test-artifacts/demo-trap-XXXXXX"));
     QVERIFY(trap.isValid());
     const QString ran = trap.path() + QStringLiteral("/ran");
-    QVERIFY(MakeTrap(trap.path(), ran));
+    QVERIFY(MakeTrap(trap.path(), ran, false));
     QProcess run;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("DISPLAY"));
