@@ -57,6 +57,15 @@ QString LoadText(const CZEVExp* exp, float load)
     return Fixed(ShownLoad(exp, load), 0);
 }
 
+// A settlement of the summary, rounded as the detail table rounds it: the
+// means are kept to three decimals, and one that ends in 5 is held in binary a
+// little below, which would otherwise round down here and up in the detail
+// table, and make a first level's cumulative settlement differ from its own.
+QString Displacement(double value, int decimals)
+{
+    return Fixed(value + 0.0001, decimals);
+}
+
 // The reading difference of the two gauge rows, rounded to the shown decimals.
 double GaugeDifference(double a, double b, int decimals)
 {
@@ -125,6 +134,10 @@ struct CDataSnapshot
 // scrolls down by what is left once and then keeps its page.
 void PageAlong(CMyTable* table, int rows, int& blank, bool closed, bool jumpAtFullPage, bool toTop)
 {
+    // The page as it is now: a table on a tab not shown since it was built or
+    // resized still holds the rows per page of its last paint, and paging by
+    // those would leave its rows above the page it then shows.
+    table->SetAutoNumRowAndCol(false);
     if (closed) {
         if (!toTop && blank > 0) {
             table->PageMoveDown(blank);
@@ -764,22 +777,22 @@ void CDlgMain::UpdateDataToView(int id, bool force)
                 text[4] = QString::number(r1.nLeiJiTime);
                 text[5] = QString::number(r1.nXunHuan + 1);
                 if (!twoGroup) {
-                    text[6] = Fixed(r1.fJiaZaiLeiJi, dec);
-                    text[7] = Fixed(r1.fXieZaiLeiJi, dec);
-                    text[8] = Fixed(r1.fJiaZaiBenJi, dec);
-                    text[9] = Fixed(r1.fJiaZaiLeiJi, dec);
-                    text[10] = Fixed(r1.fXieZaiBenJi, dec);
-                    text[11] = Fixed(r1.fXieZaiLeiJi, dec);
+                    text[6] = Displacement(r1.fJiaZaiLeiJi, dec);
+                    text[7] = Displacement(r1.fXieZaiLeiJi, dec);
+                    text[8] = Displacement(r1.fJiaZaiBenJi, dec);
+                    text[9] = Displacement(r1.fJiaZaiLeiJi, dec);
+                    text[10] = Displacement(r1.fXieZaiBenJi, dec);
+                    text[11] = Displacement(r1.fXieZaiLeiJi, dec);
                 } else if (j < data.cz2.size()) {
                     const CZtable_Struct& r2 = data.cz2[j];
-                    text[6] = Fixed(r1.fJiaZaiLeiJi, dec);
-                    text[7] = Fixed(r2.fJiaZaiLeiJi, dec);
-                    text[8] = Fixed(r1.fXieZaiLeiJi, dec);
-                    text[9] = Fixed(r2.fXieZaiLeiJi, dec);
-                    text[10] = Fixed(r2.fJiaZaiBenJi, dec);
-                    text[11] = Fixed(r2.fJiaZaiLeiJi, dec);
-                    text[12] = Fixed(r2.fXieZaiBenJi, dec);
-                    text[13] = Fixed(r2.fXieZaiLeiJi, dec);
+                    text[6] = Displacement(r1.fJiaZaiLeiJi, dec);
+                    text[7] = Displacement(r2.fJiaZaiLeiJi, dec);
+                    text[8] = Displacement(r1.fXieZaiLeiJi, dec);
+                    text[9] = Displacement(r2.fXieZaiLeiJi, dec);
+                    text[10] = Displacement(r2.fJiaZaiBenJi, dec);
+                    text[11] = Displacement(r2.fJiaZaiLeiJi, dec);
+                    text[12] = Displacement(r2.fXieZaiBenJi, dec);
+                    text[13] = Displacement(r2.fXieZaiLeiJi, dec);
                     const double d = GaugeDifference(r1.fJiaZaiLeiJi, r2.fJiaZaiLeiJi, dec);
                     text[14] = Fixed(d, dec);
                     text[15] = Fixed(RotationDegrees(d, gap), dec);
@@ -804,12 +817,12 @@ void CDlgMain::UpdateDataToView(int id, bool force)
                 text[2] = LoadText(exp, r1.fKongZai);
                 text[3] = QString::number(r1.nBenJiTime);
                 text[4] = QString::number(r1.nLeiJiTime);
-                text[5] = Fixed(r1.fBenJi, dec);
-                text[6] = Fixed(r1.fLeiJi, dec);
+                text[5] = Displacement(r1.fBenJi, dec);
+                text[6] = Displacement(r1.fLeiJi, dec);
                 if (twoGroup && j < data.z2.size()) {
                     const Ztable_Struct& r2 = data.z2[j];
-                    text[7] = Fixed(jiangXi ? r2.fBenJi - r1.fBenJi : r2.fBenJi, dec);
-                    text[8] = Fixed(jiangXi ? r2.fLeiJi - r1.fLeiJi : r2.fLeiJi, dec);
+                    text[7] = Displacement(jiangXi ? r2.fBenJi - r1.fBenJi : r2.fBenJi, dec);
+                    text[8] = Displacement(jiangXi ? r2.fLeiJi - r1.fLeiJi : r2.fLeiJi, dec);
                     if (maintained) {
                         const double d = GaugeDifference(r1.fLeiJi, r2.fLeiJi, dec);
                         text[9] = Fixed(d, dec);

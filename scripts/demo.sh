@@ -45,7 +45,8 @@ mkdir -p "$app" "$root/dev" "$root/mnt"
 : >"$root/dev/sda1"
 # A copy, not a link: the program finds its folder from its own executable.
 cp "$build/app/ZEV" "$app/ZEV"
-"$build/tools/demoseed/zev-demoseed" --app-dir "$app"
+# The seeding's system commands go to the demo's command log as well.
+ZEV_ROOT="$root" "$build/tools/demoseed/zev-demoseed" --app-dir "$app"
 
 sim_log="$demo/simdevice.log"
 "$build/tools/simdevice/zev-simdevice" --root "$root" --link /dev/ttyS1 --addr 3 --gauges 4 --speed 20 \

@@ -28,7 +28,7 @@ demo="$build/perf-start"
 rm -rf "$demo"
 mkdir -p "$demo/root/opt" "$demo/root/dev"
 cp "$build/app/ZEV" "$demo/root/opt/ZEV"
-"$build/tools/demoseed/zev-demoseed" --app-dir "$demo/root/opt" >/dev/null
+ZEV_ROOT="$demo/root" "$build/tools/demoseed/zev-demoseed" --app-dir "$demo/root/opt" >/dev/null
 python3 - "$demo" "$runs" <<'PY'
 import os, signal, statistics, subprocess, sys, time
 demo, runs = sys.argv[1], int(sys.argv[2])

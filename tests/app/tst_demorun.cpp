@@ -1,14 +1,16 @@
-// The demo run headless: scripts/demo.sh on the built tree starts the
-// simulated data box and control box on a pty and the program with its
-// scripted walk; the walk's pictures and test file must be there, and the
-// program's own reader must accept the test file. None of the instrument's
-// system tools may start on this machine: every one the program runs goes
-// to the demo's command log.
+// The demo's seeding, and the demo run headless: scripts/demo.sh on the
+// built tree seeds the program folder, starts the simulated data box and
+// control box on a pty and the program with its scripted walk; the walk's
+// pictures and test file must be there, and the program's own reader must
+// accept the test file. None of the instrument's system tools may start on
+// this machine: every one the seeding or the program runs goes to the demo's
+// command log.
 #include "CZEVExp.h"
 #include "TestRoot.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -19,31 +21,100 @@ class tst_DemoRun : public QObject
     Q_OBJECT
 
 private slots:
+    void seeding_commandsGoToTheDemoLog();
     void headless_walkWritesPicturesAndReadableTestFile();
 };
 
-void tst_DemoRun::headless_walkWritesPicturesAndReadableTestFile()
+namespace {
+
+// The instrument's system tools on the search path in front of the machine's:
+// each notes in ran when it is started with ZEV_ROOT set (by the program or
+// the seeding), or at all when always is set, and passes the script's own uses
+// through.
+bool MakeTrap(const QString& folder, const QString& ran, bool always)
 {
-    const QString demo = QStringLiteral(ZEV_BUILD_DIR "/test-artifacts/demo-run");
-    // The tools on the search path note when the program (which runs with
-    // ZEV_ROOT set) starts them; the script's own uses pass through.
-    QVERIFY(QDir().mkpath(QStringLiteral(ZEV_BUILD_DIR "/test-artifacts")));
-    QTemporaryDir trap(QStringLiteral(ZEV_BUILD_DIR "/test-artifacts/demo-trap-XXXXXX"));
-    QVERIFY(trap.isValid());
-    const QString ran = trap.path() + QStringLiteral("/ran");
+    const QByteArray when = always ? "true" : "[ -n \"$ZEV_ROOT\" ]";
     for (const char* name : {"date", "hwclock", "sync", "mknod", "insmod", "ifconfig", "iwpriv", "iwlist",
                              "udhcpc", "ps", "mount", "mountpoint", "umount", "cp", "rm", "touch"}) {
-        QFile tool(trap.path() + QLatin1Char('/') + QLatin1String(name));
-        QVERIFY(tool.open(QIODevice::WriteOnly));
+        QFile tool(folder + QLatin1Char('/') + QLatin1String(name));
+        if (!tool.open(QIODevice::WriteOnly))
+            return false;
         tool.write("#!/bin/sh\n"
-                   "if [ -n \"$ZEV_ROOT\" ]; then echo \"$0 $*\" >> '" +
-                   QFile::encodeName(ran) +
+                   "if " +
+                   when + "; then echo \"$0 $*\" >> '" + QFile::encodeName(ran) +
                    "'; exit 0; fi\n"
                    "PATH=${PATH#*:}\n"
                    "exec \"${0##*/}\" \"$@\"\n");
         tool.close();
-        QVERIFY(tool.setPermissions(tool.permissions() | QFileDevice::ExeOwner));
+        if (!tool.setPermissions(tool.permissions() | QFileDevice::ExeOwner))
+            return false;
     }
+    return true;
+}
+
+QString Started(const QString& ran)
+{
+    QFile started(ran);
+    return started.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(started.readAll()) : QString();
+}
+
+} // namespace
+
+void tst_DemoRun::seeding_commandsGoToTheDemoLog()
+{
+    QTemporaryDir demo;
+    QVERIFY(demo.isValid());
+    const QString ran = demo.filePath(QStringLiteral("ran"));
+    QVERIFY(QDir().mkpath(demo.filePath(QStringLiteral("trap"))));
+    QVERIFY(MakeTrap(demo.filePath(QStringLiteral("trap")), ran, true));
+    const QString app = demo.filePath(QStringLiteral("root/opt"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PATH"),
+               demo.filePath(QStringLiteral("trap")) + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
+    env.remove(QStringLiteral("ZEV_ROOT"));
+    const QString seed = QStringLiteral(ZEV_BUILD_DIR "/tools/demoseed/zev-demoseed");
+
+    // The machine's own root as the demo's is refused, with nothing written.
+    QProcess refused;
+    QProcessEnvironment machine = env;
+    machine.insert(QStringLiteral("ZEV_ROOT"), QStringLiteral("/"));
+    refused.setProcessEnvironment(machine);
+    refused.start(seed, {QStringLiteral("--app-dir"), app});
+    QVERIFY(refused.waitForFinished(60000));
+    QCOMPARE(refused.exitCode(), 2);
+    QVERIFY(!QFileInfo::exists(app));
+
+    // The root from ZEV_ROOT, or else the folder above the program folder.
+    for (bool named : {false, true}) {
+        if (named)
+            env.insert(QStringLiteral("ZEV_ROOT"), demo.filePath(QStringLiteral("root")));
+        QFile::remove(demo.filePath(QStringLiteral("commands.log")));
+        QProcess seeding;
+        seeding.setProcessEnvironment(env);
+        seeding.setProcessChannelMode(QProcess::MergedChannels);
+        seeding.start(seed, {QStringLiteral("--app-dir"), app});
+        QVERIFY(seeding.waitForFinished(60000));
+        const QByteArray output = seeding.readAll();
+        QVERIFY2(seeding.exitStatus() == QProcess::NormalExit && seeding.exitCode() == 0, output.constData());
+        QVERIFY(QFileInfo::exists(app + QStringLiteral("/Software.ini")));
+        QCOMPARE(Started(ran), QString());
+        QFile commands(demo.filePath(QStringLiteral("commands.log")));
+        QVERIFY2(commands.open(QIODevice::ReadOnly), output.constData());
+        const QString logged = QString::fromLocal8Bit(commands.readAll());
+        QVERIFY2(logged.contains(QStringLiteral(" sync")), qPrintable(logged));
+    }
+}
+
+void tst_DemoRun::headless_walkWritesPicturesAndReadableTestFile()
+{
+    const QString demo = QStringLiteral(ZEV_BUILD_DIR "/test-artifacts/demo-run");
+    // The tools on the search path note when the seeding or the program
+    // (both run with ZEV_ROOT set) start them.
+    QVERIFY(QDir().mkpath(QStringLiteral(ZEV_BUILD_DIR "/test-artifacts")));
+    QTemporaryDir trap(QStringLiteral(ZEV_BUILD_DIR "/test-artifacts/demo-trap-XXXXXX"));
+    QVERIFY(trap.isValid());
+    const QString ran = trap.path() + QStringLiteral("/ran");
+    QVERIFY(MakeTrap(trap.path(), ran, false));
     QProcess run;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("DISPLAY"));
@@ -58,8 +129,7 @@ void tst_DemoRun::headless_walkWritesPicturesAndReadableTestFile()
     QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, output.constData());
 
     // No tool started on the machine; the program's commands are in the log.
-    QFile started(ran);
-    QVERIFY2(!started.exists(), started.open(QIODevice::ReadOnly) ? started.readAll().constData() : "");
+    QVERIFY2(!QFileInfo::exists(ran), qPrintable(Started(ran)));
     QFile commands(demo + QStringLiteral("/commands.log"));
     QVERIFY2(commands.open(QIODevice::ReadOnly), output.constData());
     const QString logged = QString::fromLocal8Bit(commands.readAll());

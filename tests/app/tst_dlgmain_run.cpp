@@ -15,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QMutexLocker>
+#include <QTabBar>
 #include <QtTest>
 
 #include <memory>
@@ -39,6 +40,7 @@ private slots:
     void initTestCase();
     void cleanup();
     void wholeTest_tablesAndCurvesFollowTheRecords();
+    void summaryTab_fillsWhileTheTestRuns();
 
 private:
     // At 800x480 during the test: every key on the screen, the table headings
@@ -47,6 +49,10 @@ private:
     // Every record of the store stands on its row of the detail table.
     void CheckDetailFollowsStore();
     void Shot(const QString& name);
+    // The window at 800x480 with test 0 adopted by the harness, planned
+    // 400, 800 kN and two unloading levels, two decimals. An answerer must be
+    // installed: the window opens dialogs while it is built.
+    void OpenWindow();
 
     std::unique_ptr<CAcqHarness> m_harness;
     std::unique_ptr<CDlgMain> m_window;
@@ -107,7 +113,7 @@ void TestDlgMainRun::Shot(const QString& name)
     QVERIFY(shot.save(TestArtifactPath(name), "PNG"));
 }
 
-void TestDlgMainRun::wholeTest_tablesAndCurvesFollowTheRecords()
+void TestDlgMainRun::OpenWindow()
 {
     m_pWarnThread = m_pPlayer;
     CAcqHarness::Options options;
@@ -116,18 +122,23 @@ void TestDlgMainRun::wholeTest_tablesAndCurvesFollowTheRecords()
     QVERIFY(m_harness->IsValid());
     m_pWarnThread = m_pPlayer;
     CScreenSize::Set(QSize(800, 480));
-    CModalAnswerer answers;
     m_window = std::make_unique<CDlgMain>(CDlgMain::MODE_ACQUISITION);
     QVERIFY(m_harness->Adopt(0));
-
-    CZEVExp* t = pZEVExp[0];
     WholeTest::SPlan plan;
     plan.first = 400;
     plan.step = 400;
     plan.max = 800;
     plan.xieLevels = 2;
-    QVERIFY(WholeTest::ApplyPlan(t, plan));
-    t->m_SetData.m_nDecimals = 2;
+    QVERIFY(WholeTest::ApplyPlan(pZEVExp[0], plan));
+    pZEVExp[0]->m_SetData.m_nDecimals = 2;
+}
+
+void TestDlgMainRun::wholeTest_tablesAndCurvesFollowTheRecords()
+{
+    CModalAnswerer answers;
+    OpenWindow();
+    QVERIFY(!QTest::currentTestFailed());
+    CZEVExp* t = pZEVExp[0];
     for (bool& b : gCtrlInfo.m_bColShow)
         b = true;
     m_window->UpdateShowType(0);
@@ -174,7 +185,7 @@ void TestDlgMainRun::wholeTest_tablesAndCurvesFollowTheRecords()
     // Unloading rows are drawn in the unloading colours.
     const CMyTable* d = m_window->ui->tbTableData;
     const QVector<Data_Struct> raw = m_harness->Readings(0);
-    QVERIFY(raw.last().fKongZai < plan.max - 1);
+    QVERIFY(raw.last().fKongZai < 799);
     QCOMPARE(d->Row(raw.size() - 1).nTextColor, 1);
     Shot(QStringLiteral("CDlgMain_run_3_end_detail.png"));
 
@@ -188,9 +199,108 @@ void TestDlgMainRun::wholeTest_tablesAndCurvesFollowTheRecords()
     QVERIFY(levels.size() >= 4);
     for (int j = 0; j < levels.size(); ++j) {
         QCOMPARE(Cell(z, j + 1, 2), QString::number(levels[j].fKongZai + 0.00001, 'f', 0));
-        QCOMPARE(Cell(z, j + 1, 6), QString::number(levels[j].fLeiJi, 'f', 2));
+        QCOMPARE(Cell(z, j + 1, 6), QString::number(levels[j].fLeiJi + 0.0001, 'f', 2));
     }
     Shot(QStringLiteral("CDlgMain_run_3_end_summary.png"));
+}
+
+void TestDlgMainRun::summaryTab_fillsWhileTheTestRuns()
+{
+    CModalAnswerer answers;
+    OpenWindow();
+    QVERIFY(!QTest::currentTestFailed());
+    // The window's own clock tick would run on the wall clock.
+    m_window->m_pTimer->stop();
+    CZEVExp* t = pZEVExp[0];
+    m_window->UpdateShowType(0);
+    answers.SetDefault([](QDialog* dialog) { dialog->accept(); });
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+
+    m_harness->Start(0);
+    QVERIFY(m_harness->RunUntil([this] { return m_harness->Readings(0).size() >= 3; }, 3600 * 1000));
+    QCoreApplication::processEvents();
+    // The wide table and back: the summary's tab has not been shown since.
+    m_window->on_btnChange_clicked();
+    QCoreApplication::processEvents();
+    m_window->on_btnChange_clicked();
+    QCoreApplication::processEvents();
+
+    // The operator touches the summary tab under the table while the test runs.
+    QTabBar* tabs = m_window->ui->tabWidget1->tabBar();
+    QCOMPARE(tabs->tabText(1), QStringLiteral("数据总表"));
+    const QPoint at = tabs->mapTo(m_window.get(), tabs->tabRect(1).center());
+    QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    QCOMPARE(m_window->ui->tabWidget1->currentIndex(), 1);
+    CMyTable* z = m_window->ui->tbTableDataTotal;
+
+    // Every summary row of the store stands on the tab's page, as the detail
+    // table rounds its settlements; the first level's settlement within the
+    // level is its cumulative one.
+    auto shownLikeStore = [t, z]() -> QString {
+        QCoreApplication::processEvents();
+        QVector<Ztable_Struct> levels;
+        {
+            QMutexLocker lock(&t->m_DataMutex);
+            levels = t->m_Data.m_vecZtable;
+        }
+        if (levels.isEmpty())
+            return QStringLiteral("no summary row in the store");
+        if (z->m_nBeginRow > 1 || z->m_nBeginRow + z->m_nPageRows <= levels.size())
+            return QStringLiteral("rows %1 to %2 on the page of rows %3 to %4")
+                .arg(1)
+                .arg(levels.size())
+                .arg(z->m_nBeginRow)
+                .arg(z->m_nBeginRow + z->m_nPageRows - 1);
+        for (int j = 0; j < levels.size(); ++j) {
+            const QStringList want{QString::number(j + 1),
+                                   QString::number(levels[j].fKongZai + 0.00001, 'f', 0),
+                                   QString::number(levels[j].nBenJiTime),
+                                   QString::number(levels[j].nLeiJiTime),
+                                   QString::number(levels[j].fBenJi + 0.0001, 'f', 2),
+                                   QString::number(levels[j].fLeiJi + 0.0001, 'f', 2)};
+            for (int col = 1; col <= 6; ++col) {
+                if (Cell(z, j + 1, col) != want[col - 1])
+                    return QStringLiteral("row %1 column %2: %3, the store %4")
+                        .arg(j + 1)
+                        .arg(col)
+                        .arg(Cell(z, j + 1, col), want[col - 1]);
+            }
+        }
+        if (Cell(z, 1, 5) != Cell(z, 1, 6))
+            return QStringLiteral("first level: %1 within the level, %2 cumulative")
+                .arg(Cell(z, 1, 5), Cell(z, 1, 6));
+        return QString();
+    };
+    QCOMPARE(shownLikeStore(), QString());
+
+    // Each reading of the first level, then the first of the second.
+    int seen = m_harness->Readings(0).size();
+    QStringList faults;
+    QVERIFY(m_harness->RunUntil(
+        [&] {
+            const QVector<Data_Struct> r = m_harness->Readings(0);
+            if (r.size() != seen) {
+                seen = r.size();
+                const QString fault = shownLikeStore();
+                if (!fault.isEmpty())
+                    faults << QStringLiteral("after %1 readings: %2").arg(seen).arg(fault);
+            }
+            return r.last().fKongZai > 799;
+        },
+        12LL * 3600 * 1000));
+    QVERIFY(seen > 6);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    QCOMPARE(shownLikeStore(), QString());
+    QCOMPARE(Cell(z, 2, 2), QStringLiteral("800"));
+    Shot(QStringLiteral("CDlgMain_run_summary_during_test.png"));
+
+    // At half width the page takes the columns of more than 65 pixels each;
+    // the cumulative settlement is the next one to the right.
+    QCOMPARE(z->m_nCols, 6);
+    z->PageMoveRight(1);
+    QCOMPARE(z->m_nBeginCol + z->m_nPageCols - z->m_nFreezeCols - 1, 6);
+    m_window->hide();
 }
 
 QTEST_MAIN(TestDlgMainRun)

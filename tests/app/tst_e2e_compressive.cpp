@@ -81,7 +81,9 @@ void TestE2eCompressive::maintainedLoad_startScreenToViewing()
         for (int j = 0; j < finalLevels.size(); ++j) {
             QCOMPARE(Cell(ui->tbTableDataTotal, j + 1, 2),
                      QString::number(finalLevels[j].fKongZai + 0.00001, 'f', 0));
-            QCOMPARE(Cell(ui->tbTableDataTotal, j + 1, 6), QString::number(finalLevels[j].fLeiJi, 'f', 2));
+            // Rounded as the detail table rounds it.
+            QCOMPARE(Cell(ui->tbTableDataTotal, j + 1, 6),
+                     QString::number(finalLevels[j].fLeiJi + 0.0001, 'f', 2));
         }
         QVERIFY(Shot(w, QStringLiteral("e2e_compressive_4_end_summary.png")));
 

@@ -4,9 +4,16 @@
 // first test's settings file (pile and project of the demo, wired link to the
 // data box at address 3, gauges 1 to 4).
 //
-//   zev-demoseed --app-dir DIR
+//   [ZEV_ROOT=ROOT] zev-demoseed --app-dir DIR
 //
-// Existing files are replaced, so every demo run starts alike.
+// ROOT is the demo's path root, as for the program; without ZEV_ROOT it is
+// the folder above DIR (the demo keeps the program folder at ROOT/opt). The
+// writers' system commands (the sync after a settings file) go to the demo's
+// own tools, as the program's do, and are logged in commands.log beside ROOT;
+// nothing is started on the machine. Existing files are replaced, so every
+// demo run starts alike.
+#include "CCommandRunner.h"
+#include "CDemoRunner.h"
 #include "CDoc.h"
 #include "CGlobals.h"
 #include "CPaths.h"
@@ -14,6 +21,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <cstdio>
@@ -24,10 +32,27 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     const int at = args.indexOf(QStringLiteral("--app-dir"));
     if (at < 0 || at + 1 >= args.size()) {
-        std::fprintf(stderr, "usage: zev-demoseed --app-dir DIR\n");
+        std::fprintf(stderr, "usage: [ZEV_ROOT=ROOT] zev-demoseed --app-dir DIR\n");
         return 2;
     }
     const QString dir = QDir(args[at + 1]).absolutePath();
+    const QString given = qEnvironmentVariable("ZEV_ROOT");
+    const QString root =
+        QDir::cleanPath(given.isEmpty() ? QFileInfo(dir).absolutePath() : QDir(given).absolutePath());
+    // The machine's own root would let the writers' commands reach it.
+    if (root == QLatin1String("/")) {
+        std::fprintf(stderr, "the demo's path root must not be /: set ZEV_ROOT\n");
+        return 2;
+    }
+    CPaths::SetRoot(root);
+    CDemoRunner runner(CPaths::Root(),
+                       QFileInfo(CPaths::Root()).absolutePath() + QStringLiteral("/commands.log"));
+    CCommandRunner::Set(&runner);
+    struct CRestore
+    {
+        ~CRestore() { CCommandRunner::Set(nullptr); }
+    } restore;
+
     if (!QDir().mkpath(dir)) {
         std::fprintf(stderr, "cannot create %s\n", qPrintable(dir));
         return 1;

@@ -6,6 +6,10 @@
 #include "CInputServices.h"
 #include "CPadPlacement.h"
 
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
 namespace {
 const int kMaxChars = 8;
 }
@@ -38,10 +42,15 @@ CDlgKeyNum::CDlgKeyNum(QString name, QString text, QPoint point, float min, floa
     CPadPlacement::Place(this, QRect(topLeft, size()));
 
     ui->label->setTextFormat(Qt::PlainText);
-    // The prompt takes the pad's width: at one point per pixel the keys are
-    // narrower than a long field name's prompt.
-    ui->label->setSizePolicy(QSizePolicy::Ignored, ui->label->sizePolicy().verticalPolicy());
     ui->label->setText(tr("输入%1的值为：").arg(name.trimmed()));
+    // The prompt gets the width it needs beside an edit that still shows its
+    // eight characters; a long field name's prompt is cut at the pad's edge
+    // instead of widening the pad.
+    const QMargins margins = layout()->contentsMargins();
+    const int room =
+        width() - margins.left() - margins.right() - ui->horizontalLayout->spacing() - EditWidth();
+    ui->label->setSizePolicy(QSizePolicy::Fixed, ui->label->sizePolicy().verticalPolicy());
+    ui->label->setFixedWidth(qBound(0, ui->label->sizeHint().width(), room));
 
     ui->EditValue->setMaxLength(kMaxChars);
     ui->EditValue->setText(text.left(kMaxChars));
@@ -55,6 +64,25 @@ CDlgKeyNum::CDlgKeyNum(QString name, QString text, QPoint point, float min, floa
 CDlgKeyNum::~CDlgKeyNum()
 {
     delete ui;
+}
+
+int CDlgKeyNum::EditWidth() const
+{
+    // The edit's own size rule, for the longest text it takes.
+    const QLineEdit* edit = ui->EditValue;
+    const QMargins text = edit->textMargins();
+    const int chars = edit->fontMetrics().horizontalAdvance(QString(kMaxChars, QLatin1Char('0')));
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = edit->rect();
+    option.lineWidth =
+        edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    option.features = QStyleOptionFrame::None;
+    // Two pixels of the edit's inner margin on each side, as it lays out its text.
+    const QSize contents(chars + 4 + text.left() + text.right(), edit->sizeHint().height());
+    return edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, contents, edit).width();
 }
 
 void CDlgKeyNum::SetLimit(bool negative, int decimal)

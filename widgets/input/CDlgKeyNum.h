@@ -58,6 +58,8 @@ private slots:
 
 private:
     void Refuse(const QString& message);
+    // The width the edit needs to show its longest text whole.
+    int EditWidth() const;
 
     Ui::CDlgKeyNum* ui;
 

@@ -1,8 +1,10 @@
 #include "CModalDialog.h"
 
 #include "CModalAnswerer.h"
+#include "CScreenSize.h"
 
 #include <QEventLoop>
+#include <QPainter>
 #include <QPointer>
 
 CModalDialog::CModalDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags) {}
@@ -76,4 +78,21 @@ void CModalDialog::setVisible(bool visible)
 QString CModalDialog::ModalText() const
 {
     return windowTitle();
+}
+
+void CModalDialog::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    const QSize screen = CScreenSize::Size();
+    const bool covers = width() >= screen.width() && height() >= screen.height();
+    if (!isWindow() || covers || (windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized)) ||
+        (windowFlags() & Qt::FramelessWindowHint))
+        return;
+    // The edge of a raised window: a dark outer line and a lighter one inside,
+    // in the layout's margin, so no key or text is covered.
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Shadow));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.drawRect(rect().adjusted(1, 1, -2, -2));
 }

@@ -35,6 +35,10 @@ public:
 
 protected:
     friend class CModalAnswerer;
+    // A dialog that leaves part of the screen free is edged with a window
+    // frame: the instrument's window system draws none, and a notice would
+    // otherwise run into the page behind it.
+    void paintEvent(QPaintEvent* event) override;
     // Shows the dialog application-modal (or window-modal, when it was made so)
     // and waits until it is ended or hidden; returns its result. Its modality
     // is changed only while it is hidden.

@@ -1,6 +1,7 @@
 #include "CDlgKeyNum.h"
 #include "CModalAnswerer.h"
 #include "CPadPlacement.h"
+#include "CScreenSize.h"
 #include "InputTestSupport.h"
 
 #include <QLabel>
@@ -73,6 +74,8 @@ private slots:
     void limit_disablesSignAndPointKeys();
     void refusedOk_thenCancel_closesRejected();
     void longFieldName_doesNotWidenThePad();
+    void prompt_namesTheFieldBesideTheEdit_data();
+    void prompt_namesTheFieldBesideTheEdit();
     void placement_followsTheTouchedSide_data();
     void placement_followsTheTouchedSide();
     void shownPad_liesOnTheTouchedSide();
@@ -257,6 +260,51 @@ void TestKeyNum::longFieldName_doesNotWidenThePad()
     QCOMPARE(longName.size(), shortName.size());
     QCOMPARE(longName.minimumSize(), longName.maximumSize());
     QCOMPARE(longName.windowTitle(), QStringLiteral("一个非常非常非常长的字段名称用来检查键盘宽度"));
+}
+
+void TestKeyNum::prompt_namesTheFieldBesideTheEdit_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("whole");
+    for (const QSize& screen : {QSize(800, 480), QSize(800, 600), QSize(1024, 600)}) {
+        const QByteArray size =
+            QByteArray::number(screen.width()) + "x" + QByteArray::number(screen.height());
+        QTest::newRow(size + " load") << screen << QStringLiteral(" 最大荷载值 ") << true;
+        QTest::newRow(size + " address") << screen << QStringLiteral("地址") << true;
+        QTest::newRow(size + " long name")
+            << screen << QStringLiteral("一个非常非常非常长的字段名称用来检查键盘宽度") << false;
+    }
+}
+
+void TestKeyNum::prompt_namesTheFieldBesideTheEdit()
+{
+    QFETCH(QSize, screen);
+    QFETCH(QString, name);
+    QFETCH(bool, whole);
+    CScreenSize::Set(screen);
+    CDlgKeyNum pad(name, QStringLiteral("12345678"), QPoint(), 0, 0);
+    pad.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pad));
+    auto* label = pad.findChild<QLabel*>(QStringLiteral("label"));
+    auto* edit = pad.findChild<QLineEdit*>(QStringLiteral("EditValue"));
+    QVERIFY(label && edit);
+    const QString prompt = QStringLiteral("输入%1的值为：").arg(name.trimmed());
+    QCOMPARE(label->text(), prompt);
+    QCOMPARE(pad.ModalText(), prompt);
+    QVERIFY(label->isVisible());
+    // The prompt stands whole on the pad when the name is of a usual length,
+    // left of the edit, which shows its eight characters whole in any case.
+    const int needed = label->fontMetrics().horizontalAdvance(prompt);
+    if (whole)
+        QVERIFY2(label->width() >= needed,
+                 qPrintable(QStringLiteral("%1 < %2").arg(label->width()).arg(needed)));
+    else
+        QVERIFY(label->width() > 0);
+    QVERIFY(label->geometry().right() < edit->geometry().left());
+    QVERIFY(edit->width() > edit->fontMetrics().horizontalAdvance(QStringLiteral("12345678")));
+    QVERIFY(edit->geometry().right() < pad.width());
+    CScreenSize::Set(QSize());
 }
 
 void TestKeyNum::placement_followsTheTouchedSide_data()

@@ -1,4 +1,5 @@
 #include "CClock.h"
+#include "CDlgKeyChar.h"
 #include "CDlgMsgBox.h"
 #include "CFpgaDevice.h"
 #include "CLinkGlobals.h"
@@ -25,6 +26,7 @@ private slots:
     void ok_accepts();
     void text_isShownAsPlainText();
     void multiLineText_makesATallerBox();
+    void window_edgedWhereItLeavesThePageVisible();
 };
 
 void TestMsgBox::beep_followsTheSlotsSoundSwitch_data()
@@ -177,6 +179,31 @@ void TestMsgBox::multiLineText_makesATallerBox()
     CDlgMsgBox three(QStringLiteral("一行\n第二行\n第三行"), 0, 0);
     QVERIFY(three.height() > one.height());
     QCOMPARE(three.minimumSize(), three.maximumSize());
+}
+
+void TestMsgBox::window_edgedWhereItLeavesThePageVisible()
+{
+    // The instrument's window system draws no frame: a notice edges itself,
+    // so that it stands out from the page of the same colour behind it.
+    CDlgMsgBox box(QStringLiteral("试验文件保存成功！"), 0, 0, nullptr);
+    const QImage notice = box.grab().toImage();
+    const QRgb edge = box.palette().color(QPalette::Shadow).rgb();
+    const QRgb page = box.palette().color(QPalette::Window).rgb();
+    QVERIFY(edge != page);
+    const int w = notice.width();
+    const int h = notice.height();
+    for (const QPoint& p : {QPoint(0, h / 2), QPoint(w - 1, h / 2), QPoint(w / 2, 0), QPoint(w / 2, h - 1)})
+        QCOMPARE(notice.pixel(p), edge);
+    // Inside the edge the notice is its own page colour.
+    QCOMPARE(notice.pixel(4, h / 2), page);
+
+    // A dialog that covers the screen has nothing behind it to stand out from.
+    CDlgKeyChar pad(QString(), QStringLiteral("名称"), 15);
+    pad.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pad));
+    const QImage full = pad.grab().toImage();
+    QCOMPARE(full.size(), pad.size());
+    QCOMPARE(full.pixel(0, full.height() / 2), pad.palette().color(QPalette::Window).rgb());
 }
 
 QTEST_MAIN(TestMsgBox)
