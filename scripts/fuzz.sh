@@ -7,6 +7,11 @@
 #            addressbook testfile sensorfile qianfile biaodingfile softini
 #            publicini recover inspection inspectionreply uploadreply assistant
 #            wifiscan wifiini passwords (default: all)
+# Leak detection is on, with the sanitizer run's file of Qt's own allocations
+# (scripts/sanitize/lsan.supp): memory an input leaves unreachable is a finding.
+# The inspection, inspection-reply and assistant targets keep their state from
+# input to input, as the program does; an input may carry several texts cut
+# at "\xff\xff\xff" (tests/fuzz/FuzzTargets.cpp).
 # Findings are kept in build-fuzz/findings/<target>/ (crash-*, leak-*, ...);
 # inputs that found something before are in tests/fuzz/corpus/<target>/;
 # the corpus grows in build-fuzz/corpus/<target>/. Exit status 1 when any
@@ -48,7 +53,8 @@ for t in $targets; do
   [ -d "$top/tests/fuzz/corpus/$t" ] && cp "$top/tests/fuzz/corpus/$t"/* "$seeds/$t"/
   echo "== fuzz_$t for ${seconds}s"
   if ! (cd "$findings" && QT_QPA_PLATFORM=offscreen \
-        ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions="$here/sanitize/lsan.supp" \
+        UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         "$dir/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -max_len=70000 -timeout=10 -rss_limit_mb=2048 \
           -print_final_stats=1 "$corpus" "$seeds/$t" >/dev/null 2>"$findings/log.txt"); then
     echo "   fuzz_$t found something: $findings (see log.txt)"

@@ -35,9 +35,11 @@
 #   queued call's data over are suppressed by name in scripts/sanitize/tsan.supp;
 #   no module is suppressed.
 # - Both runs first check themselves (scripts/sanitize/NetProbe.cpp, built and
-#   run with the same options and files): a race between two threads of ours
-#   and leaks made in an event loop and in a thread must be reported, the same
-#   data handed over through Qt's locks must not. A blind net fails the run.
+#   run with the same options and files): a race between two threads of ours,
+#   the same race inside a functor Qt runs directly, and leaks made in an event
+#   loop and in a thread, a leaked QObject of ours and the buffer it owns among
+#   them, must be reported; the same data handed over through Qt's locks must
+#   not. A blind net fails the run.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 top=$(cd "$here/.." && pwd)
@@ -97,10 +99,13 @@ if [ "$what" = asan ] || [ "$what" = all ]; then
   lsan_options=suppressions="$here/sanitize/lsan.supp":print_suppressions=1
   probe_build "$dir" "-fsanitize=address,undefined"
   echo "== ASan+UBSan: the net's own check"
-  leaks=$(ASAN_OPTIONS=$asan_options LSAN_OPTIONS=$lsan_options "$dir/net-probe" leak 2>&1 |
-    grep -cE "in \(anonymous namespace\)::LeakIn(EventLoop|Thread)\(\)" || true)
-  [ "$leaks" -eq 2 ] || blind "LeakSanitizer reported $leaks of the probe's 2 leaks"
-  echo "   both leaks of the probe reported"
+  report=$(ASAN_OPTIONS=$asan_options LSAN_OPTIONS=$lsan_options "$dir/net-probe" leak 2>&1 || true)
+  # Each block by the function of ours that allocated it (frame 1, above malloc or new).
+  for made in LeakInEventLoop LeakInThread LeakObjectInEventLoop COwner::COwner; do
+    grep -qE "^ *#1 0x[0-9a-f]+ in \(anonymous namespace\)::$made\(\)" <<<"$report" ||
+      blind "LeakSanitizer did not report the probe's leak made in $made()"
+  done
+  echo "   the probe's 4 leaks reported (malloc in an event loop and a thread, a QObject of ours and its buffer)"
   echo "== ASan+UBSan: whole suite"
   rm -rf "$dir/san-logs"
   mkdir -p "$dir/san-logs"
@@ -120,9 +125,11 @@ if [ "$what" = tsan ] || [ "$what" = all ]; then
   echo "== TSan: the net's own check"
   races=$(TSAN_OPTIONS=$tsan_options "$dir/net-probe" race 2>&1 | grep -c "^WARNING: ThreadSanitizer" || true)
   [ "$races" -ge 1 ] || blind "TSan did not report the probe's race between two threads of ours"
+  races=$(TSAN_OPTIONS=$tsan_options "$dir/net-probe" race-direct 2>&1 | grep -c "^WARNING: ThreadSanitizer" || true)
+  [ "$races" -ge 1 ] || blind "TSan did not report the probe's race inside a functor run through invokeMethod"
   false_reports=$(TSAN_OPTIONS=$tsan_options "$dir/net-probe" synced 2>&1 | grep -c "^WARNING: ThreadSanitizer" || true)
   [ "$false_reports" -eq 0 ] || blind "TSan reported $false_reports races in data handed over through Qt's locks"
-  echo "   the probe's race reported, its synchronised hand-overs not"
+  echo "   the probe's races reported (plain and inside a directly invoked functor), its synchronised hand-overs not"
   echo "== TSan: whole suite"
   rm -rf "$dir/san-logs"
   mkdir -p "$dir/san-logs"

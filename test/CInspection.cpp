@@ -94,10 +94,11 @@ template <typename T, size_t N> void ReadFields(cJSON* object, const Field<T> (&
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kVolumeUnit = QStringLiteral("m^3");
 
-const char* ErrorPosition()
+// What may follow the order's JSON: blanks, and NULs (a reply may carry the
+// end of a C string).
+bool EndsText(char c)
 {
-    const char* at = cJSON_GetErrorPtr();
-    return at ? at : "";
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0';
 }
 
 } // namespace
@@ -106,8 +107,10 @@ CInspection::CInspection() = default;
 
 int CInspection::ValueFromKey(cJSON* object, const char* key, QString& out)
 {
+    // No parse stands behind a null object here, so there is no position
+    // to show (cJSON's own one may point into text long freed).
     if (!object) {
-        std::printf("Error before: [%s]\n", ErrorPosition());
+        std::printf("Error before: [%s]\n", "");
         return 0;
     }
     // A value that is not an object has no keys (cJSON would otherwise walk
@@ -129,39 +132,48 @@ int CInspection::ValueFromKey(cJSON* object, const char* key, QString& out)
     return 1;
 }
 
-cJSON* CInspection::ParseWhole(const char* text, int length)
+cJSON* CInspection::ParseWhole(const char* text, int length, int* errorAt)
 {
+    if (errorAt)
+        *errorAt = 0;
     if (!text || length <= 0)
         return nullptr;
-    const char* end = nullptr;
+    const char* end = text;
     cJSON* root = cJSON_ParseWithLengthOpts(text, static_cast<size_t>(length), &end, false);
-    if (!root)
-        return nullptr;
     const char* stop = text + length;
-    while (end && end < stop && (*end == ' ' || *end == '\t' || *end == '\r' || *end == '\n'))
-        ++end;
-    // Whatever follows the JSON (a second order, garbage) makes the text no order.
-    if (end != stop) {
+    // cJSON sets end on failure too, to where it gave up.
+    if (!end || end < text || end > stop)
+        end = text;
+    if (root) {
+        while (end < stop && EndsText(*end))
+            ++end;
+        // Whatever else follows the JSON (a second order, garbage) makes the
+        // text no order.
+        if (end == stop)
+            return root;
         cJSON_Delete(root);
-        return nullptr;
     }
-    return root;
+    if (errorAt)
+        *errorAt = int(end - text);
+    return nullptr;
 }
 
 namespace {
 
-// m_strJson parsed as one object, released with the holder. The text is
-// kept as long: after a failed parse cJSON's error position points into it.
+// m_strJson parsed as one object, released with the holder; after a failed
+// parse, the text from where the parse stopped.
 struct ParsedText
 {
     explicit ParsedText(const QString& json) : bytes(json.toUtf8())
     {
-        root = CInspection::ParseWhole(bytes.constData(), bytes.size());
+        root = CInspection::ParseWhole(bytes.constData(), bytes.size(), &errorAt);
     }
     ~ParsedText() { cJSON_Delete(root); }
     ParsedText(const ParsedText&) = delete;
     ParsedText& operator=(const ParsedText&) = delete;
+    const char* ErrorText() const { return bytes.constData() + errorAt; }
     const QByteArray bytes;
+    int errorAt = 0;
     cJSON* root = nullptr;
 };
 
@@ -170,6 +182,10 @@ struct ParsedText
 int CInspection::ValueFromKey(const char* key, QString& out) const
 {
     ParsedText parsed(m_strJson);
+    if (!parsed.root) {
+        std::printf("Error before: [%s]\n", parsed.ErrorText());
+        return 0;
+    }
     return ValueFromKey(parsed.root, key, out);
 }
 
@@ -219,9 +235,11 @@ bool CInspection::Parse()
     // cJSON reads bytes: UTF-8 carries every character the order may hold.
     const QByteArray bytes = m_strJson.toUtf8();
     qDebug() << "jsonArray:" << bytes.size();
-    cJSON* root = ParseWhole(bytes.constData(), bytes.size());
+    // The error position is this parse's own, taken while its text lives.
+    int errorAt = 0;
+    cJSON* root = ParseWhole(bytes.constData(), bytes.size(), &errorAt);
     if (!root) {
-        std::printf("ParseNew Error before: [%s]\n", ErrorPosition());
+        std::printf("ParseNew Error before: [%s]\n", bytes.constData() + errorAt);
         return false;
     }
     // The order is one object; anything else carries no order at all.
@@ -256,7 +274,7 @@ int CInspection::Parse(cJSON* root)
 int CInspection::ParsePileList(cJSON* root)
 {
     if (!root) {
-        std::printf("ParsePileList Error before: [%s]\n", ErrorPosition());
+        std::printf("ParsePileList Error before: [%s]\n", "");
         return 0;
     }
     cJSON* list = cJSON_IsObject(root) ? cJSON_GetObjectItem(root, "pileList") : nullptr;

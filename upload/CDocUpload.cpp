@@ -295,7 +295,11 @@ int CDoc::ReadInspectionReply(const unsigned char* reply, int len, QString& text
         cJSON_Delete(parsed);
         if (!isObject)
             return InspectionNotJson;
-        text = QString::fromUtf8(json, count);
+        // A peer may end the text as a C string; its NULs are no part of it.
+        int used = count;
+        while (used > 0 && json[used - 1] == '\0')
+            --used;
+        text = QString::fromUtf8(json, used);
     }
     return 1;
 }

@@ -3,10 +3,16 @@
 // option that blinds the run to our own code fails here, before a clean
 // figure can be believed.
 //   net-probe race    a thread of ours races the main thread: TSan must report
+//   net-probe race-direct  the same race inside a functor the thread runs
+//                     through QMetaObject::invokeMethod directly: TSan must
+//                     report it
 //   net-probe synced  the same data handed over through Qt's locks, a thread's
 //                     end and a queued call: TSan must stay silent
 //   net-probe leak    memory lost in a lambda the event loop runs and in a
-//                     thread's run(): LeakSanitizer must report both
+//                     thread's run(), and a QObject subclass of ours with the
+//                     buffer it owns lost in the event loop: LeakSanitizer must
+//                     report each (the object and its buffer too, though Qt's
+//                     private part of the object points back at it)
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QMutex>
@@ -37,12 +43,32 @@ private:
 
 int volatile gShared = 0;
 void* volatile gSink = nullptr;
+QObject* volatile gSinkObject = nullptr;
+
+// An object of ours as the program's are: a QObject that owns a buffer.
+class COwner : public QObject
+{
+public:
+    __attribute__((noinline)) COwner() : m_buffer(new char[4096]) { std::memset(m_buffer, 1, 4096); }
+    ~COwner() override { delete[] m_buffer; }
+    COwner(const COwner&) = delete;
+    COwner& operator=(const COwner&) = delete;
+
+private:
+    char* m_buffer;
+};
 
 // Distinct functions, so the report shows where each leak was made.
 __attribute__((noinline)) void LeakInEventLoop()
 {
     gSink = std::malloc(256);
     gSink = nullptr;
+}
+
+__attribute__((noinline)) void LeakObjectInEventLoop()
+{
+    gSinkObject = new COwner;
+    gSinkObject = nullptr;
 }
 
 __attribute__((noinline)) void LeakInThread()
@@ -58,6 +84,20 @@ int Race()
     const int seen = gShared; // no lock, no wait: a race
     worker.wait();
     std::printf("race: read %d\n", seen);
+    return 0;
+}
+
+int RaceInDirectCall()
+{
+    CWorker worker([] {
+        QObject context;
+        QMetaObject::invokeMethod(
+            &context, [] { gShared = 2; }, Qt::DirectConnection);
+    });
+    worker.start();
+    const int seen = gShared; // the functor runs at once in the worker: a race
+    worker.wait();
+    std::printf("race-direct: read %d\n", seen);
     return 0;
 }
 
@@ -141,6 +181,7 @@ int Leak(QCoreApplication& app)
 {
     QTimer::singleShot(0, &app, [] {
         LeakInEventLoop();
+        LeakObjectInEventLoop();
         QCoreApplication::quit();
     });
     app.exec();
@@ -158,10 +199,12 @@ int main(int argc, char** argv)
     const char* mode = argc > 1 ? argv[1] : "";
     if (std::strcmp(mode, "race") == 0)
         return Race();
+    if (std::strcmp(mode, "race-direct") == 0)
+        return RaceInDirectCall();
     if (std::strcmp(mode, "synced") == 0)
         return Synced(app);
     if (std::strcmp(mode, "leak") == 0)
         return Leak(app);
-    std::fprintf(stderr, "usage: net-probe race|synced|leak\n");
+    std::fprintf(stderr, "usage: net-probe race|race-direct|synced|leak\n");
     return 2;
 }

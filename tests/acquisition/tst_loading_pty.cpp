@@ -92,7 +92,7 @@ void TestLoadingPty::ramp_setPointRoundedToNearestCount_reachesTheHold()
     gCtrlInfo.m_bAutoRecover = false;
 
     CZEVExp* t = new CZEVExp(0);
-    pZEVExp[0] = t;
+    CZEVExp::PutInSlot(0, t);
     t->m_byAddr = 3;
     t->m_SetInit.m_strPile = QStringLiteral("P1");
     for (int ch = 0; ch < 4; ++ch)
@@ -145,7 +145,7 @@ void TestLoadingPty::ramp_setPointRoundedToNearestCount_reachesTheHold()
     sim.write("quit\n");
     sim.waitForFinished(10000);
     if (ended) {
-        pZEVExp[0] = nullptr;
+        CZEVExp::TakeFromSlot(0);
         delete t;
     }
     com.ClosePort();

@@ -8,6 +8,7 @@
 #include "CModalAnswerer.h"
 #include "CScreenSize.h"
 #include "CZEVExp.h"
+#include "SlotTests.h"
 #include "TestRoot.h"
 #include "WarnThread.h"
 
@@ -76,10 +77,7 @@ struct CDlgMainBench
         window.reset();
         player.wait();
         m_pWarnThread = oldPlayer;
-        for (CZEVExp*& t : pZEVExp) {
-            delete t;
-            t = nullptr;
-        }
+        DeleteSlotTests();
         gbAllow = false;
         gbLock = false;
         gbDebug = false;

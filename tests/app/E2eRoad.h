@@ -13,6 +13,7 @@
 //     road.onAcquisition = [&](CDlgMain* w) { ... road.RunToEnd(0) ... };
 //     road.PressStartKey(QStringLiteral("btnSample"));
 
+#include "SlotTests.h"
 #include "ui_CDlgMain.h"
 
 #include "AcqHarness.h"
@@ -191,8 +192,8 @@ struct Road
         gCtrlInfo.m_bAutoRecover = false;
         gbLock = false;
         gbJiLiang = false;
-        for (CZEVExp*& t : pZEVExp)
-            t = nullptr;
+        for (int s = 0; s < 3; ++s)
+            CZEVExp::TakeFromSlot(s);
         // The software settings as the system settings page writes them.
         oldGprsType = gGPRSType;
         gSoftwareType = o.softwareType;
@@ -230,16 +231,13 @@ struct Road
             if (h)
                 h->Release(s);
         answers.reset();
-        for (CZEVExp*& t : pZEVExp) {
+        for (CZEVExp* t : pZEVExp) {
             if (t && t->m_pGPRSWorkThread && t->m_pGPRSWorkThread->isRunning()) {
                 t->m_pGPRSWorkThread->Finish();
                 h->RunUntil([t] { return !t->m_pGPRSWorkThread->isRunning(); }, 600 * 1000);
             }
         }
-        for (CZEVExp*& t : pZEVExp) {
-            delete t;
-            t = nullptr;
-        }
+        DeleteSlotTests();
         h.reset();
         delete myGprsCom;
         myGprsCom = savedGprs;

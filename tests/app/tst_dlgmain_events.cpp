@@ -1,4 +1,5 @@
 #include "DlgMainBench.h"
+#include "SlotTests.h"
 #include "ui_CDlgMain.h"
 
 #include "CDlgMainFlags.h"
@@ -553,10 +554,7 @@ void TestDlgMainEvents::open_viewing_readOnly()
     const QString path = exp->GetFilePath(false, true);
     QCOMPARE(exp->SaveFile(false), 0);
     m_bench.window.reset();
-    for (CZEVExp*& t : pZEVExp) {
-        delete t;
-        t = nullptr;
-    }
+    DeleteSlotTests();
     CZEVExp* viewed = Build(CDlgMain::MODE_VIEWING);
     gCtrlInfo.m_bAllowShown = true;
     CModalAnswerer answers;

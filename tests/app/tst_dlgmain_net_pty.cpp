@@ -4,6 +4,7 @@
 // Radio and wired, the missing port, the warm-up question, and two tests on
 // one line, one networked again while the other keeps taking readings.
 #include "CDlgMain.h"
+#include "SlotTests.h"
 #include "ui_CDlgMain.h"
 
 #include "CClock.h"
@@ -149,10 +150,7 @@ void TestDlgMainNetPty::cleanup()
     }
     m_player.wait();
     m_pWarnThread = m_oldPlayer;
-    for (CZEVExp*& t : pZEVExp) {
-        delete t;
-        t = nullptr;
-    }
+    DeleteSlotTests();
     if (myDataCom) {
         myDataCom->ClosePort();
         delete myDataCom;

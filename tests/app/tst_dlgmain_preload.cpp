@@ -371,7 +371,7 @@ void TestDlgMainPreload::recovery_afterKill()
     QString file;
     {
         auto* killed = new CZEVExp(0);
-        pZEVExp[0] = killed;
+        CZEVExp::PutInSlot(0, killed);
         killed->m_SetInit.m_strProject = QStringLiteral("Bridge");
         killed->m_SetInit.m_strPile = QStringLiteral("K9");
         killed->m_SetBasic.m_bAutoRecover = true;
@@ -395,8 +395,8 @@ void TestDlgMainPreload::recovery_afterKill()
                 QVERIFY(f.open(QIODevice::WriteOnly));
                 f.write("BAD");
             }
+        CZEVExp::TakeFromSlot(0);
         delete killed;
-        pZEVExp[0] = nullptr;
     }
     QFile before(file);
     QVERIFY(before.open(QIODevice::ReadOnly));

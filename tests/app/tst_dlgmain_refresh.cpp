@@ -3,6 +3,7 @@
 // at the next one, whether in the test's store (an earlier reading, a
 // setting) or in the table itself.
 #include "CDlgMain.h"
+#include "SlotTests.h"
 #include "ui_CDlgMain.h"
 
 #include "CDoc.h"
@@ -96,10 +97,7 @@ void TestDlgMainRefresh::init()
 void TestDlgMainRefresh::cleanup()
 {
     m_w.reset();
-    for (CZEVExp*& t : pZEVExp) {
-        delete t;
-        t = nullptr;
-    }
+    DeleteSlotTests();
     CScreenSize::Set(QSize());
     m_root.reset();
 }

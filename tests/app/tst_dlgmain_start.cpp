@@ -299,8 +299,9 @@ void TestDlgMainStart::endProcessing_savesFileClosesLineClearsRecoverFile()
 void TestDlgMainStart::endProcessing_lineStaysOpenForAnotherNetworkedTest()
 {
     Build();
-    pZEVExp[1] = new CZEVExp(1);
-    Networked(pZEVExp[1]);
+    CZEVExp* other = new CZEVExp(1);
+    CZEVExp::PutInSlot(1, other);
+    Networked(other);
     CZEVExp* exp = pZEVExp[0];
     Networked(exp);
     exp->m_SetInit.m_strProject = QStringLiteral("P");
@@ -325,7 +326,7 @@ void TestDlgMainStart::stateTexts_outOfRangeIsEmpty_followsWorkingPump()
     m_pWindow->UpdateShowExpStates(0, 6);
     QCOMPARE(m_pWindow->ui->lbExpInfo->text(), QStringLiteral("试验进行中…"));
     // Another slot's text goes to that test only; an empty slot is ignored.
-    pZEVExp[2] = new CZEVExp(2);
+    CZEVExp::PutInSlot(2, new CZEVExp(2));
     m_pWindow->UpdateShowExpStates(2, 13);
     QCOMPARE(pZEVExp[2]->m_strExpState, QStringLiteral("试验已结束"));
     QCOMPARE(m_pWindow->ui->lbExpInfo->text(), QStringLiteral("试验进行中…"));
@@ -424,7 +425,7 @@ void TestDlgMainStart::networking_otherSpeedRefusedWhileAnotherTestIsOnTheLine()
     answers.SetDefault([](QDialog* d) { d->accept(); });
     QCOMPARE(m_pWindow->Connect(0, false, false), 1); // radio, 9600
     QVERIFY(pZEVExp[0]->m_ExpParaTmp.m_bConnected);
-    pZEVExp[1] = new CZEVExp(1);
+    CZEVExp::PutInSlot(1, new CZEVExp(1));
     const int before = answers.Seen().size();
     QCOMPARE(m_pWindow->Connect(1, true, false), 0); // wired would need 4800
     QVERIFY(answers.Seen()[before].strText.contains(QStringLiteral("数据盒线路正被其他试验")));

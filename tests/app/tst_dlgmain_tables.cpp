@@ -5,6 +5,7 @@
 // the view buttons and captions, and the correction of a recorded reading.
 // Tables are read back through CMyTable's own members.
 #include "CDlgMain.h"
+#include "SlotTests.h"
 #include "ui_CDlgMain.h"
 
 #include "CDoc.h"
@@ -201,10 +202,7 @@ void TestDlgMainTables::cleanup()
 {
     m_w.reset();
     m_answers.reset();
-    for (CZEVExp*& t : pZEVExp) {
-        delete t;
-        t = nullptr;
-    }
+    DeleteSlotTests();
     gbAllow = gbDebug = gbZhuaBao = false;
     CScreenSize::Set(QSize());
     m_root.reset();

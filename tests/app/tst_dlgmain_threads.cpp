@@ -143,7 +143,7 @@ void TestDlgMainThreads::Build(QueryThread* slot2Thread)
         second->m_pQueryThread = slot2Thread;
         slot2Thread->m_pExp = second;
     }
-    pZEVExp[2] = second;
+    CZEVExp::PutInSlot(2, second);
     m_pWindow->ConnectSignsalAndSlot(2);
     QVERIFY(m_harness->Adopt(0));
     QVERIFY(m_harness->Adopt(2));

@@ -115,7 +115,7 @@ void TestDlgMainTick::Ticks(int n)
 CZEVExp* TestDlgMainTick::Running(int slot, int runWord)
 {
     if (!pZEVExp[slot])
-        pZEVExp[slot] = new CZEVExp(slot);
+        CZEVExp::PutInSlot(slot, new CZEVExp(slot));
     CZEVExp* t = pZEVExp[slot];
     t->m_SetInit.m_strProject = QStringLiteral("P1");
     t->m_SetInit.m_strPile = QStringLiteral("Z%1").arg(slot + 1);

@@ -6,6 +6,7 @@
 #include "CLinkGlobals.h"
 #include "CModalAnswerer.h"
 #include "CZEVExp.h"
+#include "SlotTests.h"
 #include "TestRoot.h"
 
 #include <QCheckBox>
@@ -61,10 +62,7 @@ void TestDlgShowStates::init()
 
 void TestDlgShowStates::cleanup()
 {
-    for (CZEVExp*& t : pZEVExp) {
-        delete t;
-        t = nullptr;
-    }
+    DeleteSlotTests();
     for (int i = 0; i < 8; ++i)
         CDlgShowStatesSet::Flag(i) = m_saved[i];
     m_root.reset();
@@ -78,7 +76,7 @@ CZEVExp* TestDlgShowStates::Add(int slot, const QString& pile)
     exp->m_strExpState = QStringLiteral("state %1").arg(slot);
     exp->m_strWarnState = QStringLiteral("warn %1").arg(slot);
     exp->m_strGPRSState = QStringLiteral("upload %1").arg(slot);
-    pZEVExp[slot] = exp;
+    CZEVExp::PutInSlot(slot, exp);
     return exp;
 }
 

@@ -100,6 +100,7 @@ private slots:
 
     void inspection_replyInThreeBursts_jsonText();
     void inspection_utf8Text_decoded();
+    void inspection_nulAfterText_taken();
     void inspection_unusableReply_minusOne_data();
     void inspection_unusableReply_minusOne();
     void inspection_lengthTwo_emptyTextOne();
@@ -551,6 +552,18 @@ void TestUpload::inspection_utf8Text_decoded()
     QCOMPARE(text, QString::fromUtf8("{\"桩号\":\"试桩-1\"}"));
 }
 
+void TestUpload::inspection_nulAfterText_taken()
+{
+    // The peer ends the text as a C string: the NUL is no part of the order.
+    const QByteArray json("{\"number\":\"A\"}");
+    TestTcpServer server;
+    server.SetReply(InspectionReply(json + QByteArray(1, '\0')));
+    m_wifi->Set("127.0.0.1", server.Port());
+    QString text;
+    QCOMPARE(gCtrlInfo.GetInspection(text), 1);
+    QCOMPARE(text, QString::fromUtf8(json));
+}
+
 void TestUpload::inspection_unusableReply_minusOne_data()
 {
     QTest::addColumn<QByteArray>("reply");
@@ -638,6 +651,7 @@ void TestUpload::inspection_notAnOrderObject_errorCode_data()
     QTest::addColumn<QByteArray>("json");
     QTest::newRow("text after the object") << QByteArray("{\"number\":\"A\"}GARBAGE");
     QTest::newRow("two objects") << QByteArray("{\"number\":\"A\"}{\"number\":\"B\"}");
+    QTest::newRow("text after a NUL") << QByteArray("{\"number\":\"A\"}\0x", 16);
     QTest::newRow("an array") << QByteArray("[{\"number\":\"A\"}]");
     QTest::newRow("a string") << QByteArray("\"number\"");
     QTest::newRow("a number") << QByteArray("42");

@@ -2,7 +2,8 @@
 // radio, terminal and GPS decoders, the line framer, and the readers of the
 // settings, address-book, test, sensor, calibration, software and recovery
 // files; the inspection order and the reply that carries it, the judgement of
-// an upload reply, the assistant link's replies and task walk,
+// an upload reply, the assistant link's replies and task walk (these three
+// keep their state from parse to parse and input to input, as the program does),
 // the Wi-Fi scan walker, "wifi.ini" and "Passwords.ini". Built once per target with ZEV_FUZZ_<name> defined
 // (tests/fuzz/CMakeLists.txt); each gets the input in a buffer of exactly its size, so an over-read is caught
 // by AddressSanitizer.
@@ -78,6 +79,27 @@ void Quiet(QtMsgType type, const QMessageLogContext& context, const QString& tex
         gLoud(type, context, text);
     else
         std::fprintf(stderr, "%s\n", qPrintable(text));
+}
+
+// The texts of an input that several parses in a row take, as the program
+// parses one text after another in one process: the input cut at each
+// kNextPiece. Every piece is a buffer of exactly its size.
+[[maybe_unused]] const unsigned char kNextPiece[] = {0xff, 0xff, 0xff};
+
+[[maybe_unused]] std::vector<std::vector<unsigned char>> Pieces(const uint8_t* data, size_t size)
+{
+    std::vector<std::vector<unsigned char>> pieces;
+    const size_t mark = sizeof(kNextPiece);
+    size_t from = 0;
+    for (size_t i = 0; i + mark <= size; ++i) {
+        if (std::memcmp(data + i, kNextPiece, mark) == 0) {
+            pieces.emplace_back(data + from, data + i);
+            i += mark - 1;
+            from = i + 1;
+        }
+    }
+    pieces.emplace_back(data + from, data + size);
+    return pieces;
 }
 
 } // namespace
@@ -191,34 +213,46 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     WriteFile(gCtrlInfo.GetRecoverFilePath(0), data, size);
     gCtrlInfo.OpenRecoverFile(0);
 #elif defined(ZEV_FUZZ_inspection)
-    // The order text as the platform's reply carries it, read by the order's
+    // The order texts as the platform's replies carry them, read one after
+    // another into one record (kept from input to input, as a record is parsed
+    // again and keeps what it held when a text is no order), by the order's
     // parser and every accessor the dialogs and the upload use.
-    CInspection order;
-    order.m_strJson = QString::fromUtf8(reinterpret_cast<const char*>(p), n);
-    order.Parse();
-    order.ParseNew();
-    (void)order.ToString();
-    (void)order.ToStringL();
-    (void)order.ToStringR();
-    (void)order.GetId();
-    for (int i = -1; i < 4; ++i)
-        (void)order.GetPileNo(i);
-    QString text;
-    int value = 0;
-    order.ValueFromKey("pileList", text);
-    order.ValueFromKey("id", value);
+    static CInspection order;
+    for (const std::vector<unsigned char>& piece : Pieces(data, size)) {
+        order.m_strJson = QString::fromUtf8(reinterpret_cast<const char*>(piece.data()), int(piece.size()));
+        order.Parse();
+        order.ParseNew();
+        (void)order.ToString();
+        (void)order.ToStringL();
+        (void)order.ToStringR();
+        (void)order.GetId();
+        for (int i = -1; i < 4; ++i)
+            (void)order.GetPileNo(i);
+        QString text;
+        int value = 0;
+        order.ValueFromKey("pileList", text);
+        order.ValueFromKey("id", value);
+    }
 #elif defined(ZEV_FUZZ_inspectionreply)
-    // The peer's answer to the order request. What the reading hands on as
-    // orders, the order's parser must take as one; nothing else hands on text.
-    QString text;
-    const int verdict = CDoc::ReadInspectionReply(p, n, text);
-    if (verdict != 1 && !text.isEmpty())
-        std::abort();
-    if (verdict == 1 && !text.isEmpty()) {
-        CInspection order;
-        order.m_strJson = text;
-        if (!order.Parse())
+    // The peer's answers to order requests, one after another. What the
+    // reading hands on as orders, the order's parser must take as one, and the
+    // dialog's record (kept from input to input) takes it over; nothing else
+    // hands on text.
+    static CInspection shown;
+    for (const std::vector<unsigned char>& piece : Pieces(data, size)) {
+        QString text;
+        const int verdict = CDoc::ReadInspectionReply(piece.data(), int(piece.size()), text);
+        if (verdict != 1 && !text.isEmpty())
             std::abort();
+        if (verdict == 1 && !text.isEmpty()) {
+            CInspection order;
+            order.m_strJson = text;
+            if (!order.Parse())
+                std::abort();
+            shown = order;
+            (void)shown.ToStringL();
+            (void)shown.ToStringR();
+        }
     }
 #elif defined(ZEV_FUZZ_uploadreply)
     // The answer to an upload packet. The first byte picks the test's
@@ -245,8 +279,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         (void)CAssistantPack::TaskNumber(p + scan.nAt);
         (void)CAssistantPack::TaskPile(p + scan.nAt);
     }
+    // One controller walks the arrivals of every input in turn, as the
+    // program's walks arrival after arrival until a task is issued; the walk
+    // starts afresh only then, as a new transfer does.
     static QAssitantLoadCtrl* ctrl = new QAssitantLoadCtrl;
-    ctrl->Init();
+    if (ctrl->m_bTaskIssued)
+        ctrl->Init();
     const int cut = n > 0 ? p[0] % (n + 1) : 0;
     ctrl->OnReadyRead(bytes.left(cut));
     ctrl->OnReadyRead(bytes.mid(cut));

@@ -1,12 +1,9 @@
 // Frame assembly of the serial port, byte by byte, for every link type.
 #include "CGlobals.h"
+#include "Printed.h"
 #include "QCom.h"
 
-#include <QTemporaryFile>
 #include <QtTest>
-
-#include <cstdio>
-#include <unistd.h>
 
 namespace {
 
@@ -40,18 +37,8 @@ QByteArray H(const char* hex)
 // Everything the assembler prints to standard output while the bytes go in.
 QStringList TraceOf(QCom& com, const QByteArray& input)
 {
-    QTemporaryFile file;
-    if (!file.open())
-        return {QStringLiteral("<no temp file>")};
-    fflush(stdout);
-    const int saved = dup(STDOUT_FILENO);
-    dup2(file.handle(), STDOUT_FILENO);
-    FeedBytes(com, input);
-    fflush(stdout);
-    dup2(saved, STDOUT_FILENO);
-    close(saved);
-    file.seek(0);
-    return QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QByteArray printed = PrintedBy([&] { FeedBytes(com, input); });
+    return QString::fromLatin1(printed).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 QByteArray Rep(char c, int n)

@@ -74,12 +74,14 @@ CAcqHarness::CAcqHarness(const Options& options) : m_options(options), m_clock(o
     myDataCom = m_line.get();
     m_pWarnThread = &m_player;
 
-    for (CZEVExp*& slot : pZEVExp)
-        slot = nullptr;
+    // The slots change only under their lock: a warning player an earlier
+    // window started may be copying sounds out of them.
+    for (int s = 0; s < 3; ++s)
+        CZEVExp::TakeFromSlot(s);
     for (int s = 0; s < m_options.tests; ++s) {
         CZEVExp* t = new CZEVExp(s);
         m_tests[s] = t;
-        pZEVExp[s] = t;
+        CZEVExp::PutInSlot(s, t);
         Prepare(t);
         m_window.Attach(t);
     }
@@ -122,8 +124,10 @@ CAcqHarness::~CAcqHarness()
     for (int s = 0; s < 3; ++s) {
         if (m_adopted[s])
             continue;
-        if (pZEVExp[s] == m_tests[s])
-            pZEVExp[s] = nullptr;
+        // Out of its slot first: once the lock is given back no player can
+        // be copying from the test.
+        if (m_tests[s] && pZEVExp[s] == m_tests[s])
+            CZEVExp::TakeFromSlot(s);
         delete m_tests[s];
         m_tests[s] = nullptr;
     }

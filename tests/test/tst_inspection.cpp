@@ -1,4 +1,5 @@
 #include "CInspection.h"
+#include "Printed.h"
 
 #include <QtTest>
 
@@ -19,6 +20,16 @@ CInspection Parsed(const QString& json, bool* ok = nullptr)
     if (ok)
         *ok = parsed;
     return r;
+}
+
+// The lines of what call printed that start with head, the head cut off.
+QList<QByteArray> ErrorLines(const QByteArray& head, const std::function<void()>& call)
+{
+    QList<QByteArray> found;
+    for (const QByteArray& line : PrintedBy(call).split('\n'))
+        if (line.startsWith(head))
+            found << line.mid(head.size());
+    return found;
 }
 
 const char* kBridge = R"({"time":"2026-12-26 10:00:00","id":17,"number":"BJ-0042","applyTime":"2026-12-25",
@@ -50,7 +61,9 @@ private slots:
     void parse_roadAfterBridge_keepsNothingOfBridge();
     void pileList_elementNotObject_emptyPile();
     void pileList_long_readWholeInOrder();
-    void parse_whiteSpaceAfterObject_isAnOrder();
+    void parse_blanksAfterObject_isAnOrder_data();
+    void parse_blanksAfterObject_isAnOrder();
+    void parse_failedThenEmpty_positionOfEachParse();
     void renderings_bridgeWithSelectedPile();
     void renderings_roadForm();
     void pileNumbers_checkAndDesignation();
@@ -124,6 +137,8 @@ void TestInspection::parse_notAnOrder_keepsRecord_data()
     QTest::newRow("empty") << "";
     QTest::newRow("text after the object") << R"({"number":"A"}GARBAGE)";
     QTest::newRow("a second object") << R"({"number":"A"}{"number":"B"})";
+    QTest::newRow("text after a NUL") << QString::fromUtf8("{\"number\":\"A\"}\0x", 16);
+    QTest::newRow("a control byte after the object") << "{\"number\":\"A\"}\x01";
 }
 
 void TestInspection::parse_notAnOrder_keepsRecord()
@@ -208,12 +223,51 @@ void TestInspection::pileList_long_readWholeInOrder()
     QCOMPARE(r.m_pileList.last().pileNo, QString::number(count - 1));
 }
 
-void TestInspection::parse_whiteSpaceAfterObject_isAnOrder()
+void TestInspection::parse_blanksAfterObject_isAnOrder_data()
 {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("white space") << QStringLiteral("{\"number\":\"W-1\"} \r\n\t");
+    // A reply may end its text as a C string.
+    QTest::newRow("a NUL") << QString::fromUtf8("{\"number\":\"W-1\"}\0", 17);
+    QTest::newRow("NULs and blanks") << QString::fromUtf8("{\"number\":\"W-1\"}\0 \0\0\n", 21);
+}
+
+void TestInspection::parse_blanksAfterObject_isAnOrder()
+{
+    QFETCH(QString, text);
     bool ok = false;
-    const CInspection r = Parsed(QStringLiteral("{\"number\":\"W-1\"} \r\n\t"), &ok);
+    const CInspection r = Parsed(text, &ok);
     QVERIFY(ok);
     QCOMPARE(r.GetId(), QStringLiteral("W-1"));
+}
+
+void TestInspection::parse_failedThenEmpty_positionOfEachParse()
+{
+    // Each failure names where its own text stopped, never a place in the
+    // text of an earlier parse (gone by then: AddressSanitizer sees a read
+    // of freed memory).
+    const QByteArray cut("\x01{\"a\":");
+    CInspection r;
+    r.m_strJson = QString::fromUtf8(cut);
+    QList<QByteArray> lines = ErrorLines("ParseNew Error before: ", [&] { QVERIFY(!r.Parse()); });
+    QCOMPARE(lines.size(), 1);
+    QVERIFY(lines[0].startsWith('[') && lines[0].endsWith(']') && lines[0].size() > 2);
+    QVERIFY2(cut.endsWith(lines[0].mid(1, lines[0].size() - 2)), lines[0].constData());
+
+    r.m_strJson.clear();
+    lines = ErrorLines("ParseNew Error before: ", [&] { QVERIFY(!r.Parse()); });
+    QCOMPARE(lines, QList<QByteArray>{"[]"});
+    QString value = QStringLiteral("kept");
+    lines = ErrorLines("Error before: ", [&] { QCOMPARE(r.ValueFromKey("id", value), 0); });
+    QCOMPARE(lines, QList<QByteArray>{"[]"});
+    QCOMPARE(value, QStringLiteral("kept"));
+
+    r.m_strJson = QStringLiteral("{\"number\":\"A\"}GARBAGE");
+    lines = ErrorLines("ParseNew Error before: ", [&] { QVERIFY(!r.Parse()); });
+    QCOMPARE(lines, QList<QByteArray>{"[GARBAGE]"});
+    lines = ErrorLines("Error before: ", [&] { QCOMPARE(r.ValueFromKey("number", value), 0); });
+    QCOMPARE(lines, QList<QByteArray>{"[GARBAGE]"});
+    QCOMPARE(value, QStringLiteral("kept"));
 }
 
 void TestInspection::renderings_bridgeWithSelectedPile()
