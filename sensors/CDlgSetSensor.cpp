@@ -13,8 +13,11 @@
 #include "CSetData.h"
 #include "CZEVExp.h"
 
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QMutexLocker>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include <algorithm>
 #include <cmath>
@@ -38,6 +41,22 @@ QStringList UseItems(int type)
     default:
         return {};
     }
+}
+
+// The width at which a list shows its longest item whole.
+int WidthForItems(const QComboBox* combo)
+{
+    int text = 0;
+    for (int k = 0; k < combo->count(); ++k)
+        text = std::max(text, combo->fontMetrics().horizontalAdvance(combo->itemText(k)));
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.rect = QRect(0, 0, 1000, combo->sizeHint().height());
+    const QRect field =
+        combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    // The item is drawn a few pixels inside the field.
+    const int inset = 8;
+    return text + inset + option.rect.width() - field.width();
 }
 
 CZEVExp* TestAt(int slot)
@@ -197,6 +216,38 @@ void CDlgSetSensor::Init()
     ui->label_2->setVisible(type == 10);
     ui->edDistance->setVisible(type == 10);
     ui->edDistance->setText(QString::number(double(m_SetSensor.m_fGaugeGap), 'f', 2));
+    FitScreen();
+}
+
+void CDlgSetSensor::FitScreen()
+{
+    // The direction and use lists may shrink to their longest item, and no
+    // further (the English items are longer than the style's width).
+    for (int i = 0; i < 16; ++i)
+        for (QComboBox* combo : {m_pDirection[i], m_pUse[i]})
+            combo->setMinimumWidth(WidthForItems(combo));
+    // Four channels side by side need more than 800 pixels with their lists:
+    // there the channels go two to a row, so the page pans only up and down.
+    PlaceChannels(4);
+    // The layouts keep the sizes of each widget as it was when they last
+    // asked (before the page hid the channels above SENSORNUM and the model
+    // lists, while it is not yet shown); they ask again here.
+    for (QWidget* w : findChildren<QWidget*>())
+        w->updateGeometry();
+    if (CScreenSize::Overflow(this) > 0)
+        PlaceChannels(2);
+}
+
+void CDlgSetSensor::PlaceChannels(int columns)
+{
+    QGridLayout* grid = ui->gridChannels;
+    for (int i = 0; i < 16; ++i) {
+        QLayout* channel = findChild<QLayout*>(QString("hCh%1").arg(i + 1));
+        if (!channel)
+            continue;
+        grid->removeItem(channel);
+        grid->addLayout(channel, i / columns, i % columns);
+    }
 }
 
 void CDlgSetSensor::UpDateStates()

@@ -53,6 +53,10 @@ private slots:
 private:
     void CheckClicked(int channel);
     void ApplyVisibility();
+    // Lays the channel rows out for the screen: as the form has them where
+    // they fit side by side, two channels to a row where they do not.
+    void FitScreen();
+    void PlaceChannels(int columns);
     bool Locked() const;
     int Decimals() const;
     void SetTestStep(float step);

@@ -64,6 +64,8 @@
 #include "CGlobals.h"
 #include "CModalAnswerer.h"
 #include "CScreenSize.h"
+#include "CSetData.h"
+#include "CSetSensor.h"
 #include "CZEVExp.h"
 #include "InspectionDlg.h"
 #include "QDlgSetWifi.h"
@@ -77,6 +79,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QStyleOptionComboBox>
 #include <QTranslator>
 #include <QtTest>
 
@@ -267,6 +270,31 @@ template <class Menu> QDialog* PlacedAt(const QPoint& point)
     return menu;
 }
 
+// Every key of a laid-out window lies whole on the screen or in a pane that
+// pans only up and down, and no key is wider or higher than the pane it is in.
+QStringList KeyFaults(const QString& name, QWidget* dialog, const QSize& screen)
+{
+    QStringList faults;
+    auto* pane = dialog->findChild<QScrollArea*>(QStringLiteral("scrFitScreen"));
+    for (QAbstractButton* key : dialog->findChildren<QAbstractButton*>()) {
+        if (!key->isVisibleTo(dialog))
+            continue;
+        if (pane && pane->isAncestorOf(key)) {
+            const QRect in(key->mapTo(pane->widget(), QPoint(0, 0)), key->size());
+            if (in.right() >= pane->viewport()->width() || in.height() > pane->viewport()->height())
+                faults << QStringLiteral("%1: key %2 at %3,%4 %5 is cut by the pane %6")
+                              .arg(name, TextFits::Name(key))
+                              .arg(in.x())
+                              .arg(in.y())
+                              .arg(TextFits::Size(in.size()), TextFits::Size(pane->viewport()->size()));
+        } else if (!QRect(QPoint(0, 0), screen)
+                        .contains(QRect(key->mapTo(dialog, QPoint(0, 0)), key->size()))) {
+            faults << QStringLiteral("%1: key %2 lies off the screen").arg(name, TextFits::Name(key));
+        }
+    }
+    return faults;
+}
+
 // A form with a key too narrow for its text and two labels on top of each
 // other: what the rule exists to find.
 class CFixtureForm : public QDialog
@@ -302,6 +330,8 @@ private slots:
     void placedOnScreen();
     void keysWhole_data();
     void keysWhole();
+    void sensorPage_data();
+    void sensorPage();
     void dialogFont_data();
     void dialogFont();
     void fixture_fails();
@@ -316,10 +346,12 @@ private:
 
     std::unique_ptr<TestRoot> m_root;
     QTranslator m_english;
+    int m_nSensors = 4;
 };
 
 void TestTextFits::init()
 {
+    m_nSensors = SENSORNUM;
     m_root = std::make_unique<TestRoot>();
     QVERIFY(m_root->IsValid());
     gSoftwareType = 0;
@@ -337,6 +369,7 @@ void TestTextFits::cleanup()
 {
     SetLanguage(0);
     CScreenSize::Set(QSize());
+    SENSORNUM = m_nSensors;
     for (int slot = 0; slot < 3; ++slot)
         delete CZEVExp::TakeFromSlot(slot);
     m_root.reset();
@@ -556,23 +589,8 @@ void TestTextFits::keysWhole()
     }
     const QString name = QStringLiteral("%1 at %2").arg(form, TextFits::Size(screen));
     QStringList faults = TextFits::Check(name, dialog.get(), screen);
+    faults << KeyFaults(name, dialog.get(), screen);
     auto* pane = dialog->findChild<QScrollArea*>(QStringLiteral("scrFitScreen"));
-    for (QAbstractButton* key : dialog->findChildren<QAbstractButton*>()) {
-        if (!key->isVisibleTo(dialog.get()))
-            continue;
-        if (pane && pane->isAncestorOf(key)) {
-            const QRect in(key->mapTo(pane->widget(), QPoint(0, 0)), key->size());
-            if (in.right() >= pane->viewport()->width() || in.height() > pane->viewport()->height())
-                faults << QStringLiteral("%1: key %2 at %3,%4 %5 is cut by the pane %6")
-                              .arg(name, TextFits::Name(key))
-                              .arg(in.x())
-                              .arg(in.y())
-                              .arg(TextFits::Size(in.size()), TextFits::Size(pane->viewport()->size()));
-        } else if (!QRect(QPoint(0, 0), screen)
-                        .contains(QRect(key->mapTo(dialog.get(), QPoint(0, 0)), key->size()))) {
-            faults << QStringLiteral("%1: key %2 lies off the screen").arg(name, TextFits::Name(key));
-        }
-    }
     for (const char* status : {"lbShow", "pBar"}) {
         QWidget* w = dialog->findChild<QWidget*>(QLatin1String(status));
         if (!w || !w->isVisibleTo(dialog.get()))
@@ -583,6 +601,85 @@ void TestTextFits::keysWhole()
                 << QStringLiteral("%1: the status %2 is not on the screen beside the keys").arg(name, status);
     }
     SavePicture(dialog.get(), QStringLiteral("keys_"), form, screen, language);
+    faults.removeDuplicates();
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void TestTextFits::sensorPage_data()
+{
+    QTest::addColumn<int>("wizard");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<int>("language");
+    for (int wizard : {0, 1})
+        for (int channels : {4, 8})
+            for (int type : {0, 3, 10})
+                for (const QSize& s : {QSize(800, 480), QSize(800, 600), QSize(1024, 600), QSize(1024, 768)})
+                    for (int language : {0, 1})
+                        QTest::addRow("mode %d, %d channels, type %d, %dx%d %s", wizard, channels, type,
+                                      s.width(), s.height(), language ? "en" : "zh")
+                            << wizard << channels << type << s << language;
+}
+
+// The sensor page as the set-up dialog opens it, with the use lists of the
+// test types that have them, for an instrument of four and of eight
+// channels: no field, box or key is cut, the page never pans sideways, and
+// every list shows its longest item whole.
+void TestTextFits::sensorPage()
+{
+    QFETCH(int, wizard);
+    QFETCH(int, channels);
+    QFETCH(int, type);
+    QFETCH(QSize, screen);
+    QFETCH(int, language);
+    Prepare(screen, language);
+    SENSORNUM = channels;
+    CModalAnswerer answers;
+    CSetData data;
+    CSetSensor record;
+    for (int i = 0; i < channels; ++i)
+        record.m_bChannel[i] = record.m_bUsed[i] = true;
+    SSensorOwner owner;
+    owner.nExpType = type;
+    owner.pSetData = &data;
+    owner.pSetSensor = &record;
+    CDlgSetSensor page(0, true, wizard);
+    page.m_pOwner = &owner;
+    page.m_SetSensor = record;
+    page.Init();
+    const QString name = QStringLiteral("sensor page mode %1, %2 channels, type %3, at %4")
+                             .arg(wizard)
+                             .arg(channels)
+                             .arg(type)
+                             .arg(TextFits::Size(screen));
+    QStringList faults = TextFits::Check(name, &page, screen);
+    faults << KeyFaults(name, &page, screen);
+    auto* pane = page.findChild<QScrollArea*>(QStringLiteral("scrFitScreen"));
+    QWidget* area = pane ? pane->viewport() : static_cast<QWidget*>(&page);
+    for (QWidget* w : page.findChildren<QWidget*>()) {
+        auto* combo = qobject_cast<QComboBox*>(w);
+        if (!w->isVisibleTo(&page) || (!combo && !qobject_cast<QLineEdit*>(w)))
+            continue;
+        const QRect in(w->mapTo(area, QPoint(0, 0)), w->size());
+        if (in.right() >= area->width())
+            faults << QStringLiteral("%1: %2 reaches past the right edge").arg(name, TextFits::Name(w));
+        if (!combo)
+            continue;
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = combo->isEditable();
+        const QRect room =
+            combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+        // The item is drawn a few pixels inside the field.
+        for (int k = 0; k < combo->count(); ++k)
+            if (combo->fontMetrics().horizontalAdvance(combo->itemText(k)) + 6 > room.width())
+                faults << QStringLiteral("%1: %2 shows \"%3\" cut in %4 pixels")
+                              .arg(name, TextFits::Name(combo), combo->itemText(k))
+                              .arg(room.width());
+    }
+    SavePicture(&page, QStringLiteral("sensor_"),
+                QStringLiteral("mode%1_%2ch_type%3").arg(wizard).arg(channels).arg(type), screen, language);
     faults.removeDuplicates();
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
