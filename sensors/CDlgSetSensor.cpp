@@ -13,7 +13,7 @@
 #include "CSetData.h"
 #include "CZEVExp.h"
 
-#include <QGridLayout>
+#include <QBoxLayout>
 #include <QKeyEvent>
 #include <QMutexLocker>
 #include <QStyle>
@@ -55,7 +55,7 @@ int WidthForItems(const QComboBox* combo)
     const QRect field =
         combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
     // The item is drawn a few pixels inside the field.
-    const int inset = 8;
+    const int inset = 6;
     return text + inset + option.rect.width() - field.width();
 }
 
@@ -226,28 +226,25 @@ void CDlgSetSensor::FitScreen()
     for (int i = 0; i < 16; ++i)
         for (QComboBox* combo : {m_pDirection[i], m_pUse[i]})
             combo->setMinimumWidth(WidthForItems(combo));
-    // Four channels side by side need more than 800 pixels with their lists:
-    // there the channels go two to a row, so the page pans only up and down.
-    PlaceChannels(4);
+    // Four channels side by side with their English lists are wider than an
+    // 800-pixel screen, and than a 1024-pixel one with the longer items:
+    // there each channel's box and lists stand one above the other, four
+    // channels to a row still, so the page pans only up and down.
+    StackChannels(false);
     // The layouts keep the sizes of each widget as it was when they last
     // asked (before the page hid the channels above SENSORNUM and the model
     // lists, while it is not yet shown); they ask again here.
     for (QWidget* w : findChildren<QWidget*>())
         w->updateGeometry();
     if (CScreenSize::Overflow(this) > 0)
-        PlaceChannels(2);
+        StackChannels(true);
 }
 
-void CDlgSetSensor::PlaceChannels(int columns)
+void CDlgSetSensor::StackChannels(bool stacked)
 {
-    QGridLayout* grid = ui->gridChannels;
-    for (int i = 0; i < 16; ++i) {
-        QLayout* channel = findChild<QLayout*>(QString("hCh%1").arg(i + 1));
-        if (!channel)
-            continue;
-        grid->removeItem(channel);
-        grid->addLayout(channel, i / columns, i % columns);
-    }
+    for (int i = 0; i < 16; ++i)
+        if (auto* channel = findChild<QBoxLayout*>(QString("hCh%1").arg(i + 1)))
+            channel->setDirection(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
 }
 
 void CDlgSetSensor::UpDateStates()

@@ -54,9 +54,9 @@ private:
     void CheckClicked(int channel);
     void ApplyVisibility();
     // Lays the channel rows out for the screen: as the form has them where
-    // they fit side by side, two channels to a row where they do not.
+    // they fit, each channel's box above its lists where they do not.
     void FitScreen();
-    void PlaceChannels(int columns);
+    void StackChannels(bool stacked);
     bool Locked() const;
     int Decimals() const;
     void SetTestStep(float step);
