@@ -83,6 +83,7 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -610,27 +611,33 @@ void TestTextFits::sensorPage_data()
     QTest::addColumn<int>("wizard");
     QTest::addColumn<int>("channels");
     QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("models");
     QTest::addColumn<QSize>("screen");
     QTest::addColumn<int>("language");
     for (int wizard : {0, 1})
         for (int channels : {4, 8})
             for (int type : {0, 3, 10})
-                for (const QSize& s : {QSize(800, 480), QSize(800, 600), QSize(1024, 600), QSize(1024, 768)})
-                    for (int language : {0, 1})
-                        QTest::addRow("mode %d, %d channels, type %d, %dx%d %s", wizard, channels, type,
-                                      s.width(), s.height(), language ? "en" : "zh")
-                            << wizard << channels << type << s << language;
+                for (bool models : {false, true})
+                    for (const QSize& s :
+                         {QSize(800, 480), QSize(800, 600), QSize(1024, 600), QSize(1024, 768)})
+                        for (int language : {0, 1})
+                            QTest::addRow("mode %d, %d channels, type %d%s, %dx%d %s", wizard, channels, type,
+                                          models ? ", models" : "", s.width(), s.height(),
+                                          language ? "en" : "zh")
+                                << wizard << channels << type << models << s << language;
 }
 
 // The sensor page as the set-up dialog opens it, with the use lists of the
 // test types that have them, for an instrument of four and of eight
-// channels: no field, box or key is cut, the page never pans sideways, and
-// every list shows its longest item whole.
+// channels, with and without the model lists of frequency-type gauges: no
+// field, box or key is cut, the page never pans sideways, and every list
+// shows its longest item whole.
 void TestTextFits::sensorPage()
 {
     QFETCH(int, wizard);
     QFETCH(int, channels);
     QFETCH(int, type);
+    QFETCH(bool, models);
     QFETCH(QSize, screen);
     QFETCH(int, language);
     Prepare(screen, language);
@@ -647,11 +654,13 @@ void TestTextFits::sensorPage()
     CDlgSetSensor page(0, true, wizard);
     page.m_pOwner = &owner;
     page.m_SetSensor = record;
+    std::fill(page.m_nKind, page.m_nKind + 16, models ? 1 : 0);
     page.Init();
-    const QString name = QStringLiteral("sensor page mode %1, %2 channels, type %3, at %4")
+    const QString name = QStringLiteral("sensor page mode %1, %2 channels, type %3%4, at %5")
                              .arg(wizard)
                              .arg(channels)
                              .arg(type)
+                             .arg(models ? QStringLiteral(", models") : QString())
                              .arg(TextFits::Size(screen));
     QStringList faults = TextFits::Check(name, &page, screen);
     faults << KeyFaults(name, &page, screen);
@@ -679,7 +688,12 @@ void TestTextFits::sensorPage()
                               .arg(room.width());
     }
     SavePicture(&page, QStringLiteral("sensor_"),
-                QStringLiteral("mode%1_%2ch_type%3").arg(wizard).arg(channels).arg(type), screen, language);
+                QStringLiteral("mode%1_%2ch_type%3%4")
+                    .arg(wizard)
+                    .arg(channels)
+                    .arg(type)
+                    .arg(models ? QStringLiteral("_models") : QString()),
+                screen, language);
     faults.removeDuplicates();
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
