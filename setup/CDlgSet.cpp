@@ -896,7 +896,9 @@ void CDlgSet::on_btnNext_clicked()
     }
     case 1: {
         m_nStep = 2;
-        hide();
+        // Aside, not ended: the caller's exec() waits for the wizard's end,
+        // and a step back shows it modal again.
+        StepAside();
         UpdateData();
         bool accepted = false;
         if (m_SetData.m_nYaLiType == 1) {

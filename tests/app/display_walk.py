@@ -446,11 +446,6 @@ def answer_dialogs(w, until, what, wizard=None, limit=240.0):
             time.sleep(0.1)
             continue
         cls = top["cls"]
-        if cls == "CDlgMain" and wizard and m.window("CDlgSet"):
-            # The wizard's first window shown again after a later page's
-            # 上一步 is shown without exec(): it takes touches over the main
-            # window, which stays the active and modal one.
-            top, cls = m.window("CDlgSet"), "CDlgSet"
         key = None
         if cls == "CDlgConnect":
             key = m.key(cls, "BtnNoLine", "开始新试验") or m.key(cls, "BtnLine")

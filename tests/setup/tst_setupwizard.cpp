@@ -5,6 +5,7 @@
 
 #include "CDlgSet.h"
 #include "CModalDialog.h"
+#include "WindowInput.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -16,6 +17,24 @@ namespace {
 CModalAnswerer::AnswerFn Press(const char* button)
 {
     return [button](QDialog* d) { d->findChild<QPushButton*>(QLatin1String(button))->click(); };
+}
+
+// The page's key touched through its window, as the finger reaches it.
+CModalAnswerer::AnswerFn Touch(const char* button)
+{
+    return [button](QDialog* d) {
+        QVERIFY2(CModalAnswerer::Press(d->findChild<QPushButton*>(QLatin1String(button))), button);
+    };
+}
+
+// Escape as the keyboard sends it: to the window that has the focus.
+bool Escape()
+{
+    QWindow* focus = QGuiApplication::focusWindow();
+    if (!focus)
+        return false;
+    QTest::keyClick(focus, Qt::Key_Escape);
+    return true;
 }
 
 QStringList Titles(const CModalAnswerer& answers, int from)
@@ -36,6 +55,8 @@ private slots:
     void wizard_throughEveryPage_startsTestOnce();
     void wizard_lastStepsBackOneStepEachTime();
     void wizard_lastOnThePlan_dropsWhatWasTyped();
+    void wizard_run_staysModalUntilItEnds();
+    void wizard_backFromConversion_isModalAgain();
 };
 
 void TestSetupWizard::wizard_throughEveryPage_startsTestOnce()
@@ -177,6 +198,95 @@ void TestSetupWizard::wizard_lastOnThePlan_dropsWhatWasTyped()
     QCOMPARE(test->m_SetData.m_fMaxLoad, before.m_fMaxLoad);
     QCOMPARE(test->m_SetData.m_nJiNum, before.m_nJiNum);
     QCOMPARE(test->m_SetData.m_fFirstLoad, before.m_fFirstLoad);
+}
+
+// Run by exec() as the main window runs it: the wizard is the modal window
+// from its first page to its end, also while it is aside for its pages, and
+// its exec() returns once, after the test has its set-up.
+void TestSetupWizard::wizard_run_staysModalUntilItEnds()
+{
+    SetupSlots fixture;
+    SENSORNUM = 4;
+    CZEVExp* test = fixture.Test(0);
+    CDlgSet dlg(0, 1);
+    dlg.m_SetSensor = test->m_SetSensor;
+    dlg.init();
+    bool returned = false;
+    QStringList along;
+    const auto look = [&dlg, &returned, &along](const QString& at) {
+        along << QStringLiteral("%1 waiting=%2 fault=%3")
+                     .arg(at)
+                     .arg(!returned && dlg.IsRunningModal())
+                     .arg(WindowInput::ModalFault());
+    };
+    connect(&dlg, &CDlgSet::SetDlgData, this, [&look] { look(QStringLiteral("started")); });
+
+    CModalAnswerer answers;
+    WindowInput::Use(answers);
+    answers.Push([&answers, &look](QDialog* wizard) {
+        answers.PushText(QStringLiteral("WZ4"));
+        TouchEdit(wizard, QStringLiteral("edInitPile"));
+        Touch("btnNext")(wizard); // information -> standard
+        answers.Push([&look](QDialog* conversion) {
+            look(QStringLiteral("conversion"));
+            Touch("btnNext")(conversion);
+        });
+        answers.Push(Touch("btnNext")); // load plan
+        answers.Push(Touch("btnNext")); // sensors: start
+        Touch("btnNext")(wizard);
+    });
+    const int result = dlg.exec();
+    returned = true;
+    QCOMPARE(answers.Unanswered(), 0);
+    QCOMPARE(Titles(answers, 2), (QStringList{"系数换算", "数据设置", "传感器设置"}));
+    QCOMPARE(along, (QStringList{"conversion waiting=1 fault=", "started waiting=1 fault="}));
+    QCOMPARE(result, int(QDialog::Accepted));
+    QVERIFY(!dlg.isVisible());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QCOMPARE(test->m_SetInit.m_strPile, QStringLiteral("WZ4"));
+}
+
+// 上一步 on the conversion page brings the wizard back modal and active, its
+// exec() still waiting: Escape takes its own way back and then its cancel
+// question, and only the answer to that ends the run.
+void TestSetupWizard::wizard_backFromConversion_isModalAgain()
+{
+    SetupSlots fixture;
+    SENSORNUM = 4;
+    QWidget behind; // the main window under the wizard
+    behind.resize(320, 240);
+    behind.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&behind));
+    CDlgSet dlg(0, 1);
+    bool returned = false;
+    QStringList back;
+    CModalAnswerer answers;
+    WindowInput::Use(answers);
+    answers.Push([&](QDialog* wizard) {
+        answers.PushText(QStringLiteral("WZ5"));
+        TouchEdit(wizard, QStringLiteral("edInitPile"));
+        Touch("btnNext")(wizard);
+        answers.Push(Touch("btnLast")); // conversion: back to the standard page
+        Touch("btnNext")(wizard);
+        QTRY_VERIFY(QGuiApplication::focusWindow() == dlg.windowHandle());
+        back << QStringLiteral("step=%1 modal=%2 waiting=%3 fault=%4")
+                    .arg(dlg.m_nStep)
+                    .arg(QApplication::activeModalWidget() == wizard)
+                    .arg(!returned && dlg.IsRunningModal())
+                    .arg(WindowInput::ModalFault());
+        QVERIFY(Escape()); // the standard page's way back
+        back << QStringLiteral("step=%1").arg(dlg.m_nStep);
+        answers.PushAccept(); // 确定要取消本次操作吗？
+        QVERIFY(Escape());
+    });
+    const int result = dlg.exec();
+    returned = true;
+    QCOMPARE(back, (QStringList{"step=1 modal=1 waiting=1 fault=", "step=0"}));
+    QCOMPARE(answers.Unanswered(), 0);
+    QCOMPARE(SeenTexts(answers).last(), QStringLiteral("确定要取消本次操作吗？"));
+    QCOMPARE(result, int(QDialog::Rejected));
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QCOMPARE(fixture.Test(0)->m_SetInit.m_strPile, CSetInit().m_strPile);
 }
 
 QTEST_MAIN(TestSetupWizard)

@@ -75,6 +75,13 @@ void CModalDialog::setVisible(bool visible)
     loop->exit();
 }
 
+void CModalDialog::StepAside()
+{
+    // The toolkit's own hide takes the window off the modal stack; the wait
+    // and the modality stay for the return.
+    QDialog::setVisible(false);
+}
+
 QString CModalDialog::ModalText() const
 {
     return windowTitle();

@@ -15,6 +15,8 @@ class QEventLoop;
 // own modality, not the finished exec()'s. QDialog::exec() would change the
 // window's modality after a re-show inside its loop while the window is up,
 // which leaves a hidden window that still blocks every other window's input.
+// A dialog that hides itself for a page of its own steps aside instead
+// (StepAside()): its exec() goes on, and shown again it is the modal window.
 class CModalDialog : public QDialog
 {
     Q_OBJECT
@@ -43,6 +45,11 @@ protected:
     // and waits until it is ended or hidden; returns its result. Its modality
     // is changed only while it is hidden.
     int RunModal();
+    // Hides the dialog while a page of its own is up, without ending exec():
+    // it keeps its modality, so showing it again puts it back on top of the
+    // modal stack and its exec() returns only when it is ended. Hidden, it is
+    // on no modal stack.
+    void StepAside();
 
 private:
     QEventLoop* m_pLoop = nullptr;
