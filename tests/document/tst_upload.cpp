@@ -656,6 +656,10 @@ void TestUpload::inspection_notAnOrderObject_errorCode_data()
     QTest::newRow("a string") << QByteArray("\"number\"");
     QTest::newRow("a number") << QByteArray("42");
     QTest::newRow("null") << QByteArray("null");
+    // A NUL ends the text: one before the object or inside it leaves none.
+    QTest::newRow("a NUL before the object") << QByteArray("\0{\"number\":\"A\"}", 15);
+    QTest::newRow("a NUL between members") << QByteArray("{\"number\":\"A\",\0\"id\":5}", 22);
+    QTest::newRow("a NUL inside a string") << QByteArray("{\"number\":\"A\0B\"}", 16);
 }
 
 void TestUpload::inspection_notAnOrderObject_errorCode()
