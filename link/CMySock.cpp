@@ -44,11 +44,14 @@ bool PartialStatusFrame(const QByteArray& b)
 }
 
 // A relay status frame with more bytes behind it: they belong to no answer
-// of this request.
+// of this request. The command exchange knows the frame by its bytes 3 and 4
+// (10 00) whatever its prefix, so those alone mark one too.
 bool LongerThanStatusFrame(const QByteArray& b)
 {
     static const char kPrefix[] = {'V', 'K', 'T', 0x10};
-    return b.size() > kStatusFrameLen && std::memcmp(b.constData(), kPrefix, sizeof(kPrefix)) == 0;
+    if (b.size() <= kStatusFrameLen)
+        return false;
+    return std::memcmp(b.constData(), kPrefix, sizeof(kPrefix)) == 0 || (b.at(3) == 0x10 && b.at(4) == 0x00);
 }
 
 // After the text of a framed reply: checksum and 0x16.
@@ -433,9 +436,11 @@ int CMySock::SendData(unsigned char* tx, int n, unsigned char* rx, int* rxLen, i
     m_rxBuf.clear();
     DeliverLocked(reply, rx, rxLen);
     // A status frame still cut at the end of the window: its rest may follow.
-    // One with bytes behind it, or a reply beyond what any exchange takes,
-    // was not this request's answer alone: what follows it may be more.
-    if (PartialStatusFrame(reply) || LongerThanStatusFrame(reply) || reply.size() > MaxReply)
+    // One with bytes behind it was not this request's answer alone. A reply
+    // that fills the caller's buffer cannot be told from the first piece of
+    // a longer answer (the rest of which may come later than the drain
+    // waits): either way what follows it may be more.
+    if (PartialStatusFrame(reply) || LongerThanStatusFrame(reply) || reply.size() >= MaxReply)
         m_bStale = true;
     m_bKeepLink = true;
     return 1;
@@ -559,9 +564,11 @@ int CMySock::SendDataInspection(unsigned char* tx, int n, unsigned char* rx, int
     }
     // A framed list cut off by the window: what is missing may still come.
     // Bytes past the frame's end (its checksum and end byte follow the
-    // text), or past the buffer, are no part of it: more may follow.
+    // text), or past the buffer, are no part of it: more may follow. So may
+    // behind a reply of no declared length that fills the buffer.
     const int declared = InspectionFrameLength(rx, *rxLen);
-    if (declared < 0 || *rxLen < declared || (declared > 0 && *rxLen > declared + kFrameTailLen) || dropped)
+    if (declared < 0 || *rxLen < declared || (declared > 0 && *rxLen > declared + kFrameTailLen) ||
+        (declared == 0 && *rxLen >= room) || dropped)
         m_bStale = true;
     m_bKeepLink = true;
     for (int i = 0; i < *rxLen; ++i)

@@ -20,7 +20,8 @@
 // set (every exchange that got a reply sets it); with the flag clear every
 // exchange connects afresh. A peer that answers each request with its reply
 // alone keeps one connection; one that leaves a byte behind (a late or too
-// long answer) has the next request sent on a fresh connection.
+// long answer, or one that fills the reply buffer) has the next request sent
+// on a fresh connection.
 class CMySock : public CGPRS
 {
 public:
@@ -127,7 +128,8 @@ private:
     QByteArray m_rxBuf; // received and not yet delivered
     // The connection may still carry bytes of an earlier answer, in pieces
     // too far apart for the drain to tell from silence: an exchange got no
-    // whole reply in its window, a reply ran past its frame or the buffer,
-    // or old input was found and cleared. The next request connects afresh.
+    // whole reply in its window, a reply ran past its frame or filled the
+    // buffer, or old input was found and cleared. The next request connects
+    // afresh.
     bool m_bStale;
 };

@@ -138,8 +138,15 @@ cJSON* CInspection::ParseWhole(const char* text, int length, int* errorAt)
         *errorAt = 0;
     if (!text || length <= 0)
         return nullptr;
+    // The JSON is read as a C string, up to its first NUL: cJSON would take a
+    // NUL between tokens for white space and cut a string at it, so that
+    // {"number":"A\0B"} would pass as order "A". Only blanks and NULs may
+    // stand behind the first NUL, as behind the JSON itself.
+    const char* nul = static_cast<const char*>(std::memchr(text, '\0', static_cast<size_t>(length)));
+    const int json = nul ? int(nul - text) : length;
     const char* end = text;
-    cJSON* root = cJSON_ParseWithLengthOpts(text, static_cast<size_t>(length), &end, false);
+    cJSON* root =
+        json > 0 ? cJSON_ParseWithLengthOpts(text, static_cast<size_t>(json), &end, false) : nullptr;
     const char* stop = text + length;
     // cJSON sets end on failure too, to where it gave up.
     if (!end || end < text || end > stop)

@@ -48,9 +48,10 @@ public:
 
     void SetDefault() {}
     // length bytes of text parsed as JSON that ends the text (only blanks
-    // and NULs may follow it); nullptr for anything else, with *errorAt (when
-    // given) the offset in text where the parse stopped. The caller releases
-    // the tree with cJSON_Delete. Every reader of an order's text uses it.
+    // and NULs may follow it, and no NUL stands inside it); nullptr for
+    // anything else, with *errorAt (when given) the offset in text where the
+    // parse stopped. The caller releases the tree with cJSON_Delete. Every
+    // reader of an order's text uses it.
     static cJSON* ParseWhole(const char* text, int length, int* errorAt = nullptr);
     // Parses m_strJson. False when it is not a JSON object; the record then
     // keeps what it held.

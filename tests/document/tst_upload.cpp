@@ -82,6 +82,8 @@ private slots:
     void upload_cleanPeer_oneConnection();
     void upload_staleAnswerThenSilent_minusOneOnFreshConnection_data();
     void upload_staleAnswerThenSilent_minusOneOnFreshConnection();
+    void upload_replyFillsBuffer_nextGetsItsOwnAnswer_data();
+    void upload_replyFillsBuffer_nextGetsItsOwnAnswer();
     void upload_silentServer_minusOneWithoutReLink();
     void upload_serverUnreachable_twoAttemptsTwoReLinks();
     void upload_noConnection_reLinksToSecondServer();
@@ -286,6 +288,45 @@ void TestUpload::upload_staleAnswerThenSilent_minusOneOnFreshConnection()
     QCOMPARE(Upload("TWO"), -1);
     QCOMPARE(server.Accepted(), 2);
     QCOMPARE(Upload("THREE"), -1);
+    QCOMPARE(m_wifi->relinks.load(), 0);
+}
+
+void TestUpload::upload_replyFillsBuffer_nextGetsItsOwnAnswer_data()
+{
+    QTest::addColumn<bool>("command");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<int>("verdict");
+    QTest::newRow("next packet, answered E03")
+        << false << (QByteArray("VKT") + QByteArray(15, '0') + QByteArray("E03") + QByteArray(6, '0') + "F0")
+        << 23;
+    QTest::newRow("next command, answered status 0") << true << StatusFrame(0, 0) << -2;
+}
+
+void TestUpload::upload_replyFillsBuffer_nextGetsItsOwnAnswer()
+{
+    // The first packet's answer fills the reply buffer and goes on in 4 KiB
+    // pieces 120 ms apart, each of which platform 0 would take as an
+    // acceptance. The stream's next piece is sent just as the client makes
+    // its next move, whenever that is: no wait of the client can see it
+    // coming, as with a real stream whose pauses outlast the client's wait.
+    QFETCH(bool, command);
+    QFETCH(QByteArray, answer);
+    QFETCH(int, verdict);
+    const QByteArray accepting =
+        QByteArray("VKT") + QByteArray(15, '0') + QByteArray("SOK") + QByteArray(6, '0') + QByteArray("F0");
+    const QByteArray piece = accepting + QByteArray(CMySock::MaxReply - accepting.size(), '0');
+    TestTcpServer server;
+    TestTcpServer::Script s;
+    for (int k = 0; k < 6; ++k)
+        s.chunks << piece;
+    s.gapMs = 120;
+    s.holdFrom = 1;
+    server.SetScript(s);
+    myGprsCom->SetIPAndPort("127.0.0.1", server.Port());
+    QCOMPARE(Upload("ONE"), 0);
+    server.SetReply(answer);
+    QCOMPARE(command ? Command("TWO") : Upload("TWO"), verdict);
+    QCOMPARE(server.Accepted(), 2);
     QCOMPARE(m_wifi->relinks.load(), 0);
 }
 
@@ -656,6 +697,10 @@ void TestUpload::inspection_notAnOrderObject_errorCode_data()
     QTest::newRow("a string") << QByteArray("\"number\"");
     QTest::newRow("a number") << QByteArray("42");
     QTest::newRow("null") << QByteArray("null");
+    // A NUL ends the text: one before the object or inside it leaves none.
+    QTest::newRow("a NUL before the object") << QByteArray("\0{\"number\":\"A\"}", 15);
+    QTest::newRow("a NUL between members") << QByteArray("{\"number\":\"A\",\0\"id\":5}", 22);
+    QTest::newRow("a NUL inside a string") << QByteArray("{\"number\":\"A\0B\"}", 16);
 }
 
 void TestUpload::inspection_notAnOrderObject_errorCode()

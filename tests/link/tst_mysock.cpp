@@ -847,6 +847,7 @@ void TestMySock::inspection_unfinishedReply_nextOnFreshConnection_data()
     QTest::newRow("no answer") << QByteArray() << 0;
     QTest::newRow("bytes past the list's end")
         << QByteArray("VKT\x68\x04\x00\x68\x09\x00{}\x00\x16", 13) + QByteArray("NEXT") << 1;
+    QTest::newRow("no frame, filling the buffer") << QByteArray(CMySock::MaxReply, 'u') << 1;
 }
 
 void TestMySock::inspection_unfinishedReply_nextOnFreshConnection()
@@ -911,16 +912,26 @@ void TestMySock::exchange_replyPastItsEnd_nextOnFreshConnection_data()
 {
     QTest::addColumn<QByteArray>("first");
     QTest::addColumn<int>("delivered");
+    QTest::addColumn<bool>("fresh");
     const QByteArray status("VKT\x10\x00\x01\x00\x01\x16", 9);
-    QTest::newRow("relay status frame alone: connection kept") << status << 9;
-    QTest::newRow("relay status frame with bytes behind it") << status + QByteArray("OLD") << 12;
-    QTest::newRow("reply beyond the 4096-byte buffer") << QByteArray(5000, 'r') << 4096;
+    // The command exchange takes a frame by its bytes 3 and 4 alone.
+    const QByteArray bare("ABC\x10\x00\x01\x00\x01\x16", 9);
+    QTest::newRow("relay status frame alone: connection kept") << status << 9 << false;
+    QTest::newRow("relay status frame with bytes behind it") << status + QByteArray("OLD") << 12 << true;
+    QTest::newRow("status frame without prefix alone: connection kept") << bare << 9 << false;
+    QTest::newRow("status frame without prefix, bytes behind it") << bare + QByteArray("OLD") << 12 << true;
+    QTest::newRow("reply beyond the 4096-byte buffer") << QByteArray(5000, 'r') << 4096 << true;
+    // Whether more is behind a reply that fills the buffer cannot be told.
+    QTest::newRow("reply that fills the 4096-byte buffer") << QByteArray(4096, 'r') << 4096 << true;
+    QTest::newRow("reply a byte short of the buffer: connection kept")
+        << QByteArray(4095, 'r') << 4095 << false;
 }
 
 void TestMySock::exchange_replyPastItsEnd_nextOnFreshConnection()
 {
     QFETCH(QByteArray, first);
     QFETCH(int, delivered);
+    QFETCH(bool, fresh);
     TestTcpServer server;
     server.SetReply(first);
     CMySock sock;
@@ -931,8 +942,9 @@ void TestMySock::exchange_replyPastItsEnd_nextOnFreshConnection()
     server.SetReply("FRESH");
     QCOMPARE(Exchange(sock, "TWO", &reply), 1);
     QCOMPARE(reply, QByteArray("FRESH"));
-    // Only a reply that ended with its frame shares the connection.
-    QCOMPARE(server.Accepted(), first.size() == 9 ? 1 : 2);
+    // Only a reply that ended with its frame, short of the buffer, shares
+    // the connection.
+    QCOMPARE(server.Accepted(), fresh ? 2 : 1);
 }
 
 QTEST_GUILESS_MAIN(TestMySock)

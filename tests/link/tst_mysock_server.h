@@ -41,6 +41,12 @@ public:
         int expect = 1;           // bytes that make one request
         bool closeAfterReply = false;
         bool closeOnRequest = false; // close instead of answering
+        // When above 0, the chunks from this one on wait until the server
+        // sees the client's next move (a request on any connection, or a
+        // new connection), then follow gapMs apart: an answer that goes on
+        // streaming just as the next request goes out, however quick or slow
+        // either side runs.
+        int holdFrom = 0;
     };
 
     // Nothing is posted into the server's thread from outside, nor its loop
@@ -244,6 +250,7 @@ private:
 
     void Accept(QTcpSocket* s)
     {
+        ReleaseHeld();
         ++m_accepted;
         ++m_open;
         m_clients << QPointer<QTcpSocket>(s);
@@ -253,6 +260,7 @@ private:
             s->deleteLater();
         });
         QObject::connect(s, &QTcpSocket::readyRead, s, [this, s, pending]() {
+            ReleaseHeld();
             const QByteArray data = s->readAll();
             Script script;
             {
@@ -280,6 +288,11 @@ private:
                 s->disconnectFromHost();
             return;
         }
+        if (script.holdFrom > 0 && index >= script.holdFrom) {
+            script.holdFrom = 0;
+            m_held << Held{s, script, index};
+            return;
+        }
         ++m_scheduled;
         QTimer::singleShot(delayMs, m_object, [this, s, script, index, delayMs]() {
             std::function<void(int)> pace;
@@ -300,6 +313,15 @@ private:
         });
     }
 
+    // The held rest of every answer goes out now, its first chunk at once.
+    void ReleaseHeld()
+    {
+        QList<Held> held;
+        held.swap(m_held);
+        for (const Held& h : held)
+            Answer(h.socket, h.script, h.index, 0);
+    }
+
     // Until the client's side holds what was written (bounded far above need).
     static void WaitTaken(int fd)
     {
@@ -309,10 +331,18 @@ private:
             QThread::usleep(200);
     }
 
+    struct Held
+    {
+        QPointer<QTcpSocket> socket;
+        Script script;
+        int index;
+    };
+
     QThread m_thread;
     QObject* m_object = nullptr;
     QTcpServer* m_server = nullptr;
     QList<QPointer<QTcpSocket>> m_clients;
+    QList<Held> m_held; // on the server's thread only
     std::atomic<quint16> m_port{0};
     std::atomic<int> m_accepted{0};
     std::atomic<int> m_open{0};

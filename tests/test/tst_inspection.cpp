@@ -139,6 +139,12 @@ void TestInspection::parse_notAnOrder_keepsRecord_data()
     QTest::newRow("a second object") << R"({"number":"A"}{"number":"B"})";
     QTest::newRow("text after a NUL") << QString::fromUtf8("{\"number\":\"A\"}\0x", 16);
     QTest::newRow("a control byte after the object") << "{\"number\":\"A\"}\x01";
+    // The JSON ends at its first NUL: one before it or inside it leaves no
+    // whole order, even where the bytes around the NUL would parse.
+    QTest::newRow("a NUL before the object") << QString::fromUtf8("\0{\"number\":\"A\"}", 15);
+    QTest::newRow("a NUL between members") << QString::fromUtf8("{\"number\":\"A\",\0\"id\":5}", 22);
+    QTest::newRow("a NUL inside a string") << QString::fromUtf8("{\"number\":\"A\0B\"}", 16);
+    QTest::newRow("a NUL before the closing brace") << QString::fromUtf8("{\"number\":\"A\"\0}", 15);
 }
 
 void TestInspection::parse_notAnOrder_keepsRecord()
@@ -230,6 +236,7 @@ void TestInspection::parse_blanksAfterObject_isAnOrder_data()
     // A reply may end its text as a C string.
     QTest::newRow("a NUL") << QString::fromUtf8("{\"number\":\"W-1\"}\0", 17);
     QTest::newRow("NULs and blanks") << QString::fromUtf8("{\"number\":\"W-1\"}\0 \0\0\n", 21);
+    QTest::newRow("blanks, then a NUL") << QString::fromUtf8("{\"number\":\"W-1\"}\r\n\0", 19);
 }
 
 void TestInspection::parse_blanksAfterObject_isAnOrder()
