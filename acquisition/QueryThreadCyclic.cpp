@@ -651,11 +651,14 @@ int QueryThread::CycTail()
 
 void QueryThread::CycEndTest()
 {
-    EndMessage(false);
     m_bFinish = true;
     ShowState(STATE_COMPLETE);
     MarkEnded();
     m_pExp->fnEndDataBoth();
+    // After the ended word, as at every other end: the window saves the
+    // test on that word and only then takes the message, so a refused final
+    // save is known before anything congratulates.
+    EndMessage(false);
     // As at every other end: a service session does not outlive its test.
     ClearServiceSwitches();
     m_bEnded = true;

@@ -3,6 +3,7 @@
 #include "ui_CDlgBD.h"
 
 #include "BiaoDingWorkThread.h"
+#include "CAtomicWrite.h"
 #include "CCalibrationCalc.h"
 #include "CClock.h"
 #include "CDlgKeyChar.h"
@@ -26,7 +27,6 @@
 
 #include <QCoreApplication>
 #include <QCursor>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -202,7 +202,7 @@ CDlgBD::CDlgBD(int kind, QWidget* parent)
     ui->btnSense->setEnabled(false);
     ui->btnSet->setEnabled(false);
     Init();
-    QDir().mkpath(BiaoDingFolder());
+    CAtomicWrite::MakeDir(BiaoDingFolder());
     UpdateBtnState();
 
     m_pBDThread = new BiaoDingWorkThread;
@@ -818,7 +818,7 @@ void CDlgBD::SaveFile()
 {
     for (;;) {
         CDlgKeyChar pad(QString(), tr("保存文件名"), 15);
-        QDir().mkpath(BiaoDingFolder());
+        CAtomicWrite::MakeDir(BiaoDingFolder());
         if (pad.exec() != QDialog::Accepted)
             return;
         const QString name = pad.m_strText.trimmed();

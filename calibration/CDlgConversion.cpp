@@ -2,6 +2,7 @@
 
 #include "ui_CDlgConversion.h"
 
+#include "CAtomicWrite.h"
 #include "CConversionCalc.h"
 #include "CDlgKeyChar.h"
 #include "CDlgKeyNum.h"
@@ -16,7 +17,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -589,7 +589,7 @@ void CDlgConversion::SearchFile()
 {
     ui->cbQianList->clear();
     const QString folder = gCtrlInfo.GetExePath() + QLatin1Char('/') + gCtrlInfo.m_strQianFolder;
-    QDir().mkpath(folder);
+    CAtomicWrite::MakeDir(folder);
     ui->cbQianList->addItems(CConversionCalc::ListFiles(folder, QStringLiteral(".qian")));
 }
 

@@ -2,6 +2,7 @@
 
 #include "ui_CDlgConversionYaLi.h"
 
+#include "CAtomicWrite.h"
 #include "CConversionCalc.h"
 #include "CDlgKeyChar.h"
 #include "CDlgKeyNum.h"
@@ -14,7 +15,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -225,7 +225,7 @@ QString CDlgConversionYaLi::Folder() const
 void CDlgConversionYaLi::SearchFile()
 {
     ui->cbQianList->clear();
-    QDir().mkpath(Folder());
+    CAtomicWrite::MakeDir(Folder());
     ui->cbQianList->addItems(CConversionCalc::ListFiles(Folder(), QStringLiteral(".lisen")));
     SelectModel();
 }

@@ -1,21 +1,22 @@
 #include "CDoc.h"
 
 #include "BiaoDing_Struct.h"
+#include "CAtomicWrite.h"
 #include "CPaths.h"
 #include "CSensorFiles.h"
-
-#include <QDir>
 
 namespace {
 
 // A file in one of the document's folders beside the executable. The name comes
-// from the keypad or from a file list and must stay inside that folder.
+// from the keypad or from a file list and must stay inside that folder. A
+// folder made here has its entry synced, so the first file saved into it
+// outlasts a power cut once its own write says done.
 QString fileInFolder(const QString& folder, const QString& name, const QString& ext)
 {
     if (ext.isEmpty() || !CPaths::IsSafeComponent(name) || !CPaths::IsSafeComponent(name + ext))
         return QString();
     const QString dir = CPaths::BesideApp(folder);
-    QDir().mkpath(dir);
+    CAtomicWrite::MakeDir(dir);
     return dir + QLatin1Char('/') + name + ext;
 }
 

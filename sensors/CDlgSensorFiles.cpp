@@ -2,6 +2,7 @@
 #include "CScreenSize.h"
 #include "ui_CDlgSensorFiles.h"
 
+#include "CAtomicWrite.h"
 #include "CDlgMsgBox.h"
 #include "CDlgMsgQuestion.h"
 #include "CDlgSensorChoose.h"
@@ -11,7 +12,6 @@
 #include "CSensorRules.h"
 #include "CUsbStick.h"
 
-#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -262,7 +262,7 @@ void CDlgSensorFiles::CopyToLocal(const QString& fileName, const QString& shown)
         Notice(tr("导入数据失败, 找不到设备!"));
         return;
     }
-    QDir().mkpath(LocalStore());
+    CAtomicWrite::MakeDir(LocalStore());
     const int copied = CopyAsking(fileName, shown, LocalStore());
     if (copied != COPY_DECLINED)
         Notice(copied == COPY_DONE ? tr("导入完成!") : tr("导入失败!"));
@@ -283,7 +283,7 @@ void CDlgSensorFiles::on_BtnExportAll_clicked()
     const QStringList files = m_strFiles;
     bool ok = true;
     if (m_nMode == 1) {
-        QDir().mkpath(LocalStore());
+        CAtomicWrite::MakeDir(LocalStore());
         for (const QString& name : files)
             ok = CopyAsking(name, name.left(name.size() - 4), LocalStore()) != COPY_FAILED && ok;
         Notice(ok ? tr("导入完成!") : tr("导入失败!"));

@@ -2,6 +2,7 @@
 #include "CScreenSize.h"
 #include "ui_CDlgSensorPara.h"
 
+#include "CAtomicWrite.h"
 #include "CDlgKeyNum.h"
 #include "CDlgMsgBox.h"
 #include "CDlgSensorChoose.h"
@@ -13,7 +14,6 @@
 #include "CUsbStick.h"
 
 #include <QCursor>
-#include <QDir>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QTableWidgetItem>
@@ -158,7 +158,7 @@ void CDlgSensorPara::on_btnSave_clicked()
         return;
     }
     const QString folder = gCtrlInfo.GetExePath() + "/" + gCtrlInfo.m_strSensorFolder;
-    QDir().mkpath(folder);
+    CAtomicWrite::MakeDir(folder);
     const int saved = gCtrlInfo.SaveSensorFile(model, folder + "/" + model + ".sen", m_vecWeiYi[n - 1],
                                                m_vecPinLv[n - 1], true);
     CDlgMsgBox(saved == 1 ? tr("保存数据成功!") : tr("保存数据失败!"), 0, 0).exec();
@@ -195,7 +195,7 @@ void CDlgSensorPara::on_btnImport_clicked()
         CDlgMsgBox(tr("连接失败, 找不到设备!"), 0, 0).exec();
         return;
     }
-    QDir().mkpath(gCtrlInfo.GetExePath() + "/" + gCtrlInfo.m_strSensorFolder);
+    CAtomicWrite::MakeDir(gCtrlInfo.GetExePath() + "/" + gCtrlInfo.m_strSensorFolder);
     // After a failed mount, or one reported done but not made, the mount point
     // is the instrument's own folder, not the stick: it is never browsed.
     if (!stick.MountVerified()) {

@@ -331,8 +331,11 @@ public:
     // write ("BAD"), -3 refused header. bMain false reads the "_Bak" copy.
     int OpenFile(QString path, bool bMain);
     // What OpenFile would answer for the file, without touching any test:
-    // 0 only when the file can be read whole. readings, when given, gets
-    // the file's reading count (0 unless whole).
+    // 0 only when the file can be read whole. Also -1 for a file that reads
+    // but holds what the program never writes (a reading's time that is no
+    // time of day, a log entry of zero bytes): damage of the medium, where a
+    // whole backup is the better copy. readings, when given, gets the file's
+    // reading count (0 unless whole).
     static int CheckFile(QString path, bool bMain, int* readings = nullptr);
     // The "_Bak" copy's path of a test file's path.
     static QString BackupPath(const QString& path);

@@ -12,6 +12,7 @@
 #include <QMutexLocker>
 #include <QtEndian>
 #include <QTextCodec>
+#include <QTime>
 
 #include <cmath>
 #include <cstring>
@@ -932,6 +933,57 @@ bool TooLong(qint64 size)
     return size > qint64(kFixedLen) + qint64(kReadingLen) * kMaxReadings + 4 + qint64(kLogLen) * kMaxLogs;
 }
 
+// A stored time of a reading that is a time of day: every reading the
+// program takes carries the clock's "hh:mm:ss".
+bool IsTimeOfDay(const char* field)
+{
+    int len = 0;
+    while (len < 8 && field[len] != '\0')
+        ++len;
+    const QString text = QString::fromLatin1(field, len).trimmed();
+    return text.size() == 8 && QTime::fromString(text, QStringLiteral("hh:mm:ss")).isValid();
+}
+
+// What the program never writes, inside a file whose counts and size agree:
+// a reading's time that is no time of day, or a log entry every byte of
+// which is zero (each entry carries its time). A page of zeros or other
+// damage of the medium shows so; the backup beside the file is then the
+// one to read.
+bool HoldsForeignRows(QFile& file, qint64 n, qint64 m)
+{
+    if (!file.seek(kFixedLen + 4 * n))
+        return true;
+    const QByteArray times = file.read(8 * n);
+    if (times.size() != 8 * n)
+        return true;
+    for (qint64 i = 0; i < n; ++i) {
+        if (!IsTimeOfDay(times.constData() + 8 * i))
+            return true;
+    }
+    if (m == 0)
+        return false;
+    if (!file.seek(kFixedLen + n * kReadingLen + 4))
+        return true;
+    const QByteArray log = file.read(m * kLogLen);
+    if (log.size() != m * kLogLen)
+        return true;
+    // Column by column: kind, text, time, old and new value.
+    const char* bytes = log.constData();
+    const auto zero = [bytes](qint64 at, int width) {
+        for (int k = 0; k < width; ++k) {
+            if (bytes[at + k] != '\0')
+                return false;
+        }
+        return true;
+    };
+    for (qint64 i = 0; i < m; ++i) {
+        if (zero(i, 1) && zero(m + 30 * i, 30) && zero(31 * m + 8 * i, 8) && zero(39 * m + 4 * i, 4) &&
+            zero(43 * m + 4 * i, 4))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 int CZEVExp::CheckFile(QString path, bool bMain, int* readings)
@@ -967,6 +1019,8 @@ int CZEVExp::CheckFile(QString path, bool bMain, int* readings)
         return -1;
     const qint64 m = qFromLittleEndian<qint32>(count.constData());
     if (m < 0 || m > kMaxLogs || kFixedLen + n * kReadingLen + 4 + m * kLogLen > size)
+        return -1;
+    if (HoldsForeignRows(file, n, m))
         return -1;
     if (readings)
         *readings = int(n);

@@ -33,7 +33,8 @@ private slots:
     void forcedRecord_addsARecordAtOnce();
     void nextStage_movesToTheNextLoad();
     void finish_endsTheTest();
-    void finish_fileRefused_nothingSaysSuccess_savedLater();
+    void end_fileRefused_nothingSaysSuccess_savedLater_data();
+    void end_fileRefused_nothingSaysSuccess_savedLater();
     void finish_questionLeavesTheScreenBeforeTheStopCommand();
     void gaugeResetting_shiftsTheBase();
     void gaugeResetting_failedEndReading_staysPausedUntilAGoodOne();
@@ -151,16 +152,53 @@ void TestDlgMainControlsRun::finish_endsTheTest()
     QVERIFY(LogTexts().contains(QStringLiteral("手动结束试验!")));
 }
 
-// Ended by hand while the project folder is a file: the end's save is
+// A test ends while its project folder is a file: the end's save is
 // refused, and the loop's end message, which follows, says nothing of
 // success. With the folder back, the window's save tick writes the ended
-// test whole, with no new start.
-void TestDlgMainControlsRun::finish_fileRefused_nothingSaysSuccess_savedLater()
+// test whole, with no new start. The one-way cyclic test ends through a
+// sequence of its own, by hand and after its last cycle.
+void TestDlgMainControlsRun::end_fileRefused_nothingSaysSuccess_savedLater_data()
 {
+    QTest::addColumn<bool>("cyclic");
+    QTest::addColumn<bool>("byHand");
+    QTest::newRow("finished by hand") << false << true;
+    QTest::newRow("cyclic finished by hand") << true << true;
+    QTest::newRow("cyclic after its last cycle") << true << false;
+}
+
+void TestDlgMainControlsRun::end_fileRefused_nothingSaysSuccess_savedLater()
+{
+    QFETCH(bool, cyclic);
+    QFETCH(bool, byHand);
     Build();
     m_pExp->m_SetInit.m_strProject = QStringLiteral("P1");
     m_pExp->m_SetInit.m_strPile = QStringLiteral("R1");
-    StartHolding();
+    // Every question the run asks (the pump position of each cycle, the
+    // finish) is answered yes.
+    CModalAnswerer answers;
+    answers.SetDefault([](QDialog* d) { d->accept(); });
+    if (cyclic) {
+        // Two levels of one cycle each: a four-minute loaded hold and a
+        // two-minute hold at zero.
+        m_pExp->m_SetInit.m_nExpType = 10;
+        CSetData& d = m_pExp->m_SetData;
+        d.m_nCycleMode = 0;
+        d.m_nCycleNum = 1;
+        d.m_nCycle = 0;
+        d.m_fMaxLoad = 200;
+        d.m_fFirstLoad = 100;
+        d.m_fStep = 100;
+        d.m_nJiaZaiTime[0] = 4;
+        d.m_nJiaZaiTime[1] = 2;
+        d.m_nXieJiNum = 5;
+        m_pExp->m_ExpPara.m_bProtect = false;
+        m_pExp->m_ExpParaTmp.m_fCurJi = 100;
+        m_pExp->m_ExpParaTmp.m_nXieChoice = 1;
+        m_harness->Start(0);
+        QVERIFY(m_harness->RunUntil([this] { return m_harness->Readings(0).size() >= 3; }, 30 * 60 * 1000));
+    } else {
+        StartHolding();
+    }
     const QString file = m_pExp->GetFilePath(false, true);
     QCOMPARE(m_pExp->SaveFile(false), 0);
     QCOMPARE(m_pExp->SaveFile(true), 0);
@@ -172,11 +210,11 @@ void TestDlgMainControlsRun::finish_fileRefused_nothingSaysSuccess_savedLater()
         QVERIFY(blocker.open(QIODevice::WriteOnly));
     }
     const int onDisk = m_harness->Readings(0).size();
-    m_harness->RunFor(20 * 60 * 1000); // more records, held only in memory
-    CModalAnswerer answers;
-    answers.SetDefault([](QDialog* d) { d->accept(); });
-    m_pWindow->on_btnFinishExp_clicked();
-    QVERIFY(m_harness->RunUntilEnded(0, 10 * 60 * 1000));
+    if (byHand) {
+        m_harness->RunFor((cyclic ? 3 : 20) * 60 * 1000); // more records, held only in memory
+        m_pWindow->on_btnFinishExp_clicked();
+    }
+    QVERIFY(m_harness->RunUntilEnded(0, 2 * 3600 * 1000));
     QCOMPARE(m_pExp->m_ThreadStates.GetState(CThreadStates::KIND_EXP), 263);
     QVERIFY(m_pWindow->EndUnsaved(0));
     QCoreApplication::processEvents();

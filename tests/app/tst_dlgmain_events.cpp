@@ -455,15 +455,17 @@ void TestDlgMainEvents::damagedFile_backupRead_data()
 {
     QTest::addColumn<QString>("damage");
     QTest::addColumn<bool>("viewing");
-    for (const char* d : {"empty", "cut at 4 KiB", "zeroed first page", "bad reading count", "none"}) {
+    for (const char* d : {"empty", "cut at 4 KiB", "zeroed first page", "bad reading count",
+                          "zeroed page in the readings", "zeroed page in the log", "none"}) {
         QTest::newRow(qPrintable(QStringLiteral("recover, ") + QLatin1String(d))) << QString(d) << false;
         QTest::newRow(qPrintable(QStringLiteral("view, ") + QLatin1String(d))) << QString(d) << true;
     }
 }
 
-// The backup holds 30 readings and the newer test file 40; a test file that
-// cannot be read whole gives way to the backup, says so, and neither file
-// is touched by the reading.
+// The backup holds 30 readings and the newer test file 40, each with a log
+// of 84 entries; a test file that cannot be read whole, or that holds
+// zeros where every file of ours holds times, gives way to the backup,
+// says so, and neither file is touched by the reading.
 void TestDlgMainEvents::damagedFile_backupRead()
 {
     QFETCH(QString, damage);
@@ -471,6 +473,8 @@ void TestDlgMainEvents::damagedFile_backupRead()
     CZEVExp* exp = Build(viewing ? CDlgMain::MODE_VIEWING : CDlgMain::MODE_ACQUISITION);
     QVector<float> loads(30, 100.f);
     WriteTest(exp, loads);
+    for (int k = 0; k < 84; ++k)
+        exp->m_Data.AddLog(k % 6, QStringLiteral("entry %1").arg(k), k, k + 1);
     const QString path = exp->GetFilePath(false, true);
     const QString bakPath = exp->GetFilePath(true, false);
     QCOMPARE(exp->SaveFile(true), 0);
@@ -491,6 +495,17 @@ void TestDlgMainEvents::damagedFile_backupRead()
         QVERIFY(main.seek(1770));
         const char count[4] = {char(0x28), char(0x01), 0, 0}; // 296 readings, in a file of 40
         main.write(count, 4);
+    } else if (damage == QLatin1String("zeroed page in the readings")) {
+        // The readings begin at 1774: their loads, then their times.
+        QVERIFY(main.seek(1774));
+        main.write(QByteArray(2000, '\0'));
+    } else if (damage == QLatin1String("zeroed page in the log")) {
+        // The log's entries begin at 1774 + 40 x 84 + 4, kind by kind; from
+        // the 43rd kind on to the end of the file, every column of the
+        // entries after it.
+        const qint64 from = 1774 + 40 * 84 + 4 + 42;
+        QVERIFY(main.seek(from));
+        main.write(QByteArray(int(qMin<qint64>(4096, main.size() - from)), '\0'));
     }
     main.close();
     QFile bak(bakPath);

@@ -5,6 +5,7 @@
 // sensor file into a channel, point correction, leaving, and the menu's
 // calibration-mode flag.
 #include "BiaoDingWorkThread.h"
+#include "CAtomicWrite.h"
 #include "CDlgBD.h"
 #include "CDlgBiaoDing.h"
 #include "CDlgSensorFiles.h"
@@ -16,7 +17,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -111,6 +115,7 @@ void tst_DlgBD::init()
 
 void tst_DlgBD::cleanup()
 {
+    CAtomicWrite::SetRecorder(nullptr);
     CDlgBD::SetLinkChooser(nullptr);
     CDlgBD::SetSenseSheet(nullptr);
     CDlgBD::SetFileBrowser(nullptr);
@@ -150,8 +155,24 @@ void tst_DlgBD::construction_kinds()
     QFETCH(float, step);
     CZEVExp* old = new CZEVExp(0);
     pZEVExp[0] = old;
+    const QString folder = m_fx->AppDir() + "/BiaoDingPara";
+    QVERIFY(!QFileInfo::exists(folder));
+    QVector<CAtomicWrite::SOp> ops;
+    CAtomicWrite::SetRecorder([&ops](const CAtomicWrite::SOp& op) { ops.append(op); });
     {
         CDlgBD bd(kind);
+        CAtomicWrite::SetRecorder(nullptr);
+        // The folder of the calibration files is made for good: its entry
+        // synced in the program's folder, so the first file saved into it
+        // outlasts a power cut.
+        int made = -1;
+        for (int k = 0; k < ops.size() && made < 0; ++k)
+            made = ops[k].kind == CAtomicWrite::SOp::MakeFolder && ops[k].path == folder ? k : -1;
+        QVERIFY(made >= 0);
+        QVERIFY(std::any_of(ops.cbegin() + made, ops.cend(), [this](const CAtomicWrite::SOp& op) {
+            return op.kind == CAtomicWrite::SOp::SyncFolder &&
+                   QDir::cleanPath(op.path) == QDir::cleanPath(m_fx->AppDir());
+        }));
         CZEVExp* test = pZEVExp[0];
         QVERIFY(test && test != nullptr);
         QCOMPARE(gCtrlInfo.m_nCurExp, 0);

@@ -4,6 +4,7 @@
 // disk a cut would leave is built and read back with the program's own
 // recovery readers.
 
+#include "BiaoDing_Struct.h"
 #include "CAtomicWrite.h"
 #include "CDoc.h"
 #include "CFileSaveThread.h"
@@ -19,6 +20,8 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace TestFileFixture;
 
@@ -382,6 +385,62 @@ private slots:
             }
         }
         qInfo("%d changes, %d disks read back", int(ops.size()), 2 * int(ops.size() + 1));
+    }
+
+    // The first calibration, sensor or jack file of an instrument also makes
+    // its folder beside the program: once the save has said done, a cut
+    // leaves the file whole, folder entry and all.
+    void firstFileOfItsFolder_keptByACutAfterItsSave_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("calibration file") << QStringLiteral("calibration");
+        QTest::newRow("sensor file") << QStringLiteral("sensor");
+        QTest::newRow("jack file") << QStringLiteral("jack");
+    }
+    void firstFileOfItsFolder_keptByACutAfterItsSave()
+    {
+        QFETCH(QString, kind);
+        CCutDisk disk(m_root->Root());
+        QVector<CAtomicWrite::SOp> ops;
+        CAtomicWrite::SetRecorder([&](const CAtomicWrite::SOp& op) { ops.append(op); });
+        QString path;
+        int saved = 0;
+        if (kind == QStringLiteral("calibration")) {
+            QVector<BiaoDing_Struct> points(3);
+            for (int k = 0; k < 3; ++k) {
+                points[k].fValue1 = 10.0f * k;
+                points[k].fValue2 = 100.0f * k;
+                points[k].fValue3 = 100.0f * k + 1;
+            }
+            path = gCtrlInfo.GetBiaoDingFilePath(QStringLiteral("BD1"), 0);
+            saved = gCtrlInfo.SaveBiaoDingFile(0, QStringLiteral("BD1"), path, 3, 3, points, 0.5f);
+        } else if (kind == QStringLiteral("sensor")) {
+            path = gCtrlInfo.GetSensorFilePath(QStringLiteral("S1"));
+            saved =
+                gCtrlInfo.SaveSensorFile(QStringLiteral("S1"), path, {0, 5, 10}, {1500, 1600, 1700}, true);
+        } else {
+            path = gCtrlInfo.GetQianFilePath(QStringLiteral("Q1"), 0);
+            saved = gCtrlInfo.SaveQianFile(path, 1, 2, 3, 4, 5, 6, 0);
+        }
+        CAtomicWrite::SetRecorder(nullptr);
+        QCOMPARE(saved, 1);
+        QFile written(path);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray bytes = written.readAll();
+        written.close();
+        QVERIFY(!bytes.isEmpty());
+        // A change in a folder the disk never saw made is one a cut loses.
+        for (const CAtomicWrite::SOp& op : ops)
+            QVERIFY2(disk.Apply(op),
+                     qPrintable(OpText(op) + QStringLiteral(": its folder was never made durable")));
+        // The folder was new: made by this save, not left by the root.
+        QVERIFY(std::any_of(ops.cbegin(), ops.cend(), [&](const CAtomicWrite::SOp& op) {
+            return op.kind == CAtomicWrite::SOp::MakeFolder && op.path == QFileInfo(path).absolutePath();
+        }));
+        disk.Build(true);
+        QFile kept(path);
+        QVERIFY2(kept.open(QIODevice::ReadOnly), qPrintable(QFileInfo(path).fileName() + " lost by a cut"));
+        QCOMPARE(kept.readAll(), bytes);
     }
 
     // A folder that cannot be synced leaves the change undecided: each call

@@ -623,7 +623,9 @@ private slots:
 
     // The check that chooses between a file and its backup answers what the
     // reader answers, for every cut, every damaged byte and every header,
-    // and leaves any test alone.
+    // and leaves any test alone; a damaged byte in a reading's stored time
+    // (bytes 1782 to 1797 of the two readings) the reader takes, the check
+    // does not, as no reading of the program has such a time.
     void checkFile_agreesWithTheReader()
     {
         QByteArray f = SmallFile();
@@ -632,6 +634,7 @@ private slots:
         QVector<QByteArray> files;
         for (int len = 0; len <= f.size(); ++len)
             files << f.left(len);
+        const int flipped = files.size(); // files[flipped + at] has byte at damaged
         for (int at = 0; at < f.size(); ++at) {
             QByteArray g = f;
             g[at] = char(g.at(at) ^ 0xA5);
@@ -650,16 +653,128 @@ private slots:
             const int checked = CZEVExp::CheckFile(path, true, &readings);
             CZEVExp b(1);
             const int read = b.OpenFile(path, true);
+            const int at = k - flipped;
+            const bool time = at >= 1774 + 2 * 4 && at < 1774 + 2 * 4 + 2 * 8;
             QVERIFY2(
-                checked == read,
+                checked == (time ? -1 : read),
                 qPrintable(QStringLiteral("file %1: check %2, reader %3").arg(k).arg(checked).arg(read)));
-            QCOMPARE(readings, read == 0 ? b.m_Data.m_vecData.size() : 0);
+            if (time)
+                QCOMPARE(read, 0);
+            QCOMPARE(readings, checked == 0 ? b.m_Data.m_vecData.size() : 0);
             whole += read == 0 ? 1 : 0;
         }
         QVERIFY(whole >= 2); // the file itself and the longer one at least
         QVERIFY(WriteAll(FilePath(QStringLiteral("Pile12_Bak.org")), f));
         QCOMPARE(CZEVExp::CheckFile(path, false), 0);
         QCOMPARE(CZEVExp::CheckFile(FilePath(QStringLiteral("none.org")), true), -1);
+    }
+
+    // Every kind of file the program writes is whole to the check.
+    void checkFile_writtenFiles_whole_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("layout fixture: after midnight, a short log time") << QStringLiteral("layout") << 0;
+        QTest::newRow("no readings, no log") << QStringLiteral("empty") << 0;
+        QTest::newRow("just started: the live row only") << QStringLiteral("live") << 0;
+        QTest::newRow("log entries of every kind, one without text") << QStringLiteral("log") << 0;
+        QTest::newRow("midnight itself") << QStringLiteral("midnight") << 0;
+        QTest::newRow("older layout") << QStringLiteral("older") << 0;
+        for (int kind = 1; kind <= 10; ++kind)
+            QTest::newRow(qPrintable(QStringLiteral("test kind %1").arg(kind)))
+                << QStringLiteral("layout") << kind;
+    }
+    void checkFile_writtenFiles_whole()
+    {
+        QFETCH(QString, shape);
+        QFETCH(int, kind);
+        CZEVExp e(0);
+        FillFixed(e);
+        e.m_SetInit.m_nExpType = kind;
+        if (shape == QLatin1String("layout") || shape == QLatin1String("older")) {
+            FillRows(e);
+        } else if (shape == QLatin1String("live")) {
+            e.m_Data.m_vecData = {Data_Struct()};
+        } else if (shape == QLatin1String("log")) {
+            e.m_Data.m_vecData = {Row(0, QStringLiteral("2014-09-29 10:20:30"), 0, 0)};
+            for (int type : {0, 1, 3, 5})
+                e.m_Data.m_vecLog << Log(type, QStringLiteral("kind %1").arg(type),
+                                         QStringLiteral("2014-09-29 10:2%1:00").arg(type), 0, 0);
+            e.m_Data.m_vecLog << Log(0, QString(), QStringLiteral("2014-09-29 11:00:00"), 0, 0);
+        } else if (shape == QLatin1String("midnight")) {
+            e.m_Data.m_vecData = {Row(600, QStringLiteral("2014-09-29 23:59:59"), 600, 6),
+                                  Row(600, QStringLiteral("2014-09-30 00:00:00"), 600, 6)};
+        }
+        QByteArray f = e.GetFileBytes();
+        f.replace(0, 3, "VKT");
+        if (shape == QLatin1String("older"))
+            f.replace(0, 40, QByteArray("VKT-ZU5V-2.1.0-20121201-V1").leftJustified(40, ' '));
+        const QString path = FilePath(QStringLiteral("Pile12.org"));
+        QVERIFY(WriteAll(path, f));
+        int readings = -1;
+        QCOMPARE(CZEVExp::CheckFile(path, true, &readings), 0);
+        QCOMPARE(readings, e.m_Data.m_vecData.size());
+        CZEVExp b(1);
+        QCOMPARE(b.OpenFile(path, true), 0);
+    }
+
+    // Zeros where the file keeps the readings' times or a whole log entry:
+    // the counts and the size still agree and the reader takes the file,
+    // the check does not. Zeros among the measured values alone are values.
+    void checkFile_zeroedBytes_data()
+    {
+        // 40 readings: loads at 1774, times at 1934, measured values from
+        // 2254; 84 log entries from 5138 (kinds, then texts at 5222, times
+        // at 7742, old values at 8414, new values at 8750, the end at 9086).
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("result");
+        QTest::newRow("a page in the readings") << 1774 << 2000 << -1;
+        QTest::newRow("one reading's time") << 1934 + 8 * 17 << 8 << -1;
+        QTest::newRow("a page in the log") << 5138 + 42 << 4096 << -1;
+        QTest::newRow("one log entry, column by column") << -1 << 0 << -1;
+        QTest::newRow("measured values only") << 2254 + 4 * 40 << 2000 << 0;
+        QTest::newRow("a log entry's text and values, not its time") << -2 << 0 << 0;
+    }
+    void checkFile_zeroedBytes()
+    {
+        QFETCH(int, from);
+        QFETCH(int, length);
+        QFETCH(int, result);
+        CZEVExp e(0);
+        FillFixed(e);
+        for (int k = 0; k < 40; ++k)
+            e.m_Data.m_vecData << Row(100 * k,
+                                      QStringLiteral("2014-09-29 10:%1:00").arg(k, 2, 10, QLatin1Char('0')),
+                                      100 * k, k + 1);
+        for (int k = 0; k < 84; ++k)
+            e.m_Data.m_vecLog << Log(
+                k % 6, QStringLiteral("entry %1").arg(k),
+                QStringLiteral("2014-09-29 11:%1:00").arg(k % 60, 2, 10, QLatin1Char('0')), k + 1, k + 2);
+        QByteArray f = e.GetFileBytes();
+        f.replace(0, 3, "VKT");
+        QCOMPARE(f.size(), 9086);
+        const int entry = 20; // every byte of log entry 20, in its five columns
+        const QVector<QPair<int, int>> columns = {{5138 + entry, 1},
+                                                  {5222 + 30 * entry, 30},
+                                                  {7742 + 8 * entry, 8},
+                                                  {8414 + 4 * entry, 4},
+                                                  {8750 + 4 * entry, 4}};
+        for (int c = 0; c < columns.size(); ++c) {
+            if (from == -1 || (from == -2 && c != 2))
+                f.replace(columns[c].first, columns[c].second, QByteArray(columns[c].second, '\0'));
+        }
+        if (from >= 0)
+            f.replace(from, qMin(length, f.size() - from), QByteArray(qMin(length, f.size() - from), '\0'));
+        QCOMPARE(f.size(), 9086);
+        const QString path = FilePath(QStringLiteral("Pile12.org"));
+        QVERIFY(WriteAll(path, f));
+        int readings = -5;
+        QCOMPARE(CZEVExp::CheckFile(path, true, &readings), result);
+        QCOMPARE(readings, result == 0 ? 40 : 0);
+        CZEVExp b(1);
+        QCOMPARE(b.OpenFile(path, true), 0);
+        QCOMPARE(b.m_Data.m_vecData.size(), 40);
     }
 
     void reader_pileRepairs_data()
