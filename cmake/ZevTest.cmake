@@ -10,11 +10,39 @@ function(zev_tsan_qt_sync target)
   endif()
 endfunction()
 
+# The machine's tools the instrument's program runs (see every caller of
+# CCommandRunner), the ones it might and their close kin: each has a stand-in
+# in ZEV_HOSTNET_BIN that refuses to run and fails the test that started it
+# (tests/support/hostnet/refuse.sh.in).
+set(ZEV_HOSTNET_BIN ${CMAKE_BINARY_DIR}/tests/hostnet/bin)
+set(ZEV_HOSTNET_TOOLS
+  ifconfig iwconfig iwlist iwpriv iwgetid udhcpc dhclient wpa_supplicant route
+  insmod rmmod modprobe mknod
+  mount umount mountpoint
+  date hwclock ps sync cp
+  reboot halt poweroff shutdown)
+
+# zev_host_command_net(<tests...>)
+#
+# No test starts a tool of the machine: its search path begins with the
+# stand-ins of ZEV_HOSTNET_BIN, it knows its own name (ZEV_TEST_NAME, for the
+# stand-ins' and the process runner's reports), and a report in its output
+# fails it. Every add_test of the tree goes through here; zev_add_test does it
+# itself.
+function(zev_host_command_net)
+  foreach(test IN LISTS ARGN)
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "ZEV_TEST_NAME=${test}")
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION "PATH=path_list_prepend:${ZEV_HOSTNET_BIN}")
+    set_property(TEST ${test} APPEND PROPERTY FAIL_REGULAR_EXPRESSION "ZEV-HOST-COMMAND-REFUSED")
+  endforeach()
+endfunction()
+
 # zev_add_test(<name> SOURCES <files...> [LIBS <targets...>] [LABEL unit|serial|gui|e2e] [TIMEOUT <s>])
 #
 # One QtTest executable registered with CTest. Every test runs on the offscreen
 # platform with its own timeout, so a hung serial peer or a dialog waiting for a
-# person fails the test instead of the whole run.
+# person fails the test instead of the whole run. Every test program has the
+# net against the machine's tools (tests/support/HostCommandNet.cpp) linked in.
 function(zev_add_test name)
   cmake_parse_arguments(ZT "" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT ZT_LABEL)
@@ -25,7 +53,7 @@ function(zev_add_test name)
   endif()
   add_executable(${name} ${ZT_SOURCES})
   target_compile_options(${name} PRIVATE "SHELL:-include ${PROJECT_SOURCE_DIR}/tests/support/PointPerPixel.h")
-  target_link_libraries(${name} PRIVATE Qt5::Test ${ZT_LIBS})
+  target_link_libraries(${name} PRIVATE Qt5::Test ${ZT_LIBS} zev_hostnet)
   zev_tsan_qt_sync(${name})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   add_test(NAME ${name} COMMAND ${name})
@@ -37,6 +65,7 @@ function(zev_add_test name)
     LABELS ${ZT_LABEL}
     TIMEOUT ${ZT_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZEV_TEST_ARTIFACTS=${CMAKE_BINARY_DIR}/test-artifacts;QTEST_FUNCTION_TIMEOUT=${zt_timeout_ms}")
+  zev_host_command_net(${name})
 endfunction()
 
 # zev_core_library(<name> SOURCES <files...> [DEPS <targets...>])

@@ -19,11 +19,26 @@ std::atomic<CCommandRunner*>& currentRunner()
     return r;
 }
 
+std::atomic<CCommandRunner*>& defaultRunner()
+{
+    static std::atomic<CCommandRunner*> r{nullptr};
+    return r;
+}
+
+std::atomic<CProcessRunner::Guard>& processGuard()
+{
+    static std::atomic<CProcessRunner::Guard> g{nullptr};
+    return g;
+}
+
 } // namespace
 
 CCommandRunner* CCommandRunner::Get()
 {
     CCommandRunner* r = currentRunner().load();
+    if (r)
+        return r;
+    r = defaultRunner().load();
     return r ? r : &processRunner();
 }
 
@@ -32,9 +47,22 @@ void CCommandRunner::Set(CCommandRunner* runner)
     currentRunner().store(runner);
 }
 
+void CCommandRunner::SetDefault(CCommandRunner* runner)
+{
+    defaultRunner().store(runner);
+}
+
+void CProcessRunner::SetGuard(Guard guard)
+{
+    processGuard().store(guard);
+}
+
 CCommandRunner::Result CProcessRunner::Run(const QString& program, const QStringList& args, int timeoutMs)
 {
     Result result;
+    const Guard guard = processGuard().load();
+    if (guard && !guard(program, args))
+        return result;
     QProcess process;
     process.start(program, args);
     if (!process.waitForStarted(5000))

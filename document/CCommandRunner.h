@@ -28,16 +28,29 @@ public:
         return Run(program, args, timeoutMs).exitCode;
     }
 
-    // The runner in use (QProcess unless a test installed another one).
+    // The runner in use: the one installed, else the default.
     static CCommandRunner* Get();
-    // Installs a runner; nullptr restores the process runner. The caller keeps ownership.
+    // Installs a runner; nullptr restores the default. The caller keeps ownership.
     static void Set(CCommandRunner* runner);
+    // The runner Get() falls back to: the process runner unless the process
+    // chose another before its first command (the test harness does, so that
+    // a test that forgets its own runner still starts nothing on the
+    // machine). nullptr restores the process runner. The caller keeps
+    // ownership for the life of the process.
+    static void SetDefault(CCommandRunner* runner);
 };
 
 class CProcessRunner : public CCommandRunner
 {
 public:
+    // Asked before every start: false leaves the program unstarted and the
+    // result "could not start" (-1). Called on the caller's thread.
+    using Guard = bool (*)(const QString& program, const QStringList& args);
+
     Result Run(const QString& program, const QStringList& args, int timeoutMs = 30000) override;
+
+    // One guard for every process runner of the process; nullptr: none.
+    static void SetGuard(Guard guard);
 };
 
 // Records each command instead of running it; answers from a script of results

@@ -17,5 +17,6 @@ if(ZEV_PYTHON3 AND TARGET ZEV)
               ${PROJECT_BINARY_DIR}/test-artifacts/${artefacts})
     set_tests_properties(${name} PROPERTIES LABELS e2e TIMEOUT 900 SKIP_RETURN_CODE 77
       RUN_SERIAL FALSE ENVIRONMENT ZEV_WALK_SCREEN=${size})
+    zev_host_command_net(${name})
   endforeach()
 endif()

@@ -7,6 +7,7 @@
 
 #include "BluetoothConfigDlg.h"
 #include "CChooseUpload.h"
+#include "CDemoRunner.h"
 #include "CDlgAllow.h"
 #include "CDlgAutoCheck.h"
 #include "CDlgBD.h"
@@ -66,6 +67,7 @@
 #include "CScreenSize.h"
 #include "CSetData.h"
 #include "CSetSensor.h"
+#include "CWifiSettings.h"
 #include "CZEVExp.h"
 #include "InspectionDlg.h"
 #include "QDlgSetWifi.h"
@@ -345,7 +347,12 @@ private:
     static void SavePicture(QWidget* window, const QString& prefix, const QString& form, const QSize& screen,
                             int language);
 
+    QString DemoLog() const { return m_root->Root() + QStringLiteral("/commands.log"); }
+
     std::unique_ptr<TestRoot> m_root;
+    // The Wi-Fi dialogs scan as they appear: the demo's tools answer, on the
+    // test's root, as they do for the demo.
+    std::unique_ptr<CDemoRunner> m_tools;
     QTranslator m_english;
     int m_nSensors = 4;
 };
@@ -355,6 +362,8 @@ void TestTextFits::init()
     m_nSensors = SENSORNUM;
     m_root = std::make_unique<TestRoot>();
     QVERIFY(m_root->IsValid());
+    m_tools = std::make_unique<CDemoRunner>(m_root->Root(), DemoLog());
+    CCommandRunner::Set(m_tools.get());
     gSoftwareType = 0;
     gCtrlInfo.m_iCurExp = 0;
     gCtrlInfo.m_bAutoRecover = false;
@@ -373,6 +382,8 @@ void TestTextFits::cleanup()
     SENSORNUM = m_nSensors;
     for (int slot = 0; slot < 3; ++slot)
         delete CZEVExp::TakeFromSlot(slot);
+    CCommandRunner::Set(nullptr);
+    m_tools.reset();
     m_root.reset();
 }
 
@@ -432,6 +443,13 @@ void TestTextFits::everyForm()
         dialog.get(), screen);
     SavePicture(dialog.get(), QString(), QLatin1String(Forms()[form].name), screen, language);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    if (qstrcmp(Forms()[form].name, "QDlgSetWifi2") == 0) {
+        QFile log(DemoLog());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString commands = QString::fromLocal8Bit(log.readAll());
+        QVERIFY2(commands.contains(QStringLiteral(" ifconfig %1 up").arg(CWifiSettings::InterfaceName())),
+                 qPrintable(commands));
+    }
 }
 
 void TestTextFits::placedOnScreen_data()

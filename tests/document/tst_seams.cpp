@@ -116,13 +116,17 @@ void TestSeams::recordingRunner_recordsArgumentListsAndScriptedResults()
 void TestSeams::processRunner_passesArgumentsUnparsed()
 {
     TestRoot root;
-    // A shell would split this into two commands; the runner passes it as one file name.
-    const QString target = root.Root() + "/x; touch pwned";
-    auto r = CCommandRunner::Get()->Run("touch", {target});
+    // A shell would split the first into two commands and expand the others;
+    // the runner hands each to the program as it is.
+    const QStringList args{root.Root() + "/x; touch pwned", "$HOME", "a  b", "*", "'quoted'"};
+    CProcessRunner runner;
+    auto r = runner.Run(QStringLiteral(ZEV_ARGECHO), args);
     QCOMPARE(r.exitCode, 0);
-    QVERIFY(QFileInfo::exists(target));
+    QCOMPARE(QString::fromLocal8Bit(r.output), args.join(QLatin1Char('\n')) + QLatin1Char('\n'));
     QVERIFY(!QFileInfo::exists("pwned"));
-    QCOMPARE(CCommandRunner::Get()->Run("/nonexistent/program", {}).exitCode, -1);
+    QVERIFY(!QFileInfo::exists(root.Root() + "/x"));
+    // A program that is not there could not start.
+    QCOMPARE(runner.Run(QStringLiteral(ZEV_BUILD_DIR "/no-such-program"), {}).exitCode, -1);
 }
 
 QTEST_GUILESS_MAIN(TestSeams)
