@@ -26,6 +26,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMutexLocker>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QTimer>
 
 namespace {
@@ -55,6 +58,27 @@ QString StyleSheet(double width)
     return QStringLiteral(
                "QLineEdit{width:%1px;color:black;}QComboBox{width:%1px;}QPushButton{height:100px;}")
         .arg(width, 0, 'g');
+}
+
+// The width at which a pick box shows each of texts whole in font: the
+// widest text and what the style takes round its text field (frame, arrow,
+// the pixel the label keeps from each side of the field).
+int WholeItemsWidth(const QComboBox* combo, const QFont& font, const QStringList& texts)
+{
+    QStyleOptionComboBox opt;
+    opt.initFrom(combo);
+    opt.editable = combo->isEditable();
+    opt.frame = combo->hasFrame();
+    opt.subControls = QStyle::SC_All;
+    const int probe = 200;
+    opt.rect = QRect(0, 0, probe, 100);
+    const QRect field =
+        combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo);
+    const QFontMetrics fm(font);
+    int widest = 0;
+    for (const QString& text : texts)
+        widest = qMax(widest, fm.horizontalAdvance(text));
+    return widest + 2 + probe - field.width();
 }
 
 } // namespace
@@ -328,6 +352,21 @@ void CDlgSet::ApplyFieldWidth(double width)
     // and down but never sideways, where it would cut fields and keys.
     const int kFourDigits = 45;
     const int kNarrowest = 30;
+    // The test kind's names are longer than the other fields' values: its
+    // box is always wide enough for each of them whole. The date beside it
+    // keeps its ten characters whole too: a wider kind box leaves the
+    // information's fields no room to spare, and the groups beside move
+    // below rather than cut it.
+    QStringList kinds;
+    for (const CExp& exp : gCtrlInfo.GetExpList())
+        kinds << exp.m_strName;
+    ui->cbInitExpType->setMinimumWidth(WholeItemsWidth(ui->cbInitExpType, font(), kinds));
+    QStyleOptionFrame frame;
+    frame.initFrom(ui->edInitDate);
+    const int lineMargin = 2; // the line edit's own, inside its frame
+    ui->edInitDate->setMinimumWidth(
+        QFontMetrics(font()).horizontalAdvance(QStringLiteral("0000-00-00")) + 2 * lineMargin +
+        2 * ui->edInitDate->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, ui->edInitDate));
     QBoxLayout* const sideBySide[] = {ui->hStandard, ui->hTop};
     for (QBoxLayout* row : sideBySide)
         row->setDirection(QBoxLayout::LeftToRight);
