@@ -17,6 +17,7 @@
 #include "CGlobals.h"
 #include "CHardware.h"
 #include "CPaths.h"
+#include "CPickBoxWidth.h"
 #include "CScreenSize.h"
 #include "CSetupFields.h"
 #include "CTouchCatcher.h"
@@ -27,7 +28,6 @@
 #include <QKeyEvent>
 #include <QMutexLocker>
 #include <QStyle>
-#include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QTimer>
 
@@ -58,27 +58,6 @@ QString StyleSheet(double width)
     return QStringLiteral(
                "QLineEdit{width:%1px;color:black;}QComboBox{width:%1px;}QPushButton{height:100px;}")
         .arg(width, 0, 'g');
-}
-
-// The width at which a pick box shows each of texts whole in font: the
-// widest text and what the style takes round its text field (frame, arrow,
-// the pixel the label keeps from each side of the field).
-int WholeItemsWidth(const QComboBox* combo, const QFont& font, const QStringList& texts)
-{
-    QStyleOptionComboBox opt;
-    opt.initFrom(combo);
-    opt.editable = combo->isEditable();
-    opt.frame = combo->hasFrame();
-    opt.subControls = QStyle::SC_All;
-    const int probe = 200;
-    opt.rect = QRect(0, 0, probe, 100);
-    const QRect field =
-        combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo);
-    const QFontMetrics fm(font);
-    int widest = 0;
-    for (const QString& text : texts)
-        widest = qMax(widest, fm.horizontalAdvance(text));
-    return widest + 2 + probe - field.width();
 }
 
 } // namespace
@@ -360,7 +339,7 @@ void CDlgSet::ApplyFieldWidth(double width)
     QStringList kinds;
     for (const CExp& exp : gCtrlInfo.GetExpList())
         kinds << exp.m_strName;
-    ui->cbInitExpType->setMinimumWidth(WholeItemsWidth(ui->cbInitExpType, font(), kinds));
+    ui->cbInitExpType->setMinimumWidth(CPickBoxWidth::ForItems(ui->cbInitExpType, font(), kinds));
     QStyleOptionFrame frame;
     frame.initFrom(ui->edInitDate);
     const int lineMargin = 2; // the line edit's own, inside its frame
