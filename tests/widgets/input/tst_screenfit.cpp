@@ -104,6 +104,7 @@ private slots:
     void touchClicksDragPans();
     void fieldOpensOnTapDragPans_data();
     void fieldOpensOnTapDragPans();
+    void droppedTouchOnFieldOpensNothing();
 
 private:
     std::unique_ptr<CTallForm> m_form;
@@ -218,6 +219,37 @@ void TestScreenFit::fieldOpensOnTapDragPans()
     // Fields keep the focus policies they were given.
     QCOMPARE(m_form->findChild<QLineEdit*>(QStringLiteral("edText"))->focusPolicy(), Qt::ClickFocus);
     QCOMPARE(m_form->focusPolicy(), Qt::StrongFocus);
+}
+
+namespace {
+// Drops the presses a window gets, and their releases are left to come, as
+// the touch guard does with a touch made before the page showed.
+class CDropPresses : public QObject
+{
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        return event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+    }
+};
+} // namespace
+
+void TestScreenFit::droppedTouchOnFieldOpensNothing()
+{
+    auto* w = m_form->findChild<QWidget*>(QStringLiteral("edNumber"));
+    QPoint at;
+    QWindow* window = WindowInput::Target(w, &at);
+    QVERIFY(window);
+    {
+        CDropPresses drop;
+        window->installEventFilter(&drop);
+        QVERIFY(WindowInput::Touch(w));
+        window->removeEventFilter(&drop);
+    }
+    QCOMPARE(m_form->m_opened, QStringList());
+    // The next touch is a tap as ever.
+    QVERIFY(WindowInput::Touch(w));
+    QCOMPARE(m_form->m_opened, QStringList{QStringLiteral("edNumber")});
 }
 
 QTEST_MAIN(TestScreenFit)
