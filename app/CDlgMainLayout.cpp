@@ -6,6 +6,40 @@
 #include "CScreenSize.h"
 #include "CZEVExp.h"
 
+#include <QStyle>
+#include <QStyleOptionButton>
+
+namespace {
+
+// A font in which every line of each of a key's texts is as wide as the key
+// allows at most: the key's own font where it does, else that font smaller.
+QFont WholeTextsFont(const QPushButton* key, int width, const QStringList& texts)
+{
+    QStyleOptionButton opt;
+    opt.initFrom(key);
+    opt.rect = QRect(0, 0, width, 100);
+    const int room = key->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, key).width();
+    QFont font = key->font();
+    const bool pixels = font.pixelSize() > 0;
+    int size = pixels ? font.pixelSize() : font.pointSize();
+    for (; size > 6; --size) {
+        if (pixels)
+            font.setPixelSize(size);
+        else
+            font.setPointSize(size);
+        const QFontMetrics fm(font);
+        int widest = 0;
+        for (const QString& text : texts)
+            for (const QString& line : text.split(QLatin1Char('\n')))
+                widest = qMax(widest, fm.horizontalAdvance(line));
+        if (widest <= room)
+            break;
+    }
+    return font;
+}
+
+} // namespace
+
 void CDlgMain::layOut()
 {
     const QSize screen = CScreenSize::Size();
@@ -37,6 +71,10 @@ void CDlgMain::layOut()
         b->setFont(second);
     for (QPushButton* b : {ui->btnExp1, ui->btnExp2, ui->btnExp3})
         b->setFont(gCtrlInfo.m_font1);
+    // The lock key keeps its form's narrow width; its texts, unlocked and
+    // locked, show whole (an English word is longer than the two characters).
+    ui->btnLock->setFont(
+        WholeTextsFont(ui->btnLock, ui->btnLock->maximumWidth(), {tr("锁\n定"), tr("解\n锁")}));
     QFont clock(QStringLiteral("yaheikr"), 15, 50, false);
     ui->btnTime->setFont(clock);
     // The clock takes what the fixed keys leave of the row (up to its form's

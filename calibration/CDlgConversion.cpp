@@ -11,6 +11,7 @@
 #include "CDlgMsgQuestion.h"
 #include "CDoc.h"
 #include "CGlobals.h"
+#include "CPickBoxWidth.h"
 #include "CScreenSize.h"
 #include "CZEVExp.h"
 #include "GetAlgAB.h"
@@ -124,6 +125,9 @@ CDlgConversion::CDlgConversion(int slot, int wizard, QWidget* parent)
         m_page[m].pADH->setEnabled(false);
         m_page[m].pADL->setEnabled(false);
     }
+
+    // The method names are the longest items; the box shows the picked one whole.
+    ui->cBoxSel->setMinimumWidth(CPickBoxWidth::ForItems(ui->cBoxSel));
 
     if (!m_nWizard) {
         // Its contents' size, no larger than the screen (adjustSize would

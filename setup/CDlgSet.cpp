@@ -17,6 +17,7 @@
 #include "CGlobals.h"
 #include "CHardware.h"
 #include "CPaths.h"
+#include "CPickBoxWidth.h"
 #include "CScreenSize.h"
 #include "CSetupFields.h"
 #include "CTouchCatcher.h"
@@ -26,6 +27,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMutexLocker>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
 
 namespace {
@@ -328,6 +331,21 @@ void CDlgSet::ApplyFieldWidth(double width)
     // and down but never sideways, where it would cut fields and keys.
     const int kFourDigits = 45;
     const int kNarrowest = 30;
+    // The test kind's names are longer than the other fields' values: its
+    // box is always wide enough for each of them whole. The date beside it
+    // keeps its ten characters whole too: a wider kind box leaves the
+    // information's fields no room to spare, and the groups beside move
+    // below rather than cut it.
+    QStringList kinds;
+    for (const CExp& exp : gCtrlInfo.GetExpList())
+        kinds << exp.m_strName;
+    ui->cbInitExpType->setMinimumWidth(CPickBoxWidth::ForItems(ui->cbInitExpType, font(), kinds));
+    QStyleOptionFrame frame;
+    frame.initFrom(ui->edInitDate);
+    const int lineMargin = 2; // the line edit's own, inside its frame
+    ui->edInitDate->setMinimumWidth(
+        QFontMetrics(font()).horizontalAdvance(QStringLiteral("0000-00-00")) + 2 * lineMargin +
+        2 * ui->edInitDate->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, ui->edInitDate));
     QBoxLayout* const sideBySide[] = {ui->hStandard, ui->hTop};
     for (QBoxLayout* row : sideBySide)
         row->setDirection(QBoxLayout::LeftToRight);

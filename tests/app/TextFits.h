@@ -12,6 +12,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -19,6 +20,7 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QScroller>
@@ -26,6 +28,8 @@
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionTab>
 #include <QTabBar>
 #include <QTextDocument>
 #include <QtMath>
@@ -130,17 +134,88 @@ inline void CheckGroupTitle(const QString& form, QGroupBox* g, QStringList& faul
         faults << Fault(form, g, title, need, g->size());
 }
 
+// The font a tab's text is drawn in: a style sheet's rule for the tabs
+// (QTabBar::tab{font-size:...}) on the bar or a widget above it sets it for
+// the tabs alone, the bar's own font says nothing of it.
+inline QFont TabFont(const QTabBar* bar)
+{
+    QFont font = bar->font();
+    static const QRegularExpression rule(
+        QStringLiteral("QTabBar::tab\\s*\\{[^}]*font-size\\s*:\\s*(\\d+)px"));
+    for (const QWidget* w = bar; w; w = w->parentWidget()) {
+        const QRegularExpressionMatch m = rule.match(w->styleSheet());
+        if (m.hasMatch()) {
+            font.setPixelSize(qMax(1, m.captured(1).toInt()));
+            break;
+        }
+    }
+    return font;
+}
+
+// A tab's text where the style draws it: inside the tab's padding (a style
+// sheet's tab width is the whole tab) and, on a triangular tab, clear of its
+// slanted sides, which close in by a third of the height from the side the
+// tab hangs on; and the tab inside what the bar shows (a tab past the bar's
+// end, or under its scroll arrows, is cut).
 inline void CheckTabs(const QString& form, QTabBar* bar, QStringList& faults)
 {
-    const QFontMetrics fm(bar->font());
+    const QFontMetrics fm(TabFont(bar));
+    QRect shown = bar->rect();
+    for (QToolButton* arrow : bar->findChildren<QToolButton*>())
+        if (arrow->isVisibleTo(bar)) {
+            if (arrow->x() <= shown.left())
+                shown.setLeft(arrow->geometry().right() + 1);
+            else
+                shown.setRight(qMin(shown.right(), arrow->x() - 1));
+        }
+    const bool triangular =
+        bar->shape() == QTabBar::TriangularNorth || bar->shape() == QTabBar::TriangularSouth;
     for (int i = 0; i < bar->count(); ++i) {
-        if (!bar->isTabVisible(i))
-            continue;
         const QRect tab = bar->tabRect(i);
+        // A style sheet that makes the tabs 0 pixels wide hides them on purpose.
+        if (!bar->isTabVisible(i) || tab.isEmpty())
+            continue;
         const QString text = bar->tabText(i);
-        const QSize need(fm.horizontalAdvance(text) + 6, fm.height());
-        if (!bar->rect().contains(tab) || !Fits(need, tab.size()))
-            faults << Fault(form, bar, text, need, bar->rect().intersected(tab).size());
+        QStyleOptionTab opt;
+        opt.initFrom(bar);
+        opt.rect = tab;
+        opt.text = text;
+        opt.shape = bar->shape();
+        if (i == bar->currentIndex())
+            opt.state |= QStyle::State_Selected;
+        QRect room = bar->style()->subElementRect(QStyle::SE_TabBarTabText, &opt, bar).intersected(tab);
+        if (triangular) {
+            const int slant = (tab.height() + fm.height()) / 2 / 3;
+            room = room.intersected(tab.adjusted(slant, 0, -slant, 0));
+        }
+        const QSize need(fm.horizontalAdvance(text), fm.height());
+        if (!shown.contains(tab) || !Fits(need, room.size()))
+            faults << Fault(form, bar, text, need, shown.intersected(room).size());
+    }
+}
+
+// A closed pick box shows its current item, and the one a user picks next:
+// every item of its list whole in the box's text field.
+inline void CheckCombo(const QString& form, QComboBox* combo, QStringList& faults)
+{
+    QStyleOptionComboBox opt;
+    opt.initFrom(combo);
+    opt.editable = combo->isEditable();
+    opt.frame = combo->hasFrame();
+    opt.subControls = QStyle::SC_All;
+    opt.currentText = combo->currentText();
+    const QRect room =
+        combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo);
+    // The label is drawn a pixel in from each side of the field.
+    const QSize have(room.width() - 2, room.height());
+    const QFontMetrics fm(combo->font());
+    for (int i = 0; i < combo->count(); ++i) {
+        const QString text = combo->itemText(i);
+        if (text.trimmed().isEmpty())
+            continue;
+        const QSize need(fm.horizontalAdvance(text), fm.height());
+        if (!Fits(need, have))
+            faults << Fault(form, combo, text, need, have);
     }
 }
 
@@ -267,6 +342,8 @@ inline QStringList CheckShown(const QString& form, QWidget* top, QWidget* root, 
             CheckGroupTitle(form, g, faults);
         } else if (QTabBar* t = qobject_cast<QTabBar*>(w)) {
             CheckTabs(form, t, faults);
+        } else if (QComboBox* c = qobject_cast<QComboBox*>(w)) {
+            CheckCombo(form, c, faults);
         } else if (CMyTable* t = qobject_cast<CMyTable*>(w)) {
             CheckPaintedHead(form, t, faults);
         } else if (CGraph* g = qobject_cast<CGraph*>(w)) {

@@ -82,6 +82,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QStyleOptionComboBox>
+#include <QTabWidget>
 #include <QTranslator>
 #include <QtTest>
 
@@ -112,9 +113,12 @@ QString Longest(const QFont& font, const QStringList& texts)
 
 // The main window's labels with their longest run-time texts: the state
 // texts on the information label, the warning texts on the shared warning
-// label.
+// label, the information lines on the line that shows them in turn.
 void FillMain(CDlgMain* w)
 {
+    QLabel* basic = w->findChild<QLabel*>(QStringLiteral("lbBasicInfo"));
+    basic->setText(
+        Longest(basic->font(), QStringList(gCtrlInfo.m_vecInfo.begin(), gCtrlInfo.m_vecInfo.end())));
     QLabel* info = w->findChild<QLabel*>(QStringLiteral("lbExpInfo"));
     QStringList states;
     for (const QString& s : w->m_strExpState)
@@ -141,6 +145,15 @@ const QList<Form>& Forms()
              auto* w = new CDlgMain(CDlgMain::MODE_ACQUISITION);
              w->m_pTimer->stop();
              FillMain(w);
+             return w;
+         }},
+        // The lock key as a locked screen shows it.
+        {"CDlgMain acquisition locked",
+         [] {
+             auto* w = new CDlgMain(CDlgMain::MODE_ACQUISITION);
+             w->m_pTimer->stop();
+             FillMain(w);
+             w->findChild<QPushButton*>(QStringLiteral("btnLock"))->setText(CDlgMain::tr("解\n锁"));
              return w;
          }},
         {"CDlgMain viewing",
@@ -315,6 +328,18 @@ public:
         auto* b = new QLabel(QStringLiteral("B"), this);
         b->setObjectName(QStringLiteral("lbB"));
         b->setGeometry(50, 110, 80, 30);
+        // Tabs as wide as a style sheet makes them, the second too narrow
+        // for its text; a pick box whose current item fits and whose other
+        // one does not.
+        auto* tabs = new QTabWidget(this);
+        tabs->setStyleSheet(QStringLiteral("QTabBar::tab{width:60px;height:24px;}"));
+        tabs->addTab(new QWidget, QStringLiteral("Q-s"));
+        tabs->addTab(new QWidget, QStringLiteral("数据详表数据总表"));
+        tabs->setGeometry(100, 10, 190, 80);
+        auto* pick = new QComboBox(this);
+        pick->setObjectName(QStringLiteral("cbPick"));
+        pick->addItems({QStringLiteral("A"), QStringLiteral("单桩竖向抗压静载试验")});
+        pick->setGeometry(100, 150, 80, 30);
     }
 };
 
@@ -337,6 +362,7 @@ private slots:
     void sensorPage();
     void dialogFont_data();
     void dialogFont();
+    void infoLines_english();
     void fixture_fails();
 
 private:
@@ -763,6 +789,21 @@ void TestTextFits::dialogFont()
     QVERIFY2(small.isEmpty(), qPrintable(small.join(QLatin1Char('\n'))));
 }
 
+// The information line a new main window shows in turn, in English: the
+// greeting in the catalogue's English, no Chinese left.
+void TestTextFits::infoLines_english()
+{
+    Prepare(QSize(800, 480), 1);
+    CModalAnswerer answers;
+    CDlgMain main(CDlgMain::MODE_ACQUISITION);
+    main.m_pTimer->stop();
+    QVERIFY(!gCtrlInfo.m_vecInfo.isEmpty());
+    QCOMPARE(gCtrlInfo.m_vecInfo.first(), QStringLiteral("VKT-ZEV"));
+    for (const QString& line : gCtrlInfo.m_vecInfo)
+        for (const QChar c : line)
+            QVERIFY2(c.unicode() < 0x2e80, qPrintable(line));
+}
+
 void TestTextFits::fixture_fails()
 {
     CFixtureForm form;
@@ -770,6 +811,13 @@ void TestTextFits::fixture_fails()
     QVERIFY2(faults.filter(QStringLiteral("btnLong \"数据详表数据总表\" needs")).size() == 1,
              qPrintable(faults.join(QLatin1Char('\n'))));
     QVERIFY2(faults.filter(QStringLiteral("lbA 80x30 overlaps lbB 80x30")).size() == 1,
+             qPrintable(faults.join(QLatin1Char('\n'))));
+    QVERIFY2(faults.filter(QStringLiteral("qt_tabwidget_tabbar \"数据详表数据总表\" needs")).size() == 1,
+             qPrintable(faults.join(QLatin1Char('\n'))));
+    QVERIFY2(faults.filter(QStringLiteral("\"Q-s\"")).isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    QVERIFY2(faults.filter(QStringLiteral("cbPick \"单桩竖向抗压静载试验\" needs")).size() == 1,
+             qPrintable(faults.join(QLatin1Char('\n'))));
+    QVERIFY2(faults.filter(QStringLiteral("cbPick \"A\"")).isEmpty(),
              qPrintable(faults.join(QLatin1Char('\n'))));
     // Larger than the screen, and its key beyond its right edge.
     form.resize(900, 200);

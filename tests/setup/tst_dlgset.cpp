@@ -2,8 +2,10 @@
 #include "CDlgKeyChar.h"
 #include "CDlgSet.h"
 #include "CModalAnswerer.h"
+#include "CScreenSize.h"
 #include "CServiceCode.h"
 #include "SetupTestSupport.h"
+#include "WindowInput.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -12,6 +14,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QScroller>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTimer>
@@ -48,6 +53,8 @@ private slots:
     void unit_kPaSwapsPileAndPlateFields();
     void fieldEntry_limitsDecimalsLengths();
     void pages_openFromTheirButtons();
+    void paneField_dragPansTapOpensPad_data();
+    void paneField_dragPansTapOpensPad();
 
     void wizard_stepZeroAndCancel();
     void wizard_fullRun_copiesIntoTestAndEmits();
@@ -922,6 +929,66 @@ void TestDlgSet::wizard_rejectedConversion_showsStandardPageAgain()
     QCOMPARE(titles, (QStringList{"系数换算", "数据设置", "传感器设置", "数据设置", "系数换算"}));
     // 1 jack × 300 kN × 1.0 ÷ 2400 counts.
     QCOMPARE(dlg.m_SetData.m_fYaLiXiShu, 0.125f);
+}
+
+void TestDlgSet::paneField_dragPansTapOpensPad_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("pad");
+    QTest::addColumn<bool>("kPa");
+    QTest::newRow("numeric") << QStringLiteral("edInitPilelen") << QStringLiteral("CDlgKeyNum") << false;
+    QTest::newRow("character") << QStringLiteral("edInitProject") << QStringLiteral("CDlgKeyChar") << false;
+    QTest::newRow("pick pad") << QStringLiteral("cbInitType") << QStringLiteral("CDlgKeySel") << true;
+    QTest::newRow("date") << QStringLiteral("edInitDate") << QStringLiteral("TimeDateDlg") << false;
+}
+
+// During a test at 800x480 the settings scroll in a pane that a finger pans;
+// the fields are dense there, so a drag often starts on one. Touches go
+// through the window as the platform delivers them.
+void TestDlgSet::paneField_dragPansTapOpensPad()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, pad);
+    QFETCH(bool, kPa);
+    SetupSlots fixture;
+    Prepare(fixture.Test(0));
+    // The plate's fields are open with the pressure in kPa, the pile's in kN.
+    fixture.Test(0)->m_SetData.m_bKPa = kPa;
+    fixture.Test(0)->m_ThreadStates.SetState(CThreadStates::KIND_EXP, 260, false);
+    CScreenSize::Set(QSize(800, 480));
+    struct ScreenBack
+    {
+        ~ScreenBack() { CScreenSize::Set(QSize()); }
+    } back;
+    CModalAnswerer answers;
+    CDlgSet dlg(0, 0);
+    CopyIn(dlg, fixture.Test(0));
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    auto* pane = dlg.findChild<QScrollArea*>(QStringLiteral("scrFitScreen"));
+    QWidget* w = W(&dlg, qPrintable(field));
+    QVERIFY(pane && w);
+    QVERIFY(pane->isAncestorOf(w) && w->isEnabled());
+    QScrollBar* bar = pane->verticalScrollBar();
+    QVERIFY(bar->maximum() > 60);
+    const QRect seen(w->mapTo(pane->viewport(), QPoint(0, 0)), w->size());
+    QVERIFY(pane->viewport()->rect().contains(seen));
+    QPoint at;
+    QWindow* window = WindowInput::Target(w, &at);
+    QVERIFY(window);
+
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at);
+    for (int step = 1; step <= 15; ++step)
+        QTest::mouseMove(window, at - QPoint(0, 10 * step), 20);
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at - QPoint(0, 150));
+    QTRY_VERIFY_WITH_TIMEOUT(bar->value() > 50, 5000);
+    QCOMPARE(answers.Seen().size(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(QScroller::scroller(pane->viewport())->state() == QScroller::Inactive, 5000);
+
+    bar->setValue(0);
+    QVERIFY(WindowInput::Touch(w));
+    QCOMPARE(answers.Seen().size(), 1);
+    QCOMPARE(answers.Seen().first().strClass, pad);
 }
 
 void TestDlgSet::screenshots()

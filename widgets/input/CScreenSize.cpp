@@ -1,5 +1,7 @@
 #include "CScreenSize.h"
 
+#include "CFieldTaps.h"
+
 #include <QAbstractButton>
 #include <QBoxLayout>
 #include <QFrame>
@@ -96,9 +98,11 @@ void ScrollRows(QWidget* window)
     pane->horizontalScrollBar()->setStyleSheet(
         QStringLiteral("QScrollBar:horizontal{height:%1px;}").arg(kFingerBar));
     QScroller::grabGesture(pane->viewport(), QScroller::LeftMouseButtonGesture);
-    // A touch reaches the key or field under it at once (and shows it
-    // pressed); one that turns into a drag pans the pane instead, and the key
-    // it began on lets go without a click.
+    // A field opens its pad on a tap only, so that a drag begun on it pans.
+    new CFieldTaps(pane);
+    // A touch reaches the key under it at once (and shows it pressed); one
+    // that turns into a drag pans the pane instead, and the key it began on
+    // lets go without a click.
     QScroller* scroller = QScroller::scroller(pane->viewport());
     QScrollerProperties drag = scroller->scrollerProperties();
     drag.setScrollMetric(QScrollerProperties::MousePressEventDelay, 0);

@@ -118,8 +118,7 @@ Software version: V 2.1.03111</translation>
     <message>
         <source>锁
 定</source>
-        <translation>Lo
-ck</translation>
+        <translation>Lock</translation>
     </message>
     <message>
         <source>工程名称:</source>
@@ -417,7 +416,7 @@ s-lgt</translation>
     </message>
     <message>
         <source>QTabBar::tab{width:90px;height:30px;font-size:15px;}</source>
-        <translation>QTabBar::tab{width:90px;height:30px;font-size:15px;}</translation>
+        <translation>QTabBar::tab{width:90px;height:30px;font-size:12px;}</translation>
     </message>
     <message>
         <source>QPushButton::checked,QPushButton::pressd,QPushButton::flat{border:none;background-color:rgb(62,128,202);}QPushButton::disabled{background-color:none;}</source>

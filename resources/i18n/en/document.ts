@@ -4,6 +4,10 @@
 <context>
     <name>QObject</name>
     <message>
+        <source>欢迎使用ZEV</source>
+        <translation>VKT-ZEV</translation>
+    </message>
+    <message>
         <source>请选择一个上传方式!</source>
         <translation>Please choose an upload method!</translation>
     </message>
