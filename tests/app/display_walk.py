@@ -72,7 +72,8 @@ class Map:
                 elif kind == "key":
                     self.keys.append(dict(win=f[1], name=f[2], x=int(f[3]), y=int(f[4]), w=int(f[5]),
                                           h=int(f[6]), enabled=f[7] == "1", down=f[8] == "1",
-                                          text=flat(f[9]) if len(f) > 9 else ""))
+                                          text=flat(f[9]) if len(f) > 9 else "",
+                                          guard=int(f[10]) if len(f) > 10 else 0))
                 elif kind == "tab":
                     self.tabs.append(dict(win=f[1], name=f[2], index=int(f[3]), x=int(f[4]), y=int(f[5]),
                                           w=int(f[6]), h=int(f[7]), current=f[8] == "1",
@@ -359,6 +360,8 @@ class Walk:
         the second comes before the program has shown what the first opens,
         or just after."""
         self.readable(first.get("win") or first.get("cls"))
+        if first.get("guard", 0) > 0:
+            time.sleep(first["guard"] / 1000.0 + 0.1)
         points = [self.point(first, what, first.get("right", False)),
                   self.point(second, what, second.get("right", False))]
         self.say("touch %s, at %s" % (what, points))
@@ -372,6 +375,11 @@ class Walk:
 
     def touch(self, thing, what):
         self.readable(thing.get("win") or thing.get("cls"))
+        # A key that came up or changed just now takes no touch before its
+        # own guard has passed: counted from when the map was read, after it
+        # was written, with a margin for a paint that came after the writing.
+        if thing.get("guard", 0) > 0:
+            time.sleep(thing["guard"] / 1000.0 + 0.1)
         x = thing["x"] + thing["w"] // 2
         y = thing["y"] + thing["h"] // 2
         if not (0 <= x < SCREEN_W and 0 <= y < SCREEN_H):
