@@ -15,9 +15,18 @@ Touches come as a user in a hurry makes them too: two touches 50, 150 and
 300 ms apart on 下一步 of every page of the set-up wizard, on 结束试验, 下一级
 and 返回, and 返回 with the place of its question's OK touched at once. The
 second touch must press nothing the user had not seen: no page is skipped, no
-key of the next page pressed, no question or notice answered. Every other
-touch waits until the page it lands on has been on the screen for the
-program's touch guard (CTouchCatcher), as a person who reads it does.
+key of the next page pressed, no question or notice answered. And 500 ms
+after 确定 in the start options a touch lands on the greyed 恢复试验 of the
+main window's old row, while the channel configuration's exchange holds the
+GUI thread (the simulated box answers it late, as the instrument's box
+does): once the row has changed, that touch must have paused nothing and
+asked nothing. Every other touch waits until the page it lands on has been
+on the screen for the program's touch guard (CTouchCatcher), as a person who
+reads it does.
+
+The gaps are press to press, each touch's down and up a command of its own
+in one run of xdotool; before the program starts, the walk measures them on
+a window of xev as the display counts them.
 
 The program writes where its keys are (ZEV_WIDGET_MAP); every wait ends on
 what that file or the test's files show, with real-time limits far above
@@ -29,6 +38,7 @@ and every key shown must lie on the screen. Screenshots land in the artefacts fo
 Exit 0 passed, 1 failed, 77 skipped (no Xvfb or xdotool).
 """
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -40,6 +50,12 @@ SKIP = 77
 SCREEN_W, SCREEN_H = (int(v) for v in os.environ.get("ZEV_WALK_SCREEN", "800x600").split("x"))
 # Limits far above what a step needs, so that a loaded machine passes.
 STEP_LIMIT = 90.0
+# A touch is the finger down, held this long, and up again: shorter than the
+# quickest double touch, so that each gap is counted press to press.
+HOLD_MS = 20
+# A gap between two touches, measured on the display, may exceed what was
+# asked by xdotool's own work between its commands, not by a wait of its own.
+GAP_SLACK_MS = 15
 
 
 class Fail(Exception):
@@ -174,6 +190,60 @@ class Walk:
         self.env = dict(os.environ, DISPLAY=self.display)
         self.env.pop("QT_QPA_PLATFORM", None)
         self.say("display %s at %dx%d" % (self.display, SCREEN_W, SCREEN_H))
+        self.pointer = self.pointer_now()
+
+    def pointer_now(self):
+        out = subprocess.run(["xdotool", "getmouselocation", "--shell"], env=self.env, check=True, timeout=60,
+                             stdout=subprocess.PIPE, universal_newlines=True).stdout
+        at = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        return int(at["X"]), int(at["Y"])
+
+    def measure_gaps(self):
+        """The touches' gaps as the display counts them, press to press, on a
+        window of xev before the program is up: each must be what the walk
+        says, or at most GAP_SLACK_MS more in the best of a few tries (a
+        loaded machine may be late with a try; a wait built into a command
+        would make every try late)."""
+        if not shutil.which("xev"):
+            self.notes.append("xev is not installed: the touches' gaps were not measured")
+            return
+        out_path = os.path.join(self.dir, "xev.log")
+        xev = subprocess.Popen(["xev", "-geometry", "300x200+0+0", "-event", "button", "-event", "structure"],
+                               env=self.env, stdin=subprocess.DEVNULL, stdout=open(out_path, "w"),
+                               stderr=subprocess.STDOUT)
+        try:
+            self.wait_file(out_path, "MapNotify", 60, "the window of xev")
+            measured = []
+            for gap in GAPS + (START_TOUCH_MS,):
+                for second in ((60, 60), (240, 150)):
+                    best = None
+                    for _ in range(5):
+                        got = self.measured_gap(out_path, [(60, 60), second], gap)
+                        best = got if best is None else min(best, got)
+                        if gap - 1 <= best <= gap + GAP_SLACK_MS:
+                            break
+                    measured.append("%d: %d" % (gap, best))
+                    if not gap - 1 <= best <= gap + GAP_SLACK_MS:
+                        raise Fail("two touches %d ms apart reach the display %d ms apart, press to press" % (gap, best))
+            self.say("touch gaps asked: measured (ms, press to press) " + ", ".join(measured))
+        finally:
+            xev.terminate()
+            xev.wait(timeout=20)
+
+    def measured_gap(self, out_path, points, gap):
+        start = os.path.getsize(out_path)
+        self.touches(points, [gap])
+        deadline = time.monotonic() + STEP_LIMIT
+        while True:
+            with open(out_path, errors="replace") as f:
+                f.seek(start)
+                text = f.read()
+            times = [int(t) for t in re.findall(r"ButtonPress event.*?time (\d+)", text, re.S)]
+            if len(times) >= 2:
+                return times[1] - times[0]
+            if time.monotonic() > deadline:
+                raise Fail("xev did not report the two touches: %r" % text[-400:])
+            time.sleep(0.05)
 
     def start_instrument(self):
         shutil.rmtree(self.dir, ignore_errors=True)
@@ -189,6 +259,10 @@ class Walk:
         self.procs.append(sim)
         self.sim, self.sim_log = sim, sim_log
         self.wait_file(sim_log, "SLAVE ", 60, "the simulated boxes")
+
+    def sim_command(self, line):
+        self.sim.stdin.write((line + "\n").encode())
+        self.sim.stdin.flush()
 
     def box_state(self):
         """The simulated control box's own load and set-point, asked on its
@@ -325,12 +399,25 @@ class Walk:
                 subprocess.run(["convert", xwd, path], timeout=60)
                 os.remove(xwd)
 
+    def touches(self, points, gaps):
+        """Touches at the points in one run of xdotool, each pressed gaps[i]
+        ms after the one before it, press to press. Down and up are commands
+        of their own: "click" waits 100 ms after its release. "mousemove
+        --sync" waits until the pointer has moved, some 15 s when it is at its
+        place already, so it comes only where the pointer moves, and not
+        between two touches, where that wait would stretch the gap."""
+        cmd = ["xdotool"]
+        for i, point in enumerate(points):
+            if i > 0:
+                cmd += ["sleep", "%.3f" % ((gaps[i - 1] - HOLD_MS) / 1000.0)]
+            if point != self.pointer:
+                cmd += ["mousemove"] + (["--sync"] if i == 0 else []) + [str(point[0]), str(point[1])]
+                self.pointer = point
+            cmd += ["mousedown", "1", "sleep", "%.3f" % (HOLD_MS / 1000.0), "mouseup", "1"]
+        subprocess.run(cmd, env=self.env, check=True, timeout=60)
+
     def touch_at(self, x, y):
-        # "mousemove --sync" waits for the pointer to move: not when it is
-        # already there.
-        move = [] if self.pointer == (x, y) else ["mousemove", "--sync", str(x), str(y)]
-        subprocess.run(["xdotool"] + move + ["click", "1"], env=self.env, check=True, timeout=60)
-        self.pointer = (x, y)
+        self.touches([(x, y)], [])
 
     def readable(self, cls):
         """Waits until the window's page has been on the screen for the
@@ -362,13 +449,7 @@ class Walk:
         points = [self.point(first, what, first.get("right", False)),
                   self.point(second, what, second.get("right", False))]
         self.say("touch %s, at %s" % (what, points))
-        cmd = ["xdotool", "mousemove", "--sync", str(points[0][0]), str(points[0][1]), "click", "1",
-               "sleep", "%.3f" % (gap_ms / 1000.0)]
-        if points[1] != points[0]:
-            cmd += ["mousemove", str(points[1][0]), str(points[1][1])]
-        cmd += ["click", "1"]
-        subprocess.run(cmd, env=self.env, check=True, timeout=60)
-        self.pointer = points[-1]
+        self.touches(points, [gap_ms])
 
     def touch(self, thing, what):
         self.readable(thing.get("win") or thing.get("cls"))
@@ -466,6 +547,13 @@ def answer_dialogs(w, until, what, wizard=None, limit=240.0):
         elif cls in ("CDlgSet", "CDlgConversion", "CDlgSetData", "CDlgSetSensor") and wizard:
             wizard(w, m, cls)
             last_seq = -1
+            continue
+        elif cls == "CDlgStartExpType":
+            if m.key(cls, "btnOK") and m.key(cls, "btnOK")["enabled"]:
+                start_options(w, m)
+                last_seq = -1
+            else:
+                time.sleep(0.1)
             continue
         elif cls == "CDlgEnterXieZai":
             auto = m.key(cls, "rBtnAuto")
@@ -583,6 +671,108 @@ def hurry_next(w, m, cls, key):
         top = later.top()
         w.touch(back, "%s btnLast (%s)" % (got, back["text"]))
         w.wait("%s to give way after 上一步" % got, lambda m2: gone(m2, top) or top_page(m2) != top_page(later))
+
+
+# The touch on the main window's old row, after 确定 in the start options.
+START_TOUCH_MS = 500
+# How late the simulated box answers while the start's channel configuration
+# goes out, as the instrument's box takes about a second over it. With the
+# program's own wait after sending, the exchange then holds the GUI thread
+# well past the touch, however fast the machine; and it stays within the
+# time the program waits for an answer (its wait after sending and the
+# receive time-out, 1.8 s on the wire), so the first try is answered.
+START_LATE_MS = 1000
+# The channel configuration's request: a long frame (68 L L 68) with the
+# control byte 48.
+CONFIGURATION = re.compile(r"^68(?P<length>..)(?P=length)6848")
+
+
+def start_options(w, m):
+    """确定 in the start options, and 500 ms after it was pressed a touch on
+    the greyed 恢复试验 of the main window's row behind them, made while the
+    channel configuration's exchange holds the GUI thread. The row changes
+    once the test runs, 暂停试验 coming where the finger was: the touch must
+    press nothing, neither pause the test nor ask "试验进行中，请确定是否结束试验？"."""
+    cls = "CDlgStartExpType"
+    ok = m.key(cls, "btnOK")
+    old = m.key("CDlgMain", "btnResuseExp")
+    if old is None or old["enabled"] or old["text"].replace("\n", "") != "恢复试验":
+        w.shot("start-options-row")
+        raise Fail("behind the start options the main window's row shows no greyed 恢复试验: %s" % w.describe(m))
+    dialog = m.window(cls)
+    target = w.point(old, "the greyed 恢复试验")
+    if dialog["x"] <= target[0] < dialog["x"] + dialog["w"] and dialog["y"] <= target[1] < dialog["y"] + dialog["h"]:
+        raise Fail("the start options %dx%d+%d+%d cover the greyed 恢复试验 at %s" % (
+            dialog["w"], dialog["h"], dialog["x"], dialog["y"], target))
+    w.readable(cls)
+    w.shot("start-options")
+    log_from = os.path.getsize(w.sim_log)
+    w.sim_command("late %d" % START_LATE_MS)
+    what = "start options btnOK and %d ms later the greyed 恢复试验" % START_TOUCH_MS
+    w.say("touch %s, at %s" % (what, [w.point(ok, "确定"), target]))
+    began = time.monotonic() * 1000.0
+    w.touches([w.point(ok, "确定"), target], [START_TOUCH_MS])
+    ended = time.monotonic() * 1000.0
+
+    def late_configuration():
+        with open(w.sim_log, errors="replace") as f:
+            f.seek(log_from)
+            for line in f.read().splitlines():
+                p = line.split()
+                if len(p) == 6 and p[0] == "LATE" and CONFIGURATION.match(p[1]):
+                    return int(p[3]), int(p[5])
+        return None
+
+    heard, answered = w.wait("the channel configuration on the simulated box", lambda m2: late_configuration())
+    w.sim_command("late 0")
+    # The same monotonic clock on both sides: the touch was made after the
+    # walk began its run of xdotool and before that run ended.
+    w.say("the channel configuration came in %+.0f ms and was answered %+.0f ms from 确定; the touch %d ms, "
+          "xdotool done %+.0f ms" % (heard - began, answered - began, START_TOUCH_MS, ended - began))
+    if answered <= ended:
+        raise Fail("the channel configuration was answered %.0f ms after 确定, before the touch surely was made: "
+                   "the touch did not meet the old row" % (answered - began))
+    if heard > began + START_TOUCH_MS:
+        w.notes.append("the touch %d ms after 确定 came before the channel configuration went out, the GUI thread "
+                       "still on its way to it" % START_TOUCH_MS)
+
+    def after(m2):
+        top = m2.top()
+        if top is not None and top["cls"] not in BETWEEN + (cls,):
+            return m2
+        # Running, or paused by a touch that should have pressed nothing.
+        k = m2.key("CDlgMain", "btnPauseExp")
+        resume = m2.key("CDlgMain", "btnStart", "继续试验")
+        return m2 if w.settled(m2, "CDlgMain") and (k and k["enabled"] or resume and resume["enabled"]) else None
+
+    w.wait("the test to run after %s" % what, after)
+    # The touch was queued behind the exchange: it comes in as soon as the
+    # GUI thread takes events again, well within this.
+    time.sleep(1.0)
+    m = w.read()
+    top = m.top()
+    # A fault is noted and put right (the question cancelled, the test
+    # continued), and the walk goes on.
+    if top is not None and top["cls"] == "CDlgMsgQuestion" and "试验进行中" in question_text(m, top["cls"]):
+        w.shot("start-touch-asked")
+        w.faults.append("after %s the question %r opened: the touch was taken by a key it never saw" % (
+            what, question_text(m, top["cls"]).replace("\n", " ")))
+        w.say("FAULT " + w.faults[-1])
+        dismiss(w, m, what)
+        return
+    pause, resume = m.key("CDlgMain", "btnPauseExp"), m.key("CDlgMain", "btnStart", "继续试验")
+    if top is not None and top["cls"] == "CDlgMain" and (pause is None or not pause["enabled"]
+                                                         or (resume is not None and resume["enabled"])):
+        w.shot("start-touch-paused")
+        w.faults.append("after %s the test was paused (%s): the touch was taken by 暂停试验, which it never saw" % (
+            what, state(m)))
+        w.say("FAULT " + w.faults[-1])
+        w.press("CDlgMain", "btnStart", "继续试验")
+        w.wait("the test to run again", lambda m2: w.settled(m2, "CDlgMain") and m2.key("CDlgMain", "btnPauseExp")
+               and m2.key("CDlgMain", "btnPauseExp")["enabled"])
+        return
+    w.shot("start-touch-after")
+    w.say("%s: the test runs (%s), nothing asked" % (what, state(m)))
 
 
 def wizard(w, m, cls):
@@ -860,6 +1050,7 @@ def main():
     try:
         walk.start_instrument()
         walk.start_display()
+        walk.measure_gaps()
         walk.start_program()
         run(walk)
         if walk.faults:
