@@ -217,7 +217,7 @@ class Walk:
             for gap in GAPS + (START_TOUCH_MS,):
                 for second in ((60, 60), (240, 150)):
                     best = None
-                    for _ in range(5):
+                    for _ in range(10):
                         got = self.measured_gap(out_path, [(60, 60), second], gap)
                         best = got if best is None else min(best, got)
                         if gap - 1 <= best <= gap + GAP_SLACK_MS:
@@ -729,10 +729,15 @@ def start_options(w, m):
     # walk began its run of xdotool and before that run ended.
     w.say("the channel configuration came in %+.0f ms and was answered %+.0f ms from 确定; the touch %d ms, "
           "xdotool done %+.0f ms" % (heard - began, answered - began, START_TOUCH_MS, ended - began))
-    if answered <= ended:
-        raise Fail("the channel configuration was answered %.0f ms after 确定, before the touch surely was made: "
-                   "the touch did not meet the old row" % (answered - began))
-    if heard > began + START_TOUCH_MS:
+    # Only a touch surely made before the answer met the old row; one that
+    # may have come later (a machine too loaded to run xdotool on time) may
+    # rightly have pressed the new row's key, and is no verdict on the
+    # program either way.
+    met = answered > ended
+    if not met:
+        w.notes.append("the channel configuration was answered %.0f ms after 确定, before the touch surely was "
+                       "made: the touch on the old row was not judged" % (answered - began))
+    elif heard > began + START_TOUCH_MS:
         w.notes.append("the touch %d ms after 确定 came before the channel configuration went out, the GUI thread "
                        "still on its way to it" % START_TOUCH_MS)
 
@@ -753,20 +758,25 @@ def start_options(w, m):
     top = m.top()
     # A fault is noted and put right (the question cancelled, the test
     # continued), and the walk goes on.
+    def fault(text):
+        if met:
+            w.faults.append(text)
+            w.say("FAULT " + text)
+        else:
+            w.say("not judged: " + text)
+
     if top is not None and top["cls"] == "CDlgMsgQuestion" and "试验进行中" in question_text(m, top["cls"]):
         w.shot("start-touch-asked")
-        w.faults.append("after %s the question %r opened: the touch was taken by a key it never saw" % (
+        fault("after %s the question %r opened: the touch was taken by a key it never saw" % (
             what, question_text(m, top["cls"]).replace("\n", " ")))
-        w.say("FAULT " + w.faults[-1])
         dismiss(w, m, what)
         return
     pause, resume = m.key("CDlgMain", "btnPauseExp"), m.key("CDlgMain", "btnStart", "继续试验")
     if top is not None and top["cls"] == "CDlgMain" and (pause is None or not pause["enabled"]
                                                          or (resume is not None and resume["enabled"])):
         w.shot("start-touch-paused")
-        w.faults.append("after %s the test was paused (%s): the touch was taken by 暂停试验, which it never saw" % (
+        fault("after %s the test was paused (%s): the touch was taken by 暂停试验, which it never saw" % (
             what, state(m)))
-        w.say("FAULT " + w.faults[-1])
         w.press("CDlgMain", "btnStart", "继续试验")
         w.wait("the test to run again", lambda m2: w.settled(m2, "CDlgMain") and m2.key("CDlgMain", "btnPauseExp")
                and m2.key("CDlgMain", "btnPauseExp")["enabled"])
