@@ -4,6 +4,7 @@
 #include "CDoc.h"
 #include "CGlobals.h"
 #include "CScreenSize.h"
+#include "CTouchCatcher.h"
 #include "CZEVExp.h"
 
 void CDlgMain::layOut()
@@ -39,6 +40,8 @@ void CDlgMain::layOut()
         b->setFont(gCtrlInfo.m_font1);
     QFont clock(QStringLiteral("yaheikr"), 15, 50, false);
     ui->btnTime->setFont(clock);
+    // It shows the clock every second and stays the same key.
+    ui->btnTime->setProperty(CTouchCatcher::kLiveText, true);
     // The clock takes what the fixed keys leave of the row (up to its form's
     // 150 pixels): with a test's full key set its own wish would push the
     // last key past the screen's right edge.

@@ -116,11 +116,13 @@ QString CWidgetMap::Describe(int sequence)
         for (QAbstractButton* key : top->findChildren<QAbstractButton*>()) {
             if (!key->isVisible() || key->objectName().isEmpty())
                 continue;
-            lines << QStringLiteral("key\t%1\t%2\t%3\t%4\t%5\t%6")
+            const CTouchCatcher* catcher = CTouchCatcher::Installed();
+            lines << QStringLiteral("key\t%1\t%2\t%3\t%4\t%5\t%6\t%7")
                          .arg(cls, key->objectName(), Box(key))
                          .arg(key->isEnabled() ? 1 : 0)
                          .arg(key->isDown() ? 1 : 0)
-                         .arg(Flat(key->text()));
+                         .arg(Flat(key->text()))
+                         .arg(catcher ? catcher->KeyGuardLeftMs(key) : 0);
         }
         for (QTabWidget* tabs : top->findChildren<QTabWidget*>()) {
             QTabBar* bar = tabs->tabBar();

@@ -20,6 +20,7 @@ class QTimer;
 //     page    <class> <its page's number> <ms left of that page's touch guard>
 //                                        (CTouchCatcher; only where one is installed)
 //     key     <window class> <name> <x> <y> <w> <h> <enabled 0|1> <down 0|1> <text>
+//             <ms left of the key's own touch guard after its look changed>
 //     tab     <window class> <tab widget> <index> <x> <y> <w> <h> <current 0|1> <text>
 //     edit    <window class> <name> <x> <y> <w> <h> <text (a password masked)>
 //     label   <window class> <name> <text>

@@ -18,6 +18,7 @@
 #include "CPasswordSetting.h"
 #include "CProgramUpdate.h"
 #include "CScreenSize.h"
+#include "CTouchCatcher.h"
 #include "CZEVExp.h"
 #include "SetIDWorkThread.h"
 #include "TimeDateDlg.h"
@@ -67,6 +68,8 @@ CDlgSetSystem::CDlgSetSystem(QWidget* parent)
                           .arg(width));
     }
 
+    // The time key shows the clock every second and stays the same key.
+    ui->btnTime->setProperty(CTouchCatcher::kLiveText, true);
     m_pTimer = new QTimer(this);
     connect(m_pTimer, &QTimer::timeout, this, &CDlgSetSystem::UpdateTime);
     m_pTimer->start(1000);

@@ -4,6 +4,7 @@
 
 #include "CDlgMsgBox.h"
 #include "CInputServices.h"
+#include "CTouchCatcher.h"
 
 CDlgKeyChar::CDlgKeyChar(QString text, QString name, int maxLength, QWidget* parent)
     : CModalDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_nMaxLen(maxLength),
@@ -27,6 +28,10 @@ CDlgKeyChar::CDlgKeyChar(QString text, QString name, int maxLength, QWidget* par
           ui->Btn4,  ui->Btn5,  ui->Btn6,    ui->Btn7,    ui->Btn8,  ui->Btn9, ui->BtnS1, ui->BtnS2,
           ui->BtnS3, ui->BtnS4, ui->BtnS5,   ui->BtnS6,   ui->BtnS7, ui->BtnS8})
         key->setFont(keyFont);
+    // A letter key that changes its case types the letter it shows: the
+    // same key to the touch guard.
+    for (int i = 0; i < 26; ++i)
+        LetterKey(i)->setProperty(CTouchCatcher::kLiveText, true);
     const QFont editFont = CInputServices::DisplayFont(3);
     for (QPushButton* key : {ui->BtnBack, ui->BtnClear, ui->BtnOK, ui->BtnCancle})
         key->setFont(editFont);

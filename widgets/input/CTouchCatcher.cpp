@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QTouchEvent>
+#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 
@@ -53,11 +55,13 @@ const uint8_t kLeftButton = 1;
 // library hands over with 4 bytes of its own (the full sequence) inserted at
 // byte 32. Offsets as it arrives here:
 const uint8_t kGenericEvent = 35;
-const int kXiLength = 4;                      // uint32, 4-byte units after the first 32 bytes
-const int kXiType = 8;                        // uint16, 4 press, 5 release
-const int kXiTime = 12;                       // uint32, the server's time of the event
-const int kXiDetail = 16;                     // uint32, the button
-const int kXiWindow = 24;                     // uint32, the window it was delivered to
+const int kXiLength = 4;  // uint32, 4-byte units after the first 32 bytes
+const int kXiType = 8;    // uint16, 4 press, 5 release
+const int kXiTime = 12;   // uint32, the server's time of the event
+const int kXiDetail = 16; // uint32, the button
+const int kXiWindow = 24; // uint32, the window it was delivered to
+const int kXiRootX = 36;  // int32, 16.16, the point on the screen
+const int kXiRootY = 40;
 const int kXiFlags = 60;                      // uint32
 const int kXiEnd = 64;                        // the bytes read from it
 const int kXiInserted = 4;                    // the library's full sequence
@@ -68,10 +72,6 @@ bool XiTimed(uint16_t type)
 {
     return (type >= 2 && type <= 6) || (type >= 18 && type <= 22);
 }
-
-// A window system clock that stands still or jumps is not followed further
-// than this: a stamp this far behind the program's clock starts it anew.
-const qint64 kTrustMs = 10 * 1000;
 
 CTouchCatcher* gInstalled = nullptr;
 
@@ -97,6 +97,28 @@ template <typename T> T At(const uint8_t* bytes, int offset)
     return value;
 }
 
+QWidget* WidgetOf(const QWindow* window)
+{
+    if (!window)
+        return nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowHandle() == window)
+            return w;
+    return nullptr;
+}
+
+// The key under a point of the screen in a window, or nullptr.
+QAbstractButton* KeyAt(const QWindow* window, const QPoint& global)
+{
+    QWidget* top = WidgetOf(window);
+    if (!top)
+        return nullptr;
+    for (QWidget* w = top->childAt(top->mapFromGlobal(global)); w && w != top; w = w->parentWidget())
+        if (auto* key = qobject_cast<QAbstractButton*>(w))
+            return key;
+    return nullptr;
+}
+
 QWindow* WindowById(uint32_t id)
 {
     for (QWindow* w : QGuiApplication::allWindows())
@@ -106,6 +128,8 @@ QWindow* WindowById(uint32_t id)
 }
 
 } // namespace
+
+const char* const CTouchCatcher::kLiveText = "zevLiveText";
 
 CTouchCatcher* CTouchCatcher::Install()
 {
@@ -187,17 +211,83 @@ void CTouchCatcher::Mark(QWindow* window)
     page.nShownAt = ZevMsecs();
 }
 
+int CTouchCatcher::KeyGuardLeftMs(const QAbstractButton* key) const
+{
+    const auto found = m_keys.constFind(key);
+    if (found == m_keys.constEnd())
+        return 0;
+    if (!(LookOf(key) == found->seen))
+        return kGuardMs;
+    const qint64 left = found->nSeenSince + kGuardMs - ZevMsecs();
+    return left > 0 ? int(left) : 0;
+}
+
+CTouchCatcher::Look CTouchCatcher::LookOf(const QAbstractButton* key)
+{
+    Look look;
+    look.bShown = key->isVisible();
+    look.bEnabled = key->isEnabled();
+    // Its place among the keys around it: a pane that pans moves them all
+    // together, and that is no new key.
+    look.place = key->geometry();
+    if (!key->property(kLiveText).toBool())
+        look.strText = key->text();
+    return look;
+}
+
+void CTouchCatcher::Note(QAbstractButton* key, int eventType)
+{
+    auto found = m_keys.find(key);
+    if (found == m_keys.end()) {
+        connect(key, &QObject::destroyed, this, [this, key] { m_keys.remove(key); });
+        Key fresh;
+        // A key first seen in a paint was on the screen before this catcher
+        // watched it; one first seen coming up or changing is not painted yet.
+        if (eventType == QEvent::Paint)
+            fresh.seen = LookOf(key);
+        found = m_keys.insert(key, fresh);
+    }
+    if (eventType == QEvent::Paint) {
+        // The row may pass through other looks while it is rebuilt (keys
+        // shown one by one, laid out each time); only what is painted counts.
+        const Look look = LookOf(key);
+        if (!(look == found->seen)) {
+            found->seen = look;
+            found->nSeenSince = ZevMsecs();
+        }
+    } else if (eventType == QEvent::Hide) {
+        // Gone from the screen: a key that comes back in its place is a new
+        // key to the user, whatever it looks like.
+        found->seen.bShown = false;
+    }
+}
+
+bool CTouchCatcher::Seen(QAbstractButton* key, qint64* since)
+{
+    if (!m_keys.contains(key))
+        Note(key, QEvent::Paint);
+    const Key& known = m_keys[key];
+    *since = known.nSeenSince;
+    return LookOf(key) == known.seen;
+}
+
 void CTouchCatcher::Learn(uint32_t stamp)
 {
-    // The stamp that arrives soonest after its touch tells best how the two
-    // clocks stand; a later one only says the program was busy meanwhile.
+    // The stamp that arrives soonest after its input tells best how the two
+    // clocks stand; a later one only says the program was busy meanwhile, so
+    // the base only moves on to a later stamp that came sooner. A stamp
+    // behind the base (input queued while the program was busy, however
+    // long) changes nothing: taken as now, it would make every touch queued
+    // with it look new.
     const qint64 now = ZevMsecs();
-    const qint64 predicted = LocalTime(stamp);
-    if (!m_bBased || now <= predicted || now - predicted > kTrustMs) {
-        m_bBased = true;
-        m_nStampBase = stamp;
-        m_nLocalBase = now;
+    if (m_bBased) {
+        const int32_t since = int32_t(stamp - m_nStampBase);
+        if (since < 0 || now < m_nLocalBase || now > m_nLocalBase + since)
+            return;
     }
+    m_bBased = true;
+    m_nStampBase = stamp;
+    m_nLocalBase = now;
 }
 
 qint64 CTouchCatcher::LocalTime(uint32_t stamp) const
@@ -206,15 +296,23 @@ qint64 CTouchCatcher::LocalTime(uint32_t stamp) const
     return m_nLocalBase + int32_t(stamp - m_nStampBase);
 }
 
-bool CTouchCatcher::Stale(QWindow* target, uint32_t stamp)
+bool CTouchCatcher::Stale(QWindow* target, uint32_t stamp, const QPoint& global)
 {
-    qint64 at = ZevMsecs();
-    if (stamp != 0) {
-        Learn(stamp);
-        at = LocalTime(stamp);
-    }
+    // A press is never made later than it is read; without a stamp, or
+    // before any other input said how the clocks stand, it is taken as made
+    // now.
+    const qint64 now = ZevMsecs();
+    const qint64 at = stamp != 0 && m_bBased ? qMin(LocalTime(stamp), now) : now;
     const auto page = m_pages.constFind(target);
-    return page != m_pages.constEnd() && page->nSerial > 0 && at < page->nShownAt + kGuardMs;
+    if (page != m_pages.constEnd() && page->nSerial > 0 && at < page->nShownAt + kGuardMs)
+        return true;
+    QAbstractButton* key = KeyAt(target, global);
+    if (!key)
+        return false;
+    // A key changed after the press was made, or not even painted yet as it
+    // is now, was not what the finger touched.
+    qint64 since = 0;
+    return !Seen(key, &since) || at < since + kGuardMs;
 }
 
 bool CTouchCatcher::eventFilter(QObject* watched, QEvent* event)
@@ -237,6 +335,13 @@ bool CTouchCatcher::eventFilter(QObject* watched, QEvent* event)
             });
         }
     }
+    // A key that comes up, goes, is enabled or disabled, moves, or is
+    // painted (after a new text, say): when the user sees its look.
+    if (watched->isWidgetType() &&
+        (type == QEvent::Show || type == QEvent::Hide || type == QEvent::EnabledChange ||
+         type == QEvent::Move || type == QEvent::Resize || type == QEvent::Paint))
+        if (auto* key = qobject_cast<QAbstractButton*>(watched))
+            Note(key, type);
     // A window or a page coming up: the moment it shows.
     if (type == QEvent::Show && watched->isWidgetType()) {
         auto* w = static_cast<QWidget*>(watched);
@@ -260,26 +365,36 @@ bool CTouchCatcher::eventFilter(QObject* watched, QEvent* event)
     }
     switch (type) {
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick: // made from a second press; a button takes it as a press
-        if (Stale(Receiver(window), uint32_t(static_cast<QInputEvent*>(event)->timestamp()))) {
+    case QEvent::MouseButtonDblClick: { // made from a second press; a button takes it as a press
+        auto* press = static_cast<QMouseEvent*>(event);
+        if (Stale(Receiver(window), uint32_t(press->timestamp()), press->globalPos())) {
             m_droppedOn = window;
             return true;
         }
+        // A press taken means the one dropped before was lifted, whether or
+        // not its release came here: a modal window that came up meanwhile
+        // has the toolkit swallow it, and waiting on would eat this release.
+        m_droppedOn = nullptr;
         break;
+    }
     case QEvent::MouseButtonRelease:
         if (m_droppedOn == window && static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton) {
             m_droppedOn = nullptr;
             return true;
         }
         break;
-    case QEvent::TouchBegin:
-        if (Stale(Receiver(window), uint32_t(static_cast<QInputEvent*>(event)->timestamp()))) {
+    case QEvent::TouchBegin: {
+        auto* touch = static_cast<QTouchEvent*>(event);
+        const QPoint at = touch->touchPoints().isEmpty() ? QPoint(-1, -1)
+                                                         : touch->touchPoints().first().screenPos().toPoint();
+        if (Stale(Receiver(window), uint32_t(touch->timestamp()), at)) {
             m_droppedTouchOn = window;
             event->accept(); // so that no press is made from it either
             return true;
         }
         m_droppedTouchOn = nullptr;
         break;
+    }
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:
     case QEvent::TouchCancel:
@@ -296,7 +411,7 @@ bool CTouchCatcher::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-bool CTouchCatcher::XButton(bool press, uint32_t window, uint32_t stamp)
+bool CTouchCatcher::XButton(bool press, uint32_t window, uint32_t stamp, const QPoint& global)
 {
     if (!press) {
         // The release goes where its press went.
@@ -305,7 +420,7 @@ bool CTouchCatcher::XButton(bool press, uint32_t window, uint32_t stamp)
         m_bDropXRelease = false;
         return drop;
     }
-    m_bDropXRelease = Stale(Receiver(WindowById(window)), stamp);
+    m_bDropXRelease = Stale(Receiver(WindowById(window)), stamp, global);
     return m_bDropXRelease;
 }
 
@@ -324,7 +439,7 @@ bool CTouchCatcher::nativeEventFilter(const QByteArray& eventType, void* message
         Learn(e->time);
         return false;
     }
-    return XButton(type == kButtonPress, e->event, e->time);
+    return XButton(type == kButtonPress, e->event, e->time, QPoint(e->rootX, e->rootY));
 }
 
 bool CTouchCatcher::InputExtensionEvent(const uint8_t* bytes)
@@ -345,5 +460,7 @@ bool CTouchCatcher::InputExtensionEvent(const uint8_t* bytes)
         Learn(stamp);
         return false;
     }
-    return XButton(type == kButtonPress, At<uint32_t>(bytes, kXiWindow), stamp);
+    // The point on the screen in 16.16 fixed point.
+    const QPoint global(At<int32_t>(bytes, kXiRootX) >> 16, At<int32_t>(bytes, kXiRootY) >> 16);
+    return XButton(type == kButtonPress, At<uint32_t>(bytes, kXiWindow), stamp, global);
 }

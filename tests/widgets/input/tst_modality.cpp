@@ -35,8 +35,12 @@ private slots:
     void realInputAnswerer_worksTheDialogOnTopFirst();
     void touchNotSeen_doesNotAnswerANewQuestion_data();
     void touchNotSeen_doesNotAnswerANewQuestion();
+    void droppedPress_whoseReleaseTheToolkitSwallowed_eatsNoLaterTap_data();
+    void droppedPress_whoseReleaseTheToolkitSwallowed_eatsNoLaterTap();
     void inputExtension_weighsOnlyItsOwnWholeButtonEvents();
     void newPageInTheSameWindow_guardsItsKeys();
+    void keyChangedAfterThePress_takesNoPress_data();
+    void keyChangedAfterThePress_takesNoPress();
     void touchedKey_keepsItsPressedLookWhileItsWorkRuns();
 
 private:
@@ -322,6 +326,19 @@ void TestModality::touchNotSeen_doesNotAnswerANewQuestion_data()
                                                       << "question" << after << after << true;
     QTest::newRow("after the guard, toolkit's stamps") << "qt"
                                                        << "question" << after << after << true;
+    // Made long before the question showed (the program busy that long in a
+    // bus exchange): as old as it is, however far behind.
+    const int read = CTouchCatcher::kGuardMs + 500;
+    QTest::newRow("9 s old") << "core"
+                             << "question" << -9000 << read << false;
+    QTest::newRow("11 s old") << "core"
+                              << "question" << -11000 << read << false;
+    QTest::newRow("30 s old") << "core"
+                              << "question" << -30000 << read << false;
+    QTest::newRow("30 s old, input extension") << "xi"
+                                               << "question" << -30000 << read << false;
+    QTest::newRow("11 s old, toolkit's stamps") << "qt"
+                                                << "question" << -11000 << read << false;
 }
 
 void TestModality::touchNotSeen_doesNotAnswerANewQuestion()
@@ -361,6 +378,56 @@ void TestModality::touchNotSeen_doesNotAnswerANewQuestion()
     QVERIFY(shown);
     QCOMPARE(question.m_nResult == 1, answers);
     QCOMPARE(QApplication::activeModalWidget(), static_cast<QWidget*>(nullptr));
+}
+
+void TestModality::droppedPress_whoseReleaseTheToolkitSwallowed_eatsNoLaterTap_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("toolkit's stamps") << "qt";
+    QTest::newRow("core") << "core";
+    QTest::newRow("input extension") << "xi";
+}
+
+void TestModality::droppedPress_whoseReleaseTheToolkitSwallowed_eatsNoLaterTap()
+{
+    // A press within the guard is dropped; before the finger is lifted a
+    // notice comes up over the question, so the toolkit keeps the release
+    // from the blocked question. A deliberate tap well after is answered.
+    QFETCH(QString, path);
+    CaughtOnClock caught;
+    CTouchCatcher& catcher = caught.catcher;
+    CDlgMsgQuestion question(-1, QStringLiteral("q"), false);
+    question.move(100, 100);
+    bool shown = false;
+    bool downAfterTap = false;
+    QTimer::singleShot(0, &question, [&] {
+        shown = QTest::qWaitForWindowExposed(&question);
+        auto* ok = question.findChild<QAbstractButton*>(QStringLiteral("BtnOK"));
+        const QPoint at = ok->mapToGlobal(ok->rect().center());
+        QWindow* target = question.windowHandle();
+        Feed(catcher, path, 6, target, at - QPoint(3, 3), kShownStamp);
+        caught.clock.Advance(100);
+        Feed(catcher, path, 4, target, at, kShownStamp + 100);
+        CDlgMsgBox notice(QStringLiteral("n"), -1, 0);
+        QTimer::singleShot(0, &notice, [&] {
+            Feed(catcher, path, 5, target, at, kShownStamp + 130);
+            notice.done(0);
+        });
+        notice.exec();
+        const int tap = 100 + CTouchCatcher::kGuardMs + 5000;
+        caught.clock.Advance(tap - 100);
+        Feed(catcher, path, 4, target, at, kShownStamp + uint32_t(tap));
+        Feed(catcher, path, 5, target, at, kShownStamp + uint32_t(tap + 30));
+        downAfterTap = ok->isDown();
+        if (question.isVisible()) {
+            question.m_nResult = -1;
+            question.done(5);
+        }
+    });
+    question.exec();
+    QVERIFY(shown);
+    QCOMPARE(question.m_nResult, 1);
+    QVERIFY(!downAfterTap);
 }
 
 void TestModality::inputExtension_weighsOnlyItsOwnWholeButtonEvents()
@@ -409,6 +476,7 @@ void TestModality::newPageInTheSameWindow_guardsItsKeys()
     const QPoint at = key->mapToGlobal(key->rect().center());
     Feed(catcher, QStringLiteral("core"), 6, window, at, kShownStamp);
     CTouchCatcher::NewPage(key);
+    key->repaint();
     QCOMPARE(catcher.GuardLeftMs(window), CTouchCatcher::kGuardMs);
     caught.clock.Advance(150);
     Feed(catcher, QStringLiteral("core"), 4, window, at, kShownStamp + 150);
@@ -421,6 +489,118 @@ void TestModality::newPageInTheSameWindow_guardsItsKeys()
     Feed(catcher, QStringLiteral("core"), 5, window, at, later + 20);
     QCOMPARE(clicked.count(), 1);
     delete key;
+}
+
+void TestModality::keyChangedAfterThePress_takesNoPress_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("change"); // what happens to the row at 0 ms
+    QTest::addColumn<int>("madeMs");     // when the press was made
+    QTest::addColumn<QString>("clicked");
+    const int after = CTouchCatcher::kGuardMs + 20;
+    // Made on the old row while the program was busy, read after the change.
+    QTest::newRow("enabled after the press") << "core"
+                                             << "enable" << -500 << "";
+    QTest::newRow("new text after the press") << "core"
+                                              << "text" << -500 << "";
+    QTest::newRow("new text, painted before the press is read") << "core"
+                                                                << "text painted" << -500 << "";
+    QTest::newRow("another key in its place") << "core"
+                                              << "replace" << -500 << "";
+    QTest::newRow("another key moved to its place") << "core"
+                                                    << "move" << -500 << "";
+    QTest::newRow("enabled after the press, toolkit's stamps") << "qt"
+                                                               << "enable" << -500 << "";
+    QTest::newRow("another key in its place, input extension") << "xi"
+                                                               << "replace" << -500 << "";
+    // The second touch of a double touch, just after the change.
+    QTest::newRow("new text, within the guard") << "core"
+                                                << "text" << 200 << "";
+    QTest::newRow("another key in its place, within the guard") << "core"
+                                                                << "replace" << 200 << "";
+    // Once the new key could be read it takes the touch.
+    QTest::newRow("enabled, after the guard") << "core"
+                                              << "enable" << after << "old";
+    QTest::newRow("new text, after the guard") << "core"
+                                               << "text painted" << after << "old";
+    // A new text not painted yet has not been seen, however long ago it was
+    // set: the program has been busy since.
+    QTest::newRow("new text not painted yet, after the guard") << "core"
+                                                               << "text" << after << "";
+    QTest::newRow("another key in its place, after the guard") << "core"
+                                                               << "replace" << after << "new";
+    // A key that keeps its look, or only shows a new value, is the key
+    // that was touched.
+    QTest::newRow("unchanged") << "core"
+                               << "none" << -500 << "old";
+    QTest::newRow("unchanged, toolkit's stamps") << "qt"
+                                                 << "none" << -500 << "old";
+    QTest::newRow("a live value changed") << "core"
+                                          << "live text" << -500 << "old";
+    QTest::newRow("another key changed") << "core"
+                                         << "other text" << -500 << "old";
+}
+
+void TestModality::keyChangedAfterThePress_takesNoPress()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, change);
+    QFETCH(int, madeMs);
+    QFETCH(QString, clicked);
+    CaughtOnClock caught;
+    CTouchCatcher& catcher = caught.catcher;
+    // The old key at the place touched, the new one elsewhere or hidden, a
+    // third beside them.
+    auto* old = new QPushButton(QStringLiteral("old"), m_pBehind);
+    old->setGeometry(10, 200, 80, 40);
+    old->setEnabled(change != QLatin1String("enable"));
+    old->setProperty(CTouchCatcher::kLiveText, change == QLatin1String("live text"));
+    old->setVisible(change != QLatin1String("move"));
+    auto* fresh = new QPushButton(QStringLiteral("new"), m_pBehind);
+    fresh->setGeometry(change == QLatin1String("move") ? 200 : 10, 200, 80, 40);
+    fresh->setVisible(change == QLatin1String("move"));
+    auto* beside = new QPushButton(QStringLiteral("beside"), m_pBehind);
+    beside->setGeometry(100, 200, 80, 40);
+    beside->show();
+    QStringList taken;
+    connect(old, &QPushButton::clicked, [&] { taken << QStringLiteral("old"); });
+    connect(fresh, &QPushButton::clicked, [&] { taken << QStringLiteral("new"); });
+    connect(beside, &QPushButton::clicked, [&] { taken << QStringLiteral("beside"); });
+    QWindow* window = m_pBehind->windowHandle();
+    const QPoint at = m_pBehind->mapToGlobal(QPoint(50, 220));
+    // All on the screen for long; the clocks learnt.
+    m_pBehind->repaint();
+    caught.clock.Advance(3000);
+    const uint32_t changeStamp = kShownStamp + 1000;
+    Feed(catcher, path, 6, window, at - QPoint(0, 30), kShownStamp);
+    caught.clock.Advance(1000);
+    if (change == QLatin1String("enable")) {
+        old->setEnabled(true);
+    } else if (change == QLatin1String("text") || change == QLatin1String("live text")) {
+        old->setText(QStringLiteral("old 2"));
+    } else if (change == QLatin1String("text painted")) {
+        old->setText(QStringLiteral("old 2"));
+    } else if (change == QLatin1String("replace")) {
+        old->hide();
+        fresh->show();
+    } else if (change == QLatin1String("move")) {
+        fresh->move(10, 200);
+    } else if (change == QLatin1String("other text")) {
+        beside->setText(QStringLiteral("beside 2"));
+    }
+    // The window shows the change (the program not busy), but for a text
+    // that is not painted yet.
+    if (change != QLatin1String("text"))
+        m_pBehind->repaint();
+    // Read once the change is done, a little after the press was made.
+    caught.clock.Advance(qMax(madeMs, 0) + 50);
+    Feed(catcher, path, 4, window, at, changeStamp + uint32_t(madeMs));
+    Feed(catcher, path, 5, window, at, changeStamp + uint32_t(madeMs + 30));
+    QCOMPARE(taken.join(' '), clicked);
+    QVERIFY(!old->isDown() && !fresh->isDown());
+    delete old;
+    delete fresh;
+    delete beside;
 }
 
 namespace {
@@ -445,12 +625,15 @@ struct PaintWatch : QObject
 
 void TestModality::touchedKey_keepsItsPressedLookWhileItsWorkRuns()
 {
-    CTouchCatcher catcher;
-    qApp->installEventFilter(&catcher);
+    CaughtOnClock caught;
     auto* key = new QPushButton(QStringLiteral("k"), m_pBehind);
     key->setGeometry(10, 60, 80, 40);
     key->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_pBehind));
+    // A key that has just come up takes no touch before it is painted and
+    // its guard is over.
+    key->repaint();
+    caught.clock.Advance(CTouchCatcher::kGuardMs + 100);
     PaintWatch watch;
     watch.key = key;
     key->installEventFilter(&watch);
@@ -467,7 +650,6 @@ void TestModality::touchedKey_keepsItsPressedLookWhileItsWorkRuns()
     QVERIFY(downOnScreenDuringWork);
     // Once the work has given the screen back, the key comes up.
     QTRY_VERIFY(watch.paints > paintsAtTouch && !watch.lastDown);
-    qApp->removeEventFilter(&catcher);
     delete key;
 }
 
