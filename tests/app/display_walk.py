@@ -88,7 +88,8 @@ class Map:
                 elif kind == "key":
                     self.keys.append(dict(win=f[1], name=f[2], x=int(f[3]), y=int(f[4]), w=int(f[5]),
                                           h=int(f[6]), enabled=f[7] == "1", down=f[8] == "1",
-                                          text=flat(f[9]) if len(f) > 9 else ""))
+                                          text=flat(f[9]) if len(f) > 9 else "",
+                                          guard=int(f[10]) if len(f) > 10 and f[10] else 0))
                 elif kind == "tab":
                     self.tabs.append(dict(win=f[1], name=f[2], index=int(f[3]), x=int(f[4]), y=int(f[5]),
                                           w=int(f[6]), h=int(f[7]), current=f[8] == "1",
@@ -136,6 +137,10 @@ class Map:
         return None
 
 
+def key_look(k):
+    return k["win"], k["name"], k["x"], k["y"], k["w"], k["h"], k["enabled"], k["text"]
+
+
 class Walk:
     def __init__(self, build, artefacts):
         self.build = build
@@ -153,6 +158,8 @@ class Walk:
         self.on_notice = None
         self.main_seen = None
         self.page_ready = {}  # (class, page): when its touch guard has passed, from when the walk first saw it
+        self.key_ready = {}  # a key's look: when its own guard has passed, from when the walk first saw that map
+        self.seen_seq = -1
         self.faults = []  # found, the walk going on all the same
         self.t0 = time.monotonic()
 
@@ -330,6 +337,14 @@ class Walk:
         now = time.monotonic()
         for cls, (count, left) in m.pages.items():
             self.page_ready.setdefault((cls, count), now + left / 1000.0)
+        if m.seq != self.seen_seq:
+            # What is left of a key's guard counts from when the map was
+            # written, which is no later than now.
+            self.seen_seq = m.seq
+            for k in m.keys:
+                if k["guard"] > 0:
+                    look = key_look(k)
+                    self.key_ready[look] = max(self.key_ready.get(look, 0.0), now + k["guard"] / 1000.0)
         if self.main_seen is None and m.window("CDlgMain"):
             # Later than the window's construction: a time counted from here
             # has passed in the program too.
@@ -433,6 +448,22 @@ class Walk:
                 return
             time.sleep(min(wait, 0.1))
 
+    def key_readable(self, thing):
+        """Waits until a key has looked as it does now for the program's
+        touch guard: a touch on a key that has just changed (enabled, its
+        text, its place) is dropped, as one made before it changed is."""
+        if "name" not in thing or "enabled" not in thing:
+            return
+        while True:
+            m = self.read()
+            k = m.key(thing["win"], thing["name"])
+            if k is None:
+                return
+            wait = self.key_ready.get(key_look(k), 0.0) - time.monotonic()
+            if wait <= 0:
+                return
+            time.sleep(min(wait, 0.1))
+
     def point(self, thing, what, right=False):
         x = thing["x"] + (thing["w"] * 3 // 4 if right else thing["w"] // 2)
         y = thing["y"] + thing["h"] // 2
@@ -446,6 +477,7 @@ class Walk:
         the second comes before the program has shown what the first opens,
         or just after."""
         self.readable(first.get("win") or first.get("cls"))
+        self.key_readable(first)
         points = [self.point(first, what, first.get("right", False)),
                   self.point(second, what, second.get("right", False))]
         self.say("touch %s, at %s" % (what, points))
@@ -453,6 +485,7 @@ class Walk:
 
     def touch(self, thing, what):
         self.readable(thing.get("win") or thing.get("cls"))
+        self.key_readable(thing)
         x = thing["x"] + thing["w"] // 2
         y = thing["y"] + thing["h"] // 2
         if not (0 <= x < SCREEN_W and 0 <= y < SCREEN_H):
@@ -705,6 +738,7 @@ def start_options(w, m):
         raise Fail("the start options %dx%d+%d+%d cover the greyed 恢复试验 at %s" % (
             dialog["w"], dialog["h"], dialog["x"], dialog["y"], target))
     w.readable(cls)
+    w.key_readable(ok)
     w.shot("start-options")
     log_from = os.path.getsize(w.sim_log)
     w.sim_command("late %d" % START_LATE_MS)
