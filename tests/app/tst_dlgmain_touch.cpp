@@ -68,8 +68,8 @@ private slots:
     void initTestCase();
     void cleanup();
 
-    void touchDuringTheStartsExchange_pressesOnlyAKeyThatLookedSo_data();
-    void touchDuringTheStartsExchange_pressesOnlyAKeyThatLookedSo();
+    void touchDuringAnExchange_pressesOnlyAKeyThatLookedSo_data();
+    void touchDuringAnExchange_pressesOnlyAKeyThatLookedSo();
 
 private:
     uint32_t Stamp(qint64 ms) const { return kStampBase + uint32_t(ms - m_nLocalBase); }
@@ -90,28 +90,48 @@ void TestDlgMainTouch::cleanup()
     CScreenSize::Set(QSize());
 }
 
-void TestDlgMainTouch::touchDuringTheStartsExchange_pressesOnlyAKeyThatLookedSo_data()
+void TestDlgMainTouch::touchDuringAnExchange_pressesOnlyAKeyThatLookedSo_data()
 {
-    QTest::addColumn<QString>("place");   // the key of the old row touched
-    QTest::addColumn<int>("madeMs");      // when, after the start options' OK
+    QTest::addColumn<QString>("road");    // start: the start options' OK; pause: 暂停试验
+    QTest::addColumn<QString>("place");   // the key of the row before touched
+    QTest::addColumn<int>("madeMs");      // when, after the OK or the key
     QTest::addColumn<QString>("there");   // the key at that place once the row has changed
     QTest::addColumn<QString>("pressed"); // the key the touch pressed
     QTest::addColumn<bool>("laidOut");    // the new row laid out before the touch is read
-    QTest::newRow("old 恢复试验, 500 ms after OK") << "btnResuseExp" << 500 << "btnPauseExp"
-                                                   << "" << true;
-    QTest::newRow("old 开始试验, 700 ms after OK") << "btnStart" << 700 << "btnFinishExp"
-                                                   << "" << true;
+    // The start: the row changes once the test runs, after the channel
+    // configuration.
+    QTest::newRow("start, old 恢复试验, 500 ms after OK") << "start"
+                                                          << "btnResuseExp" << 500 << "btnPauseExp"
+                                                          << "" << true;
+    QTest::newRow("start, old 开始试验, 700 ms after OK") << "start"
+                                                          << "btnStart" << 700 << "btnFinishExp"
+                                                          << "" << true;
     // Read before the toolkit has laid out the row: the keys still stand
     // where the rebuilding of the row left them.
-    QTest::newRow("old 恢复试验, row not laid out yet") << "btnResuseExp" << 500 << QString() << "" << false;
-    QTest::newRow("old 开始试验, row not laid out yet") << "btnStart" << 700 << QString() << "" << false;
+    QTest::newRow("start, old 恢复试验, row not laid out yet")
+        << "start"
+        << "btnResuseExp" << 500 << QString() << "" << false;
+    QTest::newRow("start, old 开始试验, row not laid out yet")
+        << "start"
+        << "btnStart" << 700 << QString() << "" << false;
     // A key that keeps its text and state is the key that was touched.
-    QTest::newRow("设置, unchanged") << "btnSet" << 500 << "btnSet"
-                                     << "btnSet" << true;
+    QTest::newRow("start, 设置 unchanged") << "start"
+                                           << "btnSet" << 500 << "btnSet"
+                                           << "btnSet" << true;
+    // The pause: the row changes first, then the pump's stop holds the GUI
+    // thread; the second touch of a double touch on 暂停试验 comes meanwhile,
+    // where 继续试验 is not painted yet.
+    QTest::newRow("pause, 暂停试验 touched again") << "pause"
+                                                   << "btnPauseExp" << 300 << "btnStart"
+                                                   << "" << true;
+    QTest::newRow("pause, 设置 unchanged") << "pause"
+                                           << "btnSet" << 300 << "btnSet"
+                                           << "btnSet" << true;
 }
 
-void TestDlgMainTouch::touchDuringTheStartsExchange_pressesOnlyAKeyThatLookedSo()
+void TestDlgMainTouch::touchDuringAnExchange_pressesOnlyAKeyThatLookedSo()
 {
+    QFETCH(QString, road);
     QFETCH(QString, place);
     QFETCH(int, madeMs);
     QFETCH(QString, there);
@@ -148,9 +168,24 @@ void TestDlgMainTouch::touchDuringTheStartsExchange_pressesOnlyAKeyThatLookedSo(
     // made some 0.6 s after the window and its keys showed.
     m_harness->RunFor(100);
 
+    const bool pause = road == QLatin1String("pause");
+    CModalAnswerer answers;
+    if (pause) {
+        // A running test; the touch below comes a while after it started.
+        answers.PushReject(); // no pre-loading
+        answers.Push([](QDialog* d) { d->findChild<QAbstractButton*>(QStringLiteral("btnOK"))->click(); });
+        m_pWindow->ui->btnStart->click();
+        QVERIFY(exp->m_pQueryThread->isRunning());
+        QCoreApplication::processEvents();
+        m_harness->RunFor(2000);
+        QCoreApplication::processEvents();
+        m_pWindow->repaint();
+    }
+
+    // The row's change: the key that comes up in it.
     ShowWatch rowChange;
-    rowChange.key = m_pWindow->ui->btnPauseExp;
-    m_pWindow->ui->btnPauseExp->installEventFilter(&rowChange);
+    rowChange.key = pause ? m_pWindow->ui->btnStart : m_pWindow->ui->btnPauseExp;
+    rowChange.key->installEventFilter(&rowChange);
     QObject marker; // what is posted or connected here ends with the test
     QStringList keysPressed;
     for (QAbstractButton* key : m_pWindow->findChildren<QAbstractButton*>()) {
@@ -161,8 +196,9 @@ void TestDlgMainTouch::touchDuringTheStartsExchange_pressesOnlyAKeyThatLookedSo(
     auto* touched = m_pWindow->findChild<QAbstractButton*>(place);
     QVERIFY(touched);
     QPoint at;
-    qint64 okAt = -1;
+    qint64 actionAt = -1;
     qint64 made = -1;
+    bool armed = false;
     bool posted = false;
     QString thereThen;
     QString rowThen;
@@ -172,7 +208,7 @@ void TestDlgMainTouch::touchDuringTheStartsExchange_pressesOnlyAKeyThatLookedSo(
         // after the toolkit has laid out the new row.
         if (laidOut)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        keysPressed.clear(); // the start key's own press
+        keysPressed.clear(); // the keys' own presses of the road
         rowThen = Row(m_pWindow);
         QWidget* under = m_pWindow->childAt(m_pWindow->mapFromGlobal(at));
         thereThen = under ? under->objectName() : QString();
@@ -188,40 +224,53 @@ void TestDlgMainTouch::touchDuringTheStartsExchange_pressesOnlyAKeyThatLookedSo(
         qt_handleMouseEvent(window, window->mapFromGlobal(away), away, Qt::NoButton, Qt::LeftButton,
                             QEvent::MouseButtonRelease, Qt::NoModifier, int(Stamp(made + 60)));
     };
-    // The simulated box takes its time over the channel configuration, and
-    // the touch is made meanwhile.
-    m_harness->onExchange = [&](const CAcqHarness::Exchange& e) {
-        if (e.cmd != 'H' || posted || QThread::currentThread() != qApp->thread())
+    const auto arm = [&] {
+        at = touched->mapToGlobal(touched->rect().center());
+        actionAt = ZevMsecs();
+        made = actionAt + madeMs;
+        armed = true;
+    };
+    // The simulated box takes its time over the exchange that the GUI thread
+    // makes (the channel configuration, the pump's stop), and the touch is
+    // made meanwhile.
+    m_harness->onExchange = [&](const CAcqHarness::Exchange&) {
+        if (!armed || posted || QThread::currentThread() != qApp->thread())
             return;
         posted = true;
-        ZevSleep(int(okAt + 1000 - ZevMsecs()));
+        ZevSleep(int(actionAt + 1000 - ZevMsecs()));
         QMetaObject::invokeMethod(&marker, touch, Qt::QueuedConnection);
     };
-    CModalAnswerer answers;
-    answers.PushReject(); // no pre-loading
-    answers.Push([&](QDialog* d) {
-        at = touched->mapToGlobal(touched->rect().center());
-        okAt = ZevMsecs();
-        made = okAt + madeMs;
-        auto* ok = d->findChild<QAbstractButton*>(QStringLiteral("btnOK"));
-        QVERIFY(ok);
-        ok->click();
-    });
-    m_pWindow->ui->btnStart->click();
+    if (pause) {
+        arm();
+        m_pWindow->ui->btnPauseExp->click();
+    } else {
+        answers.PushReject(); // no pre-loading
+        answers.Push([&](QDialog* d) {
+            arm();
+            auto* ok = d->findChild<QAbstractButton*>(QStringLiteral("btnOK"));
+            QVERIFY(ok);
+            ok->click();
+        });
+        m_pWindow->ui->btnStart->click();
+    }
     m_harness->onExchange = nullptr;
     QVERIFY(posted);
     QCoreApplication::processEvents();
     QVERIFY(exp->m_pQueryThread->isRunning());
-    QVERIFY(!m_pWindow->ui->btnPauseExp->isHidden());
-    // The touch was made while the old row was on the screen, and by the
-    // time it was read another key (or the same) stood at its place.
-    QVERIFY(rowChange.shownAt > made);
+    QCOMPARE(exp->m_ThreadStates.GetState(CThreadStates::KIND_RUN), pause ? 291 : 290);
+    QVERIFY(!static_cast<QWidget*>(rowChange.key)->isHidden());
+    // The touch was made while the row before was on the screen (at the
+    // start the new one comes after the exchange; at the pause it is not
+    // painted before the exchange), and by the time it was read another key
+    // (or the same) stood at its place.
+    QVERIFY(rowChange.shownAt >= actionAt);
+    if (!pause)
+        QVERIFY(rowChange.shownAt > made);
     QVERIFY(made - shownAt > CTouchCatcher::kGuardMs);
     if (!there.isEmpty())
         QVERIFY2(thereThen == there, qPrintable(thereThen + QStringLiteral(" there; the row: ") + rowThen));
     QCOMPARE(keysPressed.join(' '), pressed);
     QCOMPARE(downThen, !pressed.isEmpty());
-    QCOMPARE(exp->m_ThreadStates.GetState(CThreadStates::KIND_RUN), 290);
     QVERIFY(m_harness->StopThread(exp));
 }
 

@@ -218,6 +218,8 @@ int CTouchCatcher::KeyGuardLeftMs(const QAbstractButton* key) const
         return 0;
     if (!(LookOf(key) == found->seen))
         return kGuardMs;
+    if (found->nSeenSince == std::numeric_limits<qint64>::min())
+        return 0;
     const qint64 left = found->nSeenSince + kGuardMs - ZevMsecs();
     return left > 0 ? int(left) : 0;
 }

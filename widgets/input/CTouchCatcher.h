@@ -28,8 +28,9 @@ class QWindow;
 //
 // A window can also change its keys without a new page: the main window's
 // key row takes the keys of a running test once the start's bus exchange is
-// over, and a touch made during the exchange on a greyed key of the old row
-// would land on the new key at that place. So each key keeps the time its
+// over, and a touch made during the exchange on a key of the old row would
+// land on the new key at that place; at a pause the row changes first and
+// is painted only after the pump's stop. So each key keeps the time its
 // present look was first painted (it came up, was enabled or disabled, took a
 // new text, moved among its neighbours), and a press is dropped (with its
 // release) when it was made before that or within the guard after it, or
