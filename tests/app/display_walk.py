@@ -15,9 +15,18 @@ Touches come as a user in a hurry makes them too: two touches 50, 150 and
 300 ms apart on 下一步 of every page of the set-up wizard, on 结束试验, 下一级
 and 返回, and 返回 with the place of its question's OK touched at once. The
 second touch must press nothing the user had not seen: no page is skipped, no
-key of the next page pressed, no question or notice answered. Every other
-touch waits until the page it lands on has been on the screen for the
-program's touch guard (CTouchCatcher), as a person who reads it does.
+key of the next page pressed, no question or notice answered. And 500 ms
+after 确定 in the start options a touch lands on the greyed 恢复试验 of the
+main window's old row, while the channel configuration's exchange holds the
+GUI thread (the simulated box answers it late, as the instrument's box
+does): once the row has changed, that touch must have paused nothing and
+asked nothing. Every other touch waits until the page it lands on has been
+on the screen for the program's touch guard (CTouchCatcher), as a person who
+reads it does.
+
+The gaps are press to press, each touch's down and up a command of its own
+in one run of xdotool; before the program starts, the walk measures them on
+a window of xev as the display counts them.
 
 The program writes where its keys are (ZEV_WIDGET_MAP); every wait ends on
 what that file or the test's files show, with real-time limits far above
@@ -29,6 +38,7 @@ and every key shown must lie on the screen. Screenshots land in the artefacts fo
 Exit 0 passed, 1 failed, 77 skipped (no Xvfb or xdotool).
 """
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -40,6 +50,12 @@ SKIP = 77
 SCREEN_W, SCREEN_H = (int(v) for v in os.environ.get("ZEV_WALK_SCREEN", "800x600").split("x"))
 # Limits far above what a step needs, so that a loaded machine passes.
 STEP_LIMIT = 90.0
+# A touch is the finger down, held this long, and up again: shorter than the
+# quickest double touch, so that each gap is counted press to press.
+HOLD_MS = 20
+# A gap between two touches, measured on the display, may exceed what was
+# asked by xdotool's own work between its commands, not by a wait of its own.
+GAP_SLACK_MS = 15
 
 
 class Fail(Exception):
@@ -73,7 +89,7 @@ class Map:
                     self.keys.append(dict(win=f[1], name=f[2], x=int(f[3]), y=int(f[4]), w=int(f[5]),
                                           h=int(f[6]), enabled=f[7] == "1", down=f[8] == "1",
                                           text=flat(f[9]) if len(f) > 9 else "",
-                                          guard=int(f[10]) if len(f) > 10 else 0))
+                                          guard=int(f[10]) if len(f) > 10 and f[10] else 0))
                 elif kind == "tab":
                     self.tabs.append(dict(win=f[1], name=f[2], index=int(f[3]), x=int(f[4]), y=int(f[5]),
                                           w=int(f[6]), h=int(f[7]), current=f[8] == "1",
@@ -121,6 +137,10 @@ class Map:
         return None
 
 
+def key_look(k):
+    return k["win"], k["name"], k["x"], k["y"], k["w"], k["h"], k["enabled"], k["text"]
+
+
 class Walk:
     def __init__(self, build, artefacts):
         self.build = build
@@ -138,6 +158,8 @@ class Walk:
         self.on_notice = None
         self.main_seen = None
         self.page_ready = {}  # (class, page): when its touch guard has passed, from when the walk first saw it
+        self.key_ready = {}  # a key's look: when its own guard has passed, from when the walk first saw that map
+        self.seen_seq = -1
         self.faults = []  # found, the walk going on all the same
         self.t0 = time.monotonic()
 
@@ -175,6 +197,60 @@ class Walk:
         self.env = dict(os.environ, DISPLAY=self.display)
         self.env.pop("QT_QPA_PLATFORM", None)
         self.say("display %s at %dx%d" % (self.display, SCREEN_W, SCREEN_H))
+        self.pointer = self.pointer_now()
+
+    def pointer_now(self):
+        out = subprocess.run(["xdotool", "getmouselocation", "--shell"], env=self.env, check=True, timeout=60,
+                             stdout=subprocess.PIPE, universal_newlines=True).stdout
+        at = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        return int(at["X"]), int(at["Y"])
+
+    def measure_gaps(self):
+        """The touches' gaps as the display counts them, press to press, on a
+        window of xev before the program is up: each must be what the walk
+        says, or at most GAP_SLACK_MS more in the best of a few tries (a
+        loaded machine may be late with a try; a wait built into a command
+        would make every try late)."""
+        if not shutil.which("xev"):
+            self.notes.append("xev is not installed: the touches' gaps were not measured")
+            return
+        out_path = os.path.join(self.dir, "xev.log")
+        xev = subprocess.Popen(["xev", "-geometry", "300x200+0+0", "-event", "button", "-event", "structure"],
+                               env=self.env, stdin=subprocess.DEVNULL, stdout=open(out_path, "w"),
+                               stderr=subprocess.STDOUT)
+        try:
+            self.wait_file(out_path, "MapNotify", 60, "the window of xev")
+            measured = []
+            for gap in GAPS + (START_TOUCH_MS,):
+                for second in ((60, 60), (240, 150)):
+                    best = None
+                    for _ in range(10):
+                        got = self.measured_gap(out_path, [(60, 60), second], gap)
+                        best = got if best is None else min(best, got)
+                        if gap - 1 <= best <= gap + GAP_SLACK_MS:
+                            break
+                    measured.append("%d: %d" % (gap, best))
+                    if not gap - 1 <= best <= gap + GAP_SLACK_MS:
+                        raise Fail("two touches %d ms apart reach the display %d ms apart, press to press" % (gap, best))
+            self.say("touch gaps asked: measured (ms, press to press) " + ", ".join(measured))
+        finally:
+            xev.terminate()
+            xev.wait(timeout=20)
+
+    def measured_gap(self, out_path, points, gap):
+        start = os.path.getsize(out_path)
+        self.touches(points, [gap])
+        deadline = time.monotonic() + STEP_LIMIT
+        while True:
+            with open(out_path, errors="replace") as f:
+                f.seek(start)
+                text = f.read()
+            times = [int(t) for t in re.findall(r"ButtonPress event.*?time (\d+)", text, re.S)]
+            if len(times) >= 2:
+                return times[1] - times[0]
+            if time.monotonic() > deadline:
+                raise Fail("xev did not report the two touches: %r" % text[-400:])
+            time.sleep(0.05)
 
     def start_instrument(self):
         shutil.rmtree(self.dir, ignore_errors=True)
@@ -190,6 +266,10 @@ class Walk:
         self.procs.append(sim)
         self.sim, self.sim_log = sim, sim_log
         self.wait_file(sim_log, "SLAVE ", 60, "the simulated boxes")
+
+    def sim_command(self, line):
+        self.sim.stdin.write((line + "\n").encode())
+        self.sim.stdin.flush()
 
     def box_state(self):
         """The simulated control box's own load and set-point, asked on its
@@ -257,6 +337,14 @@ class Walk:
         now = time.monotonic()
         for cls, (count, left) in m.pages.items():
             self.page_ready.setdefault((cls, count), now + left / 1000.0)
+        if m.seq != self.seen_seq:
+            # What is left of a key's guard counts from when the map was
+            # written, which is no later than now.
+            self.seen_seq = m.seq
+            for k in m.keys:
+                if k["guard"] > 0:
+                    look = key_look(k)
+                    self.key_ready[look] = max(self.key_ready.get(look, 0.0), now + k["guard"] / 1000.0)
         if self.main_seen is None and m.window("CDlgMain"):
             # Later than the window's construction: a time counted from here
             # has passed in the program too.
@@ -326,12 +414,25 @@ class Walk:
                 subprocess.run(["convert", xwd, path], timeout=60)
                 os.remove(xwd)
 
+    def touches(self, points, gaps):
+        """Touches at the points in one run of xdotool, each pressed gaps[i]
+        ms after the one before it, press to press. Down and up are commands
+        of their own: "click" waits 100 ms after its release. "mousemove
+        --sync" waits until the pointer has moved, some 15 s when it is at its
+        place already, so it comes only where the pointer moves, and not
+        between two touches, where that wait would stretch the gap."""
+        cmd = ["xdotool"]
+        for i, point in enumerate(points):
+            if i > 0:
+                cmd += ["sleep", "%.3f" % ((gaps[i - 1] - HOLD_MS) / 1000.0)]
+            if point != self.pointer:
+                cmd += ["mousemove"] + (["--sync"] if i == 0 else []) + [str(point[0]), str(point[1])]
+                self.pointer = point
+            cmd += ["mousedown", "1", "sleep", "%.3f" % (HOLD_MS / 1000.0), "mouseup", "1"]
+        subprocess.run(cmd, env=self.env, check=True, timeout=60)
+
     def touch_at(self, x, y):
-        # "mousemove --sync" waits for the pointer to move: not when it is
-        # already there.
-        move = [] if self.pointer == (x, y) else ["mousemove", "--sync", str(x), str(y)]
-        subprocess.run(["xdotool"] + move + ["click", "1"], env=self.env, check=True, timeout=60)
-        self.pointer = (x, y)
+        self.touches([(x, y)], [])
 
     def readable(self, cls):
         """Waits until the window's page has been on the screen for the
@@ -343,6 +444,22 @@ class Walk:
             if page is None:
                 return
             wait = self.page_ready[(cls, page[0])] - time.monotonic()
+            if wait <= 0:
+                return
+            time.sleep(min(wait, 0.1))
+
+    def key_readable(self, thing):
+        """Waits until a key has looked as it does now for the program's
+        touch guard: a touch on a key that has just changed (enabled, its
+        text, its place) is dropped, as one made before it changed is."""
+        if "name" not in thing or "enabled" not in thing:
+            return
+        while True:
+            m = self.read()
+            k = m.key(thing["win"], thing["name"])
+            if k is None:
+                return
+            wait = self.key_ready.get(key_look(k), 0.0) - time.monotonic()
             if wait <= 0:
                 return
             time.sleep(min(wait, 0.1))
@@ -360,26 +477,15 @@ class Walk:
         the second comes before the program has shown what the first opens,
         or just after."""
         self.readable(first.get("win") or first.get("cls"))
-        if first.get("guard", 0) > 0:
-            time.sleep(first["guard"] / 1000.0 + 0.1)
+        self.key_readable(first)
         points = [self.point(first, what, first.get("right", False)),
                   self.point(second, what, second.get("right", False))]
         self.say("touch %s, at %s" % (what, points))
-        cmd = ["xdotool", "mousemove", "--sync", str(points[0][0]), str(points[0][1]), "click", "1",
-               "sleep", "%.3f" % (gap_ms / 1000.0)]
-        if points[1] != points[0]:
-            cmd += ["mousemove", str(points[1][0]), str(points[1][1])]
-        cmd += ["click", "1"]
-        subprocess.run(cmd, env=self.env, check=True, timeout=60)
-        self.pointer = points[-1]
+        self.touches(points, [gap_ms])
 
     def touch(self, thing, what):
         self.readable(thing.get("win") or thing.get("cls"))
-        # A key that came up or changed just now takes no touch before its
-        # own guard has passed: counted from when the map was read, after it
-        # was written, with a margin for a paint that came after the writing.
-        if thing.get("guard", 0) > 0:
-            time.sleep(thing["guard"] / 1000.0 + 0.1)
+        self.key_readable(thing)
         x = thing["x"] + thing["w"] // 2
         y = thing["y"] + thing["h"] // 2
         if not (0 <= x < SCREEN_W and 0 <= y < SCREEN_H):
@@ -474,6 +580,13 @@ def answer_dialogs(w, until, what, wizard=None, limit=240.0):
         elif cls in ("CDlgSet", "CDlgConversion", "CDlgSetData", "CDlgSetSensor") and wizard:
             wizard(w, m, cls)
             last_seq = -1
+            continue
+        elif cls == "CDlgStartExpType":
+            if m.key(cls, "btnOK") and m.key(cls, "btnOK")["enabled"]:
+                start_options(w, m)
+                last_seq = -1
+            else:
+                time.sleep(0.1)
             continue
         elif cls == "CDlgEnterXieZai":
             auto = m.key(cls, "rBtnAuto")
@@ -591,6 +704,119 @@ def hurry_next(w, m, cls, key):
         top = later.top()
         w.touch(back, "%s btnLast (%s)" % (got, back["text"]))
         w.wait("%s to give way after 上一步" % got, lambda m2: gone(m2, top) or top_page(m2) != top_page(later))
+
+
+# The touch on the main window's old row, after 确定 in the start options.
+START_TOUCH_MS = 500
+# How late the simulated box answers while the start's channel configuration
+# goes out, as the instrument's box takes about a second over it. With the
+# program's own wait after sending, the exchange then holds the GUI thread
+# well past the touch, however fast the machine; and it stays within the
+# time the program waits for an answer (its wait after sending and the
+# receive time-out, 1.8 s on the wire), so the first try is answered.
+START_LATE_MS = 1000
+# The channel configuration's request: a long frame (68 L L 68) with the
+# control byte 48.
+CONFIGURATION = re.compile(r"^68(?P<length>..)(?P=length)6848")
+
+
+def start_options(w, m):
+    """确定 in the start options, and 500 ms after it was pressed a touch on
+    the greyed 恢复试验 of the main window's row behind them, made while the
+    channel configuration's exchange holds the GUI thread. The row changes
+    once the test runs, 暂停试验 coming where the finger was: the touch must
+    press nothing, neither pause the test nor ask "试验进行中，请确定是否结束试验？"."""
+    cls = "CDlgStartExpType"
+    ok = m.key(cls, "btnOK")
+    old = m.key("CDlgMain", "btnResuseExp")
+    if old is None or old["enabled"] or old["text"].replace("\n", "") != "恢复试验":
+        w.shot("start-options-row")
+        raise Fail("behind the start options the main window's row shows no greyed 恢复试验: %s" % w.describe(m))
+    dialog = m.window(cls)
+    target = w.point(old, "the greyed 恢复试验")
+    if dialog["x"] <= target[0] < dialog["x"] + dialog["w"] and dialog["y"] <= target[1] < dialog["y"] + dialog["h"]:
+        raise Fail("the start options %dx%d+%d+%d cover the greyed 恢复试验 at %s" % (
+            dialog["w"], dialog["h"], dialog["x"], dialog["y"], target))
+    w.readable(cls)
+    w.key_readable(ok)
+    w.shot("start-options")
+    log_from = os.path.getsize(w.sim_log)
+    w.sim_command("late %d" % START_LATE_MS)
+    what = "start options btnOK and %d ms later the greyed 恢复试验" % START_TOUCH_MS
+    w.say("touch %s, at %s" % (what, [w.point(ok, "确定"), target]))
+    began = time.monotonic() * 1000.0
+    w.touches([w.point(ok, "确定"), target], [START_TOUCH_MS])
+    ended = time.monotonic() * 1000.0
+
+    def late_configuration():
+        with open(w.sim_log, errors="replace") as f:
+            f.seek(log_from)
+            for line in f.read().splitlines():
+                p = line.split()
+                if len(p) == 6 and p[0] == "LATE" and CONFIGURATION.match(p[1]):
+                    return int(p[3]), int(p[5])
+        return None
+
+    heard, answered = w.wait("the channel configuration on the simulated box", lambda m2: late_configuration())
+    w.sim_command("late 0")
+    # The same monotonic clock on both sides: the touch was made after the
+    # walk began its run of xdotool and before that run ended.
+    w.say("the channel configuration came in %+.0f ms and was answered %+.0f ms from 确定; the touch %d ms, "
+          "xdotool done %+.0f ms" % (heard - began, answered - began, START_TOUCH_MS, ended - began))
+    # Only a touch surely made before the answer met the old row; one that
+    # may have come later (a machine too loaded to run xdotool on time) may
+    # rightly have pressed the new row's key, and is no verdict on the
+    # program either way.
+    met = answered > ended
+    if not met:
+        w.notes.append("the channel configuration was answered %.0f ms after 确定, before the touch surely was "
+                       "made: the touch on the old row was not judged" % (answered - began))
+    elif heard > began + START_TOUCH_MS:
+        w.notes.append("the touch %d ms after 确定 came before the channel configuration went out, the GUI thread "
+                       "still on its way to it" % START_TOUCH_MS)
+
+    def after(m2):
+        top = m2.top()
+        if top is not None and top["cls"] not in BETWEEN + (cls,):
+            return m2
+        # Running, or paused by a touch that should have pressed nothing.
+        k = m2.key("CDlgMain", "btnPauseExp")
+        resume = m2.key("CDlgMain", "btnStart", "继续试验")
+        return m2 if w.settled(m2, "CDlgMain") and (k and k["enabled"] or resume and resume["enabled"]) else None
+
+    w.wait("the test to run after %s" % what, after)
+    # The touch was queued behind the exchange: it comes in as soon as the
+    # GUI thread takes events again, well within this.
+    time.sleep(1.0)
+    m = w.read()
+    top = m.top()
+    # A fault is noted and put right (the question cancelled, the test
+    # continued), and the walk goes on.
+    def fault(text):
+        if met:
+            w.faults.append(text)
+            w.say("FAULT " + text)
+        else:
+            w.say("not judged: " + text)
+
+    if top is not None and top["cls"] == "CDlgMsgQuestion" and "试验进行中" in question_text(m, top["cls"]):
+        w.shot("start-touch-asked")
+        fault("after %s the question %r opened: the touch was taken by a key it never saw" % (
+            what, question_text(m, top["cls"]).replace("\n", " ")))
+        dismiss(w, m, what)
+        return
+    pause, resume = m.key("CDlgMain", "btnPauseExp"), m.key("CDlgMain", "btnStart", "继续试验")
+    if top is not None and top["cls"] == "CDlgMain" and (pause is None or not pause["enabled"]
+                                                         or (resume is not None and resume["enabled"])):
+        w.shot("start-touch-paused")
+        fault("after %s the test was paused (%s): the touch was taken by 暂停试验, which it never saw" % (
+            what, state(m)))
+        w.press("CDlgMain", "btnStart", "继续试验")
+        w.wait("the test to run again", lambda m2: w.settled(m2, "CDlgMain") and m2.key("CDlgMain", "btnPauseExp")
+               and m2.key("CDlgMain", "btnPauseExp")["enabled"])
+        return
+    w.shot("start-touch-after")
+    w.say("%s: the test runs (%s), nothing asked" % (what, state(m)))
 
 
 def wizard(w, m, cls):
@@ -868,6 +1094,7 @@ def main():
     try:
         walk.start_instrument()
         walk.start_display()
+        walk.measure_gaps()
         walk.start_program()
         run(walk)
         if walk.faults:

@@ -6,13 +6,16 @@
 #include "CSetData.h"
 #include "CSimBox.h"
 #include "CSimDevice.h"
+#include "CSimPtyServer.h"
 #include "CZEVExp.h"
 #include "GoldenFrames.h"
 #include "QCom.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -88,6 +91,7 @@ private slots:
     void physics_runAheadGaugeAndRestart();
     void physics_deterministic();
     void program_servesOnPty();
+    void pty_lateAnswers_leaveNoSoonerThanAsked();
     void program_link_neverReplacesARealFile();
 };
 
@@ -608,6 +612,62 @@ void tst_SimDevice::program_servesOnPty()
     QVERIFY(sim.waitForFinished(5000));
     QCOMPARE(sim.exitCode(), 0);
     com.ClosePort();
+}
+
+void tst_SimDevice::pty_lateAnswers_leaveNoSoonerThanAsked()
+{
+    CSimDevice field;
+    field.AddBox(5);
+    CSimPtyServer server(&field);
+    QVERIFY(server.IsValid());
+    QMutex mutex;
+    QVector<QPair<qint64, qint64>> late;
+    QByteArray heardRequest;
+    server.SetLateObserver([&](const QByteArray& request, qint64 heard, qint64 answered) {
+        QMutexLocker lock(&mutex);
+        heardRequest = request;
+        late.append(qMakePair(heard, answered));
+    });
+    const int lateMs = 300;
+    server.SetLateMs(lateMs);
+    server.Start();
+
+    QCom com;
+    com.m_nLinkType = 0;
+    QCOMPARE(com.OpenPort(qPrintable(server.SlaveName()), 9600), 1);
+    // Read at once and for the link's whole time-out: the answer is taken
+    // as soon as it leaves.
+    com.m_time.SetTime(0, 10);
+    QByteArray request = G("cmd9");
+    unsigned char rx[300];
+    int len = 0;
+    QElapsedTimer took;
+    took.start();
+    QCOMPARE(com.SendData(reinterpret_cast<unsigned char*>(request.data()), request.size(), rx, &len, 5000),
+             1);
+    QVERIFY2(took.elapsed() >= lateMs, qPrintable(QString::number(took.elapsed())));
+    QVERIFY(len > 0);
+    QCOMPARE(rx[0], (unsigned char)0x10);
+    {
+        QMutexLocker lock(&mutex);
+        QCOMPARE(late.size(), 1);
+        QCOMPARE(heardRequest, request);
+        QVERIFY2(late[0].second - late[0].first >= lateMs,
+                 qPrintable(QStringLiteral("%1 %2").arg(late[0].first).arg(late[0].second)));
+    }
+    QVERIFY(com.RecvData(rx, &len) == 1);
+
+    // Back to answers at once: nothing more is reported late.
+    server.SetLateMs(0);
+    QCOMPARE(com.SendData(reinterpret_cast<unsigned char*>(request.data()), request.size(), rx, &len, 5000),
+             1);
+    QVERIFY(com.RecvData(rx, &len) == 1);
+    {
+        QMutexLocker lock(&mutex);
+        QCOMPARE(late.size(), 1);
+    }
+    com.ClosePort();
+    server.Stop();
 }
 
 void tst_SimDevice::program_link_neverReplacesARealFile()

@@ -2,6 +2,20 @@
 
 #include "CSimDevice.h"
 
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using Steady = std::chrono::steady_clock;
+
+qint64 Ms(Steady::time_point t)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
+}
+
+} // namespace
+
 CSimPtyServer::CSimPtyServer(CSimDevice* device, double speed)
     : m_pDevice(device), m_fSpeed(speed > 0 ? speed : 1.0)
 {
@@ -13,8 +27,17 @@ CSimPtyServer::CSimPtyServer(CSimDevice* device, double speed)
         QByteArray out;
         if (!m_pDevice)
             return out;
+        const Steady::time_point heard = Steady::now();
         for (const QByteArray& frame : m_pDevice->Handle(request, DeviceMsecs()))
             out.append(frame);
+        const int late = m_nLateMs;
+        if (late > 0 && !out.isEmpty()) {
+            // The answer is made when the request came in and only held
+            // back, as a box does that has already read its request.
+            std::this_thread::sleep_until(heard + std::chrono::milliseconds(late));
+            if (m_lateObserver)
+                m_lateObserver(request, Ms(heard), Ms(Steady::now()));
+        }
         return out;
     });
 }

@@ -5,6 +5,9 @@
 #include <QElapsedTimer>
 #include <QString>
 
+#include <atomic>
+#include <functional>
+
 class CSimDevice;
 
 // The simulated field on a pseudo-terminal, in real time: the far end of a
@@ -38,6 +41,17 @@ public:
 
     // Device time in milliseconds (0 until Start).
     qint64 DeviceMsecs() const;
+
+    // Every answer leaves this long after its request came in (0: at once),
+    // as a box that takes its time over the channel configuration does; a
+    // walk from outside can then be sure that a touch it makes meanwhile
+    // falls within the program's exchange. The observer, when set (before
+    // Start), is told of each late answer: its request, when that had come
+    // in and when the answer leaves, in ms of the system's monotonic clock,
+    // the clock that other processes on the machine can compare with.
+    using LateObserver = std::function<void(const QByteArray& request, qint64 heardMs, qint64 answeredMs)>;
+    void SetLateMs(int ms) { m_nLateMs = ms > 0 ? ms : 0; }
+    void SetLateObserver(LateObserver observer) { m_lateObserver = std::move(observer); }
     // The underlying peer: what the program sent, hang-up.
     CPtyPeer& Peer() { return m_peer; }
 
@@ -48,5 +62,7 @@ private:
     CSimDevice* m_pDevice;
     double m_fSpeed;
     QElapsedTimer m_timer;
+    std::atomic<int> m_nLateMs{0};
+    LateObserver m_lateObserver;
     CPtyPeer m_peer;
 };

@@ -13,6 +13,9 @@
 //   lost A CH on|off    channel CH reported absent    ahead A CH F     gauge CH runs ahead by F
 //   over A CH MM        gauge CH moved by MM          battery A L      battery level L
 //   line on|off         the whole line silent         state A          print the box's state
+//   late MS             every answer MS late (0: at once); each late answer prints
+//                       "LATE <request in hex> heard T1 answered T2", T in ms of the
+//                       system's monotonic clock
 //   quit
 // Without standard input it serves until interrupted.
 #include "CPaths.h"
@@ -50,6 +53,10 @@ bool Command(CSimDevice& field, CSimPtyServer& server, const QStringList& w)
         return false;
     if (cmd == "line" && w.size() >= 2) {
         field.SetLineSilent(w[1] == "off");
+        return true;
+    }
+    if (cmd == "late" && w.size() >= 2) {
+        server.SetLateMs(w[1].toInt());
         return true;
     }
     if (w.size() < 2)
@@ -152,6 +159,11 @@ int main(int argc, char** argv)
     }
 
     CSimPtyServer server(&field, speed);
+    server.SetLateObserver([](const QByteArray& request, qint64 heard, qint64 answered) {
+        std::printf("LATE %s heard %lld answered %lld\n", request.toHex().constData(), (long long)heard,
+                    (long long)answered);
+        std::fflush(stdout);
+    });
     if (!server.IsValid()) {
         std::fprintf(stderr, "no pseudo-terminal\n");
         return 1;
