@@ -25,9 +25,9 @@ CFileSaveThread::~CFileSaveThread()
 
 void CFileSaveThread::Queue(SJob job)
 {
-    // The copy is made before the lock: the worker takes the lock for its
-    // next job too, and the caller (the screen's thread) waits for it while
-    // the lock is held.
+    // The copy is made before the lock is taken: the worker takes the same
+    // lock for its next job, and every moment it is held here or there can
+    // keep the other waiting, the caller being the screen's thread.
     auto next = std::make_unique<SJob>(std::move(job));
     QMutexLocker lock(&m_mutex);
     if (m_bStop || !isRunning()) {
