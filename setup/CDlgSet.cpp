@@ -31,6 +31,8 @@
 #include <QStyleOptionFrame>
 #include <QTimer>
 
+#include <cmath>
+
 namespace {
 
 const int kStateStarted = 260;
@@ -302,23 +304,55 @@ void CDlgSet::UpDateShowType(int page)
     CTouchCatcher::NewPage(this);
 }
 
-bool CDlgSet::NarrowFields(double width, int narrowest)
+void CDlgSet::SetFieldWidth(double width)
 {
-    // The record intervals' label and its ten fields make the widest row: the
-    // fields give up what the row asks for beyond the screen, shared out.
+    setStyleSheet(StyleSheet(width));
+    // The page's fields keep the dialog's font under the new style sheet.
+    CScreenSize::KeepFonts(this);
+}
+
+bool CDlgSet::NarrowFields(double width, int narrowest, int lowest)
+{
+    // What the rows ask for beyond the screen grows with the fields' width,
+    // by as many pixels per pixel as the widest row has fields, and a row
+    // that takes over as the widest at a narrower width grows more slowly:
+    // the overflow is convex in the width. Each try polishes the whole page
+    // again under its new style sheet, which is most of what opening the
+    // dialog costs, so the tries are few: the first step shares the overflow
+    // among the record intervals' ten fields (the usual widest row), each
+    // later one follows the slope the last two tries showed, and a width
+    // that slope already rules out is not tried. The fields stop at
+    // narrowest, then at lowest.
     const int kRowFields = 10;
-    for (int tries = 0; tries < 8; ++tries) {
-        setStyleSheet(StyleSheet(width));
-        // The page's fields keep the dialog's font under the new style sheet.
-        CScreenSize::KeepFonts(this);
+    double floor = narrowest;
+    double lastWidth = 0;
+    int lastOver = 0;
+    for (int tries = 0; tries < 16; ++tries) {
+        SetFieldWidth(width);
         const int over = CScreenSize::Overflow(this);
         if (over <= 0)
             return true;
-        if (width <= narrowest)
-            return false;
-        width = qMax<double>(narrowest, width - (over + kRowFields - 1) / kRowFields);
+        const bool measured = tries > 0;
+        const double slope = measured ? (lastOver - over) / (lastWidth - width) : kRowFields;
+        lastWidth = width;
+        lastOver = over;
+        // The widest width that could still fit, and the next to try.
+        const double fits = slope > 0 ? width - over / slope : -1;
+        double next = slope > 0 ? width - std::ceil(over / slope) : -1;
+        while (next < floor) {
+            // A guess, or a slope that leaves the floor possible (a pixel
+            // of rounding in the sizes allowed for): the floor is tried.
+            if (width > floor && (!measured || fits >= floor - 1)) {
+                next = floor;
+                break;
+            }
+            if (floor <= lowest)
+                return false;
+            floor = lowest;
+        }
+        width = next;
     }
-    return CScreenSize::Overflow(this) <= 0;
+    return false;
 }
 
 void CDlgSet::ApplyFieldWidth(double width)
@@ -349,14 +383,15 @@ void CDlgSet::ApplyFieldWidth(double width)
     QBoxLayout* const sideBySide[] = {ui->hStandard, ui->hTop};
     for (QBoxLayout* row : sideBySide)
         row->setDirection(QBoxLayout::LeftToRight);
-    if (NarrowFields(width, kFourDigits))
+    if (NarrowFields(width, kFourDigits, kFourDigits))
         return;
-    for (QBoxLayout* row : sideBySide) {
-        row->setDirection(QBoxLayout::TopToBottom);
-        if (NarrowFields(width, kFourDigits))
-            return;
-    }
-    NarrowFields(width, kNarrowest);
+    ui->hStandard->setDirection(QBoxLayout::TopToBottom);
+    if (NarrowFields(width, kFourDigits, kFourDigits))
+        return;
+    ui->hTop->setDirection(QBoxLayout::TopToBottom);
+    // Where nothing fits, the fields are left at their narrowest.
+    if (!NarrowFields(width, kFourDigits, kNarrowest))
+        SetFieldWidth(kNarrowest);
 }
 
 // ---- standard logic ----

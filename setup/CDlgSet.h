@@ -95,9 +95,12 @@ private:
     // The style sheet of the pages with their fields at the given width, or
     // narrower where the screen is too narrow for the widest row.
     void ApplyFieldWidth(double width);
-    // Sets the fields' width, narrowed down to narrowest while the rows ask
-    // for more than the screen's width; true when they then fit.
-    bool NarrowFields(double width, int narrowest);
+    // The pages' style sheet with the fields at that width.
+    void SetFieldWidth(double width);
+    // Sets the fields' width, narrowed down to narrowest (then to lowest,
+    // when that is narrower) while the rows ask for more than the screen's
+    // width; true when they then fit.
+    bool NarrowFields(double width, int narrowest, int lowest);
     // Where a refused confirmation sends the wizard back to.
     enum class EFix
     {

@@ -25,22 +25,32 @@ CFileSaveThread::~CFileSaveThread()
 
 void CFileSaveThread::Queue(SJob job)
 {
+    // The copy is made before the lock is taken: the worker takes the same
+    // lock for its next job, and every moment it is held here or there can
+    // keep the other waiting, the caller being the screen's thread.
+    auto next = std::make_unique<SJob>(std::move(job));
     QMutexLocker lock(&m_mutex);
     if (m_bStop || !isRunning()) {
         // No worker (not started, or finished): the caller writes.
         lock.unlock();
-        Do(job);
+        Do(*next);
         return;
     }
     // A save of the same file still waiting is replaced by this newer one:
-    // the queue holds at most one save per file.
-    for (SJob& waiting : m_jobs) {
-        if (waiting.path == job.path && waiting.bak == job.bak) {
-            waiting = std::move(job);
+    // the queue holds at most one save per file. The older copy is let go by
+    // the worker: it may be the last holder of a long test's readings, and
+    // freeing those here would cost the caller dearly.
+    for (std::unique_ptr<SJob>& waiting : m_jobs) {
+        if (waiting->path == next->path && waiting->bak == next->bak) {
+            waiting.swap(next);
+            m_dropped.push_back(std::move(next));
             return;
         }
     }
-    m_jobs.enqueue(std::move(job));
+    m_jobs.push_back(std::move(next));
+    lock.unlock();
+    // Woken after the lock is let go, the worker does not wait for it at
+    // once (nor the caller's next save for the worker).
     m_wake.wakeOne();
 }
 
@@ -48,11 +58,18 @@ void CFileSaveThread::Flush()
 {
     for (;;) {
         QMutexLocker lock(&m_mutex);
-        if (m_jobs.isEmpty())
+        if (m_jobs.empty()) {
+            // The caller waits for the saves anyway; what the worker would
+            // have let go with the jobs taken here goes now.
+            std::vector<std::unique_ptr<SJob>> dropped;
+            dropped.swap(m_dropped);
+            lock.unlock();
             break;
-        const SJob job = m_jobs.dequeue();
+        }
+        const std::unique_ptr<SJob> job = std::move(m_jobs.front());
+        m_jobs.pop_front();
         lock.unlock();
-        Do(job);
+        Do(*job);
     }
     CZevMutexLocker underWay(&m_jobLock);
 }
@@ -77,14 +94,19 @@ void CFileSaveThread::run()
     ::setpriority(PRIO_PROCESS, id_t(::syscall(SYS_gettid)), kSaverNice);
     for (;;) {
         QMutexLocker lock(&m_mutex);
-        while (m_jobs.isEmpty() && !m_bStop)
+        while (m_jobs.empty() && !m_bStop)
             m_wake.wait(&m_mutex);
-        if (m_jobs.isEmpty())
+        if (m_jobs.empty())
             return;
         m_jobLock.lock();
-        const SJob job = m_jobs.dequeue();
+        std::unique_ptr<SJob> job = std::move(m_jobs.front());
+        m_jobs.pop_front();
+        std::vector<std::unique_ptr<SJob>> dropped;
+        dropped.swap(m_dropped);
         lock.unlock();
-        Do(job);
+        dropped.clear();
+        Do(*job);
+        job.reset();
         m_jobLock.unlock();
         CClock::Get()->Unlocked(&m_jobLock);
     }

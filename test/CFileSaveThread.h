@@ -3,11 +3,12 @@
 #include "CZEVExp.h"
 
 #include <QMutex>
-#include <QQueue>
 #include <QThread>
 #include <QWaitCondition>
 
+#include <deque>
 #include <memory>
+#include <vector>
 
 // Writes the periodic saves of the running tests away from the GUI thread:
 // the window copies a test (CZEVExp::TakeFileImage, quick) and queues the
@@ -59,9 +60,12 @@ protected:
 private:
     void Do(const SJob& job);
 
-    QMutex m_mutex; // m_jobs, m_bStop
+    QMutex m_mutex; // m_jobs, m_dropped, m_bStop
     QWaitCondition m_wake;
-    QQueue<SJob> m_jobs;
+    // Held by pointer, so that the lock is held only to move one.
+    std::deque<std::unique_ptr<SJob>> m_jobs;
+    // Jobs replaced by a newer save of their file, let go by the worker.
+    std::vector<std::unique_ptr<SJob>> m_dropped;
     bool m_bStop = false;
     // Held by the worker for the whole of a job, taken under m_mutex with
     // the job, so Flush sees either the job queued or this lock held.

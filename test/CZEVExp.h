@@ -32,8 +32,9 @@ class QueryThread;
 // The readings and the log of a test, copied under its data lock and shared
 // with the test's own until the acquisition thread next changes them. That
 // thread changes them in place once it sees them unshared, and Qt's look at
-// the share count orders nothing: so a copy is let go under the same lock,
-// which it keeps alive (a save may end after its test is gone).
+// the share count orders nothing: so a copy is let go only after the same
+// lock has been taken and let go, which it keeps alive (a save may end after
+// its test is gone).
 class CSharedRecords
 {
 public:

@@ -861,13 +861,23 @@ CSharedRecords& CSharedRecords::operator=(CSharedRecords&& other) noexcept
 
 // Never called with the data lock held (it is not recursive): the copies
 // made under it are moved, and a moved-from or empty one holds no lock.
+// What orders the copy's reads before the acquisition thread's next change
+// in place is the lock taken and let go after them: a change made before
+// that still found the copy shared, one made after comes after the reads.
+// The share itself is let go after the lock, so that a long test's store,
+// when this copy was its last holder, is freed without holding up the
+// threads that wait for the lock, the screen's among them.
 void CSharedRecords::Release()
 {
     if (!m_lock)
         return;
-    QMutexLocker lock(m_lock.get());
-    m_readings = QVector<Data_Struct>();
-    m_log = QVector<Log_Struct>();
+    QVector<Data_Struct> readings;
+    QVector<Log_Struct> log;
+    {
+        QMutexLocker lock(m_lock.get());
+        readings.swap(m_readings);
+        log.swap(m_log);
+    }
 }
 
 CTestFileImage CZEVExp::TakeFileImage()
