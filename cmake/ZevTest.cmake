@@ -37,12 +37,45 @@ function(zev_host_command_net)
   endforeach()
 endfunction()
 
+# zev_host_scan_net(<test>)
+#
+# A test program that links the network library, itself or through any
+# library it links, gets the net against the machine's Wi-Fi driver as well
+# (tests/support/HostScanNet.cpp): the scan would otherwise go to the kernel
+# on the instrument's interface. zev_add_test defers the call to the end of
+# the configuration, when every library a test may link exists.
+function(zev_host_scan_net test)
+  get_target_property(queue ${test} LINK_LIBRARIES)
+  set(seen)
+  while(queue)
+    list(POP_FRONT queue item)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.+)>$" "\\1" item "${item}")
+    if(item STREQUAL "zev_network")
+      target_link_libraries(${test} PRIVATE zev_hostnet_scan)
+      return()
+    endif()
+    if(NOT TARGET ${item} OR item IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${item})
+    get_target_property(imported ${item} IMPORTED)
+    if(imported)
+      continue()
+    endif()
+    get_target_property(next ${item} INTERFACE_LINK_LIBRARIES)
+    if(next)
+      list(APPEND queue ${next})
+    endif()
+  endwhile()
+endfunction()
+
 # zev_add_test(<name> SOURCES <files...> [LIBS <targets...>] [LABEL unit|serial|gui|e2e] [TIMEOUT <s>])
 #
 # One QtTest executable registered with CTest. Every test runs on the offscreen
 # platform with its own timeout, so a hung serial peer or a dialog waiting for a
 # person fails the test instead of the whole run. Every test program has the
-# net against the machine's tools (tests/support/HostCommandNet.cpp) linked in.
+# net against the machine's tools (tests/support/HostCommandNet.cpp) linked in,
+# and one that links the network library the net against its Wi-Fi driver.
 function(zev_add_test name)
   cmake_parse_arguments(ZT "" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT ZT_LABEL)
@@ -66,6 +99,7 @@ function(zev_add_test name)
     TIMEOUT ${ZT_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZEV_TEST_ARTIFACTS=${CMAKE_BINARY_DIR}/test-artifacts;QTEST_FUNCTION_TIMEOUT=${zt_timeout_ms}")
   zev_host_command_net(${name})
+  cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL zev_host_scan_net ${name})")
 endfunction()
 
 # zev_core_library(<name> SOURCES <files...> [DEPS <targets...>])

@@ -16,18 +16,43 @@ std::atomic<CWifiScanDriver*>& InstalledDriver()
     return driver;
 }
 
+std::atomic<CWifiScanDriver*>& DefaultDriver()
+{
+    static std::atomic<CWifiScanDriver*> driver{nullptr};
+    return driver;
+}
+
+std::atomic<CIwScanDriver::Guard>& OpenGuard()
+{
+    static std::atomic<CIwScanDriver::Guard> guard{nullptr};
+    return guard;
+}
+
 } // namespace
 
 CWifiScanDriver* CWifiScanDriver::Get()
 {
     static CIwScanDriver iw;
     CWifiScanDriver* driver = InstalledDriver().load();
+    if (driver)
+        return driver;
+    driver = DefaultDriver().load();
     return driver ? driver : &iw;
 }
 
 void CWifiScanDriver::Set(CWifiScanDriver* driver)
 {
     InstalledDriver().store(driver);
+}
+
+void CWifiScanDriver::SetDefault(CWifiScanDriver* driver)
+{
+    DefaultDriver().store(driver);
+}
+
+void CIwScanDriver::SetGuard(Guard guard)
+{
+    OpenGuard().store(guard);
 }
 
 int CWifiScanDriver::GetRangeRecord(const char*, iw_range*)
@@ -48,6 +73,11 @@ CIwScanDriver::~CIwScanDriver()
 int CIwScanDriver::Open()
 {
     Close();
+    const Guard guard = OpenGuard().load();
+    if (guard && !guard()) {
+        errno = EPERM;
+        return -1;
+    }
     m_socket = iw_sockets_open();
     return m_socket < 0 ? -1 : 0;
 }

@@ -7,6 +7,10 @@
 class CIwScanDriver : public CWifiScanDriver
 {
 public:
+    // Asked before the socket is opened: false leaves it closed and Open()
+    // fails with EPERM. Called on the caller's thread.
+    using Guard = bool (*)();
+
     ~CIwScanDriver() override;
 
     int Open() override;
@@ -17,6 +21,9 @@ public:
     int Wait(int usec) override;
     int GetRangeRecord(const char* ifname, iw_range* range) override;
     int GetRequest(const char* ifname, int code, iwreq* request) override;
+
+    // One guard for every libiw driver of the process; nullptr: none.
+    static void SetGuard(Guard guard);
 
 private:
     int m_socket = -1;

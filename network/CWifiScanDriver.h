@@ -39,8 +39,14 @@ public:
     virtual int GetRangeRecord(const char* ifname, iw_range* range);
     virtual int GetRequest(const char* ifname, int code, iwreq* request);
 
-    // The driver in use (libiw on the instrument unless a test installed another).
+    // The driver in use: the one installed, else the default.
     static CWifiScanDriver* Get();
-    // Installs a driver; nullptr restores libiw's. The caller keeps ownership.
+    // Installs a driver; nullptr restores the default. The caller keeps ownership.
     static void Set(CWifiScanDriver* driver);
+    // The driver Get() falls back to: libiw's unless the process chose another
+    // before its first scan (the test harness does, so that a test that
+    // installs no driver of its own never scans on the machine's interface).
+    // nullptr restores libiw's. The caller keeps ownership for the life of
+    // the process.
+    static void SetDefault(CWifiScanDriver* driver);
 };

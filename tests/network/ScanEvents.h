@@ -1,11 +1,9 @@
 #pragma once
 
-#include "CWifiScanDriver.h"
+#include "ResultsScanDriver.h"
 
 #include <QByteArray>
 #include <QtEndian>
-
-#include <cstring>
 
 // Builds a scan-result event stream as a wireless-extensions driver (version
 // 19 and later) hands it over: every event a 16-bit length and a 16-bit code
@@ -130,33 +128,3 @@ inline QByteArray Wpa(char group, const QByteArray& pairwise)
     return QByteArray(1, char(0xDD)) + char(body.size()) + body;
 }
 } // namespace Ie
-
-// A driver whose scan always succeeds at once with the given results (none
-// by default); it counts the scans started.
-class ResultsScanDriver : public CWifiScanDriver
-{
-public:
-    QByteArray results;
-    int scans = 0;
-
-    int Open() override { return 0; }
-    void Close() override {}
-    int GetRange(const char*, int* weVersion, int* maxQuality) override
-    {
-        *weVersion = 22;
-        *maxQuality = 100;
-        return 0;
-    }
-    int Trigger(const char*, const QByteArray&) override
-    {
-        ++scans;
-        return 0;
-    }
-    int Read(const char*, char* buffer, int size, int* length) override
-    {
-        *length = size < results.size() ? size : results.size();
-        std::memcpy(buffer, results.constData(), size_t(*length));
-        return 0;
-    }
-    int Wait(int) override { return 0; }
-};

@@ -11,7 +11,10 @@
 //    fails a test whose output holds kMarker.
 //  - ZEV_TEST_PID names this process for the stand-in tools on the search
 //    path (tests/support/hostnet), which report on this program's output.
+// The report is shared with the net against the machine's Wi-Fi driver
+// (HostScanNet.cpp, HostNet.h).
 #include "CCommandRunner.h"
+#include "HostNet.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -68,20 +71,10 @@ bool AllowOnlyOwnPrograms(const QString& program, const QStringList& args)
         if (Under(path, QStringLiteral(ZEV_HOSTNET_BUILD_DIR)) || Under(path, QDir::tempPath()))
             return true;
     }
-    g_refused = true;
     const QString command = (QStringList{program} + args).join(QLatin1Char(' '));
-    const QByteArray line =
-        QStringLiteral("%1: %2 ran '%3' through the process runner; not started. A test runs "
-                       "the instrument's tools through a CRecordingRunner or CDemoRunner.\n")
-            .arg(QLatin1String(kMarker), TestName(), command)
-            .toLocal8Bit();
-    std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
-    std::fflush(stderr);
-    // On the test's own thread the test function fails as well; QtTest's
-    // record of results is not for other threads.
-    const QCoreApplication* app = QCoreApplication::instance();
-    if (app && QThread::currentThread() == app->thread() && QTest::currentTestFunction())
-        QTest::qFail("started a tool of the machine (ZEV-HOST-COMMAND-REFUSED above)", __FILE__, __LINE__);
+    HostNet::Refuse(QStringLiteral("ran '%1' through the process runner; not started. A test runs the "
+                                   "instrument's tools through a CRecordingRunner or CDemoRunner.")
+                        .arg(command));
     return false;
 }
 
@@ -89,7 +82,8 @@ void FailIfRefused()
 {
     if (!g_refused)
         return;
-    std::fprintf(stderr, "%s: this test program tried to start a tool of the machine (see above)\n", kMarker);
+    std::fprintf(stderr, "%s: this test program tried to reach a tool or driver of the machine (see above)\n",
+                 kMarker);
     // _exit skips the flush of what the tests printed.
     std::fflush(nullptr);
     _exit(kRefusedExit);
@@ -111,3 +105,18 @@ struct CHostCommandNet
 const CHostCommandNet g_net;
 
 } // namespace
+
+void HostNet::Refuse(const QString& deed)
+{
+    g_refused = true;
+    const QByteArray line =
+        QStringLiteral("%1: %2 %3\n").arg(QLatin1String(kMarker), TestName(), deed).toLocal8Bit();
+    std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+    std::fflush(stderr);
+    // On the test's own thread the test function fails as well; QtTest's
+    // record of results is not for other threads.
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread() && QTest::currentTestFunction())
+        QTest::qFail("reached a tool or driver of the machine (ZEV-HOST-COMMAND-REFUSED above)", __FILE__,
+                     __LINE__);
+}
