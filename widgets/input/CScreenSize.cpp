@@ -95,6 +95,12 @@ void ScrollRows(QWidget* window)
         QStringLiteral("QScrollBar:vertical{width:%1px;}").arg(kFingerBar));
     pane->horizontalScrollBar()->setStyleSheet(
         QStringLiteral("QScrollBar:horizontal{height:%1px;}").arg(kFingerBar));
+    // The scroller is made before the gesture is grabbed, so that what Qt
+    // allocates inside grabGesture is only its recognizer and the gesture
+    // manager's part: the leak suppressions name that function
+    // (scripts/sanitize/lsan.supp), and it must not cover the scroller, which
+    // points at the pane's viewport.
+    QScroller::scroller(pane->viewport());
     QScroller::grabGesture(pane->viewport(), QScroller::LeftMouseButtonGesture);
     // A touch reaches the key or field under it at once (and shows it
     // pressed); one that turns into a drag pans the pane instead, and the key
