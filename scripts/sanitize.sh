@@ -17,9 +17,10 @@
 # Qt is Debian's binary build, not instrumented:
 # - ASan/UBSan: leak detection stays on; scripts/sanitize/lsan.supp names, by
 #   Qt's and fontconfig's own function names, the allocations they keep until
-#   exit (plugin loaders, the offscreen platform's screen, the font cache).
-#   No library is suppressed as a whole: a leak made in a test function, a
-#   slot or an event loop of ours is reported. scripts/sanitize/asan.supp names
+#   exit (plugin loaders, the offscreen platform's screen, the font cache) and
+#   the gesture recognizer Qt loses when a pane's scroller ends. No library or
+#   plugin is suppressed as a whole: a leak made in a test function, a slot or
+#   an event loop of ours is reported. scripts/sanitize/asan.supp names
 #   the one system library call the strict string check misjudges.
 # - TSan: Qt's locks synchronise inside libQt5Core where TSan cannot look;
 #   scripts/sanitize/TsanQtSync.cpp (linked into every test executable, the
@@ -36,10 +37,12 @@
 #   no module is suppressed.
 # - Both runs first check themselves (scripts/sanitize/NetProbe.cpp, built and
 #   run with the same options and files): a race between two threads of ours,
-#   the same race inside a functor Qt runs directly, and leaks made in an event
-#   loop and in a thread, a leaked QObject of ours and the buffer it owns among
-#   them, must be reported; the same data handed over through Qt's locks must
-#   not. A blind net fails the run.
+#   the same race inside a functor Qt runs directly, and leaks made in a GUI
+#   application's event loop on the offscreen platform, in a thread and by a
+#   window of ours as it is shown, a leaked QObject of ours and the buffer it
+#   owns among them, must be reported, the leaks also with each stack unwound
+#   fully (every Qt and plugin frame below ours in it); the same data handed
+#   over through Qt's locks must not. A blind net fails the run.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 top=$(cd "$here/.." && pwd)
@@ -82,8 +85,8 @@ probe_build() { # folder, flags, extra sources...
   local dir=$1 flags=$2
   shift 2
   # shellcheck disable=SC2046
-  clang++ -std=c++17 -fPIC -g -O1 -fno-omit-frame-pointer $flags $(pkg-config --cflags Qt5Core) \
-    "$here/sanitize/NetProbe.cpp" "$@" $(pkg-config --libs Qt5Core) -ldl -o "$dir/net-probe"
+  clang++ -std=c++17 -fPIC -g -O1 -fno-omit-frame-pointer $flags $(pkg-config --cflags Qt5Gui) \
+    "$here/sanitize/NetProbe.cpp" "$@" $(pkg-config --libs Qt5Gui) -ldl -o "$dir/net-probe"
 }
 blind() {
   echo "== the sanitizer run is blind: $*" >&2
@@ -99,13 +102,21 @@ if [ "$what" = asan ] || [ "$what" = all ]; then
   lsan_options=suppressions="$here/sanitize/lsan.supp":print_suppressions=1
   probe_build "$dir" "-fsanitize=address,undefined"
   echo "== ASan+UBSan: the net's own check"
-  report=$(ASAN_OPTIONS=$asan_options LSAN_OPTIONS=$lsan_options "$dir/net-probe" leak 2>&1 || true)
-  # Each block by the function of ours that allocated it (frame 1, above malloc or new).
-  for made in LeakInEventLoop LeakInThread LeakObjectInEventLoop COwner::COwner; do
-    grep -qE "^ *#1 0x[0-9a-f]+ in \(anonymous namespace\)::$made\(\)" <<<"$report" ||
-      blind "LeakSanitizer did not report the probe's leak made in $made()"
+  # As the suite runs it, and with each stack unwound fully: then every frame
+  # of Qt's and of the platform plugin below ours is in it, so a line naming a
+  # caller of ours (Qt's event loop, the plugin that runs it) hides the leak.
+  for unwind in fast full; do
+    opts=$asan_options
+    [ "$unwind" = full ] && opts=$opts:fast_unwind_on_malloc=0
+    report=$(QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=$opts LSAN_OPTIONS=$lsan_options "$dir/net-probe" leak 2>&1 || true)
+    # Each block by the function of ours that allocated it (frame 1, above malloc or new).
+    for made in LeakInEventLoop LeakInThread LeakObjectInEventLoop COwner::COwner LeakInExpose; do
+      grep -qE "^ *#1 0x[0-9a-f]+ in \(anonymous namespace\)::$made\(\)" <<<"$report" ||
+        blind "LeakSanitizer did not report the probe's leak made in $made() (stacks unwound $unwind)"
+    done
   done
-  echo "   the probe's 4 leaks reported (malloc in an event loop and a thread, a QObject of ours and its buffer)"
+  echo "   the probe's 5 leaks reported (malloc in an event loop, a thread and a shown window, a QObject of ours and its buffer)," \
+    "with stacks unwound as the suite does and fully"
   echo "== ASan+UBSan: whole suite"
   rm -rf "$dir/san-logs"
   mkdir -p "$dir/san-logs"

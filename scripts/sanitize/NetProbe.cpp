@@ -12,8 +12,16 @@
 //                     thread's run(), and a QObject subclass of ours with the
 //                     buffer it owns lost in the event loop: LeakSanitizer must
 //                     report each (the object and its buffer too, though Qt's
-//                     private part of the object points back at it)
+//                     private part of the object points back at it), and
+//                     memory lost by a window of ours when it is first shown.
+//                     The loop is a QGuiApplication's on the offscreen
+//                     platform, as the suite's windows run in: the window
+//                     system's events (a window shown, so drawn) come through
+//                     the platform plugin's code, so a stack unwound fully
+//                     passes through the plugin and Qt's loop below our
+//                     frames, and a line that names either hides the leak
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMetaObject>
 #include <QMutex>
 #include <QSemaphore>
@@ -21,11 +29,13 @@
 #include <QThread>
 #include <QTimer>
 #include <QWaitCondition>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -76,6 +86,30 @@ __attribute__((noinline)) void LeakInThread()
     gSink = std::malloc(512);
     gSink = nullptr;
 }
+
+__attribute__((noinline)) void LeakInExpose()
+{
+    gSink = std::malloc(128);
+    gSink = nullptr;
+}
+
+// A window of ours, as the program's screens are: what it does when the
+// window system shows it runs under the platform's code.
+class CShown : public QWindow
+{
+protected:
+    void exposeEvent(QExposeEvent*) override
+    {
+        if (!isExposed() || m_done)
+            return;
+        m_done = true;
+        LeakInExpose();
+        QCoreApplication::quit();
+    }
+
+private:
+    bool m_done = false;
+};
 
 int Race()
 {
@@ -179,11 +213,16 @@ int Synced(QCoreApplication& app)
 
 int Leak(QCoreApplication& app)
 {
-    QTimer::singleShot(0, &app, [] {
+    CShown window;
+    window.resize(64, 64);
+    QTimer::singleShot(0, &app, [&window] {
         LeakInEventLoop();
         LeakObjectInEventLoop();
-        QCoreApplication::quit();
+        window.show(); // its exposure ends the loop
     });
+    // A platform that never shows it ends the loop here; the script then
+    // finds that leak missing.
+    QTimer::singleShot(60000, &app, &QCoreApplication::quit);
     app.exec();
     CWorker worker([] { LeakInThread(); });
     worker.start();
@@ -195,8 +234,11 @@ int Leak(QCoreApplication& app)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
     const char* mode = argc > 1 ? argv[1] : "";
+    const std::unique_ptr<QCoreApplication> made = std::strcmp(mode, "leak") == 0
+                                                       ? std::make_unique<QGuiApplication>(argc, argv)
+                                                       : std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication& app = *made;
     if (std::strcmp(mode, "race") == 0)
         return Race();
     if (std::strcmp(mode, "race-direct") == 0)

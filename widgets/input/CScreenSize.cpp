@@ -97,6 +97,12 @@ void ScrollRows(QWidget* window)
         QStringLiteral("QScrollBar:vertical{width:%1px;}").arg(kFingerBar));
     pane->horizontalScrollBar()->setStyleSheet(
         QStringLiteral("QScrollBar:horizontal{height:%1px;}").arg(kFingerBar));
+    // The scroller is made before the gesture is grabbed, so that what Qt
+    // allocates inside grabGesture is only its recognizer and the gesture
+    // manager's part: the leak suppressions name that function
+    // (scripts/sanitize/lsan.supp), and it must not cover the scroller, which
+    // points at the pane's viewport.
+    QScroller::scroller(pane->viewport());
     QScroller::grabGesture(pane->viewport(), QScroller::LeftMouseButtonGesture);
     // A field opens its pad on a tap only, so that a drag begun on it pans.
     new CFieldTaps(pane);
