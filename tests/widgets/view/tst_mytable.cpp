@@ -3,7 +3,6 @@
 #include "TestRoot.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -76,7 +75,7 @@ private slots:
     void png_twoRowHeaderAndMergedColumn();
     void png_threeRowHeader();
     void png_widenedColumnAndRowColours();
-    void emptyAndHugeTables_pageAndPaintQuickly();
+    void emptyAndHugeTables_pageAndPaint();
     void rowSource_keepsOnlyThePageAndWritesRowsAsked();
 };
 
@@ -588,7 +587,7 @@ void TestMyTable::png_widenedColumnAndRowColours()
     QVERIFY(!t.GetRowAndCol(QPoint(1 + 2 * 122 + 140, dataTop - 1), pageRow, pageCol, dataRow, dataCol));
 }
 
-void TestMyTable::emptyAndHugeTables_pageAndPaintQuickly()
+void TestMyTable::emptyAndHugeTables_pageAndPaint()
 {
     CMyTable empty;
     empty.resize(400, 400);
@@ -606,8 +605,8 @@ void TestMyTable::emptyAndHugeTables_pageAndPaintQuickly()
 
     CMyTable huge;
     huge.resize(400, 400);
-    QElapsedTimer timer;
-    timer.start();
+    // How long a page of a large table takes is measured by zev_bench_dlgmain,
+    // not here: a verdict on time would depend on the machine.
     Fill(huge, 10000, 8);
     huge.PageMoveToBottom();
     QCOMPARE(huge.m_nBeginRow, 10000 - huge.m_nPageRows + 1);
@@ -621,7 +620,6 @@ void TestMyTable::emptyAndHugeTables_pageAndPaintQuickly()
     const QImage last = Grab(huge, QStringLiteral("mytable_huge.png"));
     QCOMPARE(huge.m_nBeginRow, first); // painting keeps the page
     QVERIFY(!last.isNull());
-    QVERIFY2(timer.elapsed() < 3000, "a table of 10000 rows pages slowly");
 }
 
 void TestMyTable::rowSource_keepsOnlyThePageAndWritesRowsAsked()
