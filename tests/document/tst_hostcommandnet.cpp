@@ -5,6 +5,7 @@
 // (--net-child), whose output the test reads; the reports would otherwise
 // fail this very test.
 #include "CCommandRunner.h"
+#include "NetChildRun.h"
 #include "TestRoot.h"
 
 #include <QCoreApplication>
@@ -36,29 +37,9 @@ int Child(const QStringList& command)
     return 0;
 }
 
-struct ChildRun
-{
-    int exitCode = -1;
-    QString output;
-    QString errors;
-};
-
 ChildRun RunChild(const QStringList& command)
 {
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ZEV_TEST_NAME"), QLatin1String(kChildName));
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::SeparateChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                QStringList{QStringLiteral("--net-child")} + command);
-    ChildRun run;
-    if (!child.waitForFinished(60000) || child.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = child.exitCode();
-    run.output = QString::fromLocal8Bit(child.readAllStandardOutput());
-    run.errors = QString::fromLocal8Bit(child.readAllStandardError());
-    return run;
+    return RunNetChild(kChildName, command);
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "iwlist.h"
 #include "ScanEvents.h"
 
+#include "NetChildRun.h"
+
 #include <QCoreApplication>
 #include <QProcess>
 #include <QtTest>
@@ -63,28 +65,9 @@ int Child(char** argv)
     return 0;
 }
 
-struct ChildRun
-{
-    int exitCode = -1;
-    QString output;
-    QString errors;
-};
-
 ChildRun RunChild(const QString& how)
 {
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ZEV_TEST_NAME"), QLatin1String(kChildName));
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::SeparateChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--net-child"), how});
-    ChildRun run;
-    if (!child.waitForFinished(60000) || child.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = child.exitCode();
-    run.output = QString::fromLocal8Bit(child.readAllStandardOutput());
-    run.errors = QString::fromLocal8Bit(child.readAllStandardError());
-    return run;
+    return RunNetChild(kChildName, QStringList{how});
 }
 
 } // namespace
