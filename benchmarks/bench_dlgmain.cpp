@@ -43,14 +43,7 @@ struct CWindow
         CScreenSize::Set(QSize(800, 480));
         window = std::make_unique<CDlgMain>(CDlgMain::MODE_ACQUISITION);
         CZEVExp* t = pZEVExp[0];
-        t->m_SetInit.m_nExpType = 0;
-        t->m_SetData.m_nDecimals = 2;
-        for (int c = 0; c < 16; ++c) {
-            t->m_SetSensor.m_bChannel[c] = c < 8;
-            t->m_SetSensor.m_bUsed[c] = c < 8;
-            t->m_SetSensor.m_bExist[c] = c < 8;
-            t->m_SetSensor.m_nYongTu[c] = 0;
-        }
+        SetBenchGauges(t);
         for (bool& b : gCtrlInfo.m_bColShow)
             b = true;
         {

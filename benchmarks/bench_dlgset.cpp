@@ -59,16 +59,9 @@ struct CWindow
         window = std::make_unique<CDlgMain>(CDlgMain::MODE_ACQUISITION);
         window->m_pTimer->stop();
         CZEVExp* t = pZEVExp[0];
-        t->m_SetInit.m_nExpType = 0;
+        SetBenchGauges(t);
         t->m_SetInit.m_strPile = QStringLiteral("B1");
         t->m_SetInit.m_strProject = QStringLiteral("Bench");
-        t->m_SetData.m_nDecimals = 2;
-        for (int c = 0; c < 16; ++c) {
-            t->m_SetSensor.m_bChannel[c] = c < 8;
-            t->m_SetSensor.m_bUsed[c] = c < 8;
-            t->m_SetSensor.m_bExist[c] = c < 8;
-            t->m_SetSensor.m_nYongTu[c] = 0;
-        }
         {
             QMutexLocker lock(&t->m_DataMutex);
             for (int k = 0; k < 1000; ++k)

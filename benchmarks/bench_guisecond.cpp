@@ -45,14 +45,7 @@ namespace {
 
 void Fill(CZEVExp* t, int readings)
 {
-    t->m_SetInit.m_nExpType = 0;
-    t->m_SetData.m_nDecimals = 2;
-    for (int c = 0; c < 16; ++c) {
-        t->m_SetSensor.m_bChannel[c] = c < 8;
-        t->m_SetSensor.m_bUsed[c] = c < 8;
-        t->m_SetSensor.m_bExist[c] = c < 8;
-        t->m_SetSensor.m_nYongTu[c] = 0;
-    }
+    SetBenchGauges(t);
     {
         QMutexLocker lock(&t->m_DataMutex);
         for (int k = 0; k < readings; ++k)
