@@ -503,12 +503,12 @@ void TestLoading::forcedRecord_madeDuringStageFirstReading_isServed()
     // The button is pressed while the holding's first record is being read:
     // that record is already taken, so the request is the next one's.
     std::atomic<bool> pressed(false);
-    h.onExchange = [&](const CAcqHarness::Exchange& e) {
+    h.SetOnExchange([&](const CAcqHarness::Exchange& e) {
         if (e.cmd == 'K' && !pressed && h.ShownStates().contains(QueryThread::STATE_HOLDING)) {
             t->m_ExpParaTmp.m_bNextData = true;
             pressed = true;
         }
-    };
+    });
     h.Start();
     QVERIFY(h.RunUntil([&] { return pressed.load(); }, 30 * kMin));
     QVERIFY(h.RunUntil([&] { return !t->m_ExpParaTmp.m_bNextData; }, kMin));
@@ -517,7 +517,7 @@ void TestLoading::forcedRecord_madeDuringStageFirstReading_isServed()
     QCOMPARE(stage.size(), 2);
     QCOMPARE(Minutes(stage), (QVector<int>{0, 0}));
     QCOMPARE(t->m_nJiRecord, 1);
-    h.onExchange = nullptr;
+    h.SetOnExchange(nullptr);
     h.Finish();
     QVERIFY(h.RunUntilEnded());
 }

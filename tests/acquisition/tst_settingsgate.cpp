@@ -33,11 +33,11 @@ void TestSettingsGate::change_landsWhole_betweenCycles()
     // What the loop sees of the two fields at each of its exchanges.
     QMutex seenLock;
     QStringList seen;
-    h.onExchange = [&](const CAcqHarness::Exchange&) {
+    h.SetOnExchange([&](const CAcqHarness::Exchange&) {
         const QString pair = t->m_SetInit.m_strProject + QLatin1Char('/') + t->m_SetInit.m_strQianNo;
         QMutexLocker lock(&seenLock);
         seen << pair;
-    };
+    });
     h.Start();
     QVERIFY(h.RunUntil([&] { return h.ReadingTimes().size() >= 3; }, 5 * 60 * 1000));
 
@@ -73,12 +73,12 @@ void TestSettingsGate::loopInsideLongExchange_writerGivesUp()
     // retry would.
     std::atomic<bool> stall{false};
     std::atomic<bool> stalled{false};
-    h.onExchange = [&](const CAcqHarness::Exchange&) {
+    h.SetOnExchange([&](const CAcqHarness::Exchange&) {
         if (stall.exchange(false)) {
             stalled = true;
             ZevSleep(60 * 1000);
         }
-    };
+    });
     h.Start();
     QVERIFY(h.RunUntil([&] { return h.ReadingTimes().size() >= 3; }, 5 * 60 * 1000));
     stall = true;

@@ -233,13 +233,13 @@ void TestDlgMainTouch::touchDuringAnExchange_pressesOnlyAKeyThatLookedSo()
     // The simulated box takes its time over the exchange that the GUI thread
     // makes (the channel configuration, the pump's stop), and the touch is
     // made meanwhile.
-    m_harness->onExchange = [&](const CAcqHarness::Exchange&) {
+    m_harness->SetOnExchange([&](const CAcqHarness::Exchange&) {
         if (!armed || posted || QThread::currentThread() != qApp->thread())
             return;
         posted = true;
         ZevSleep(int(actionAt + 1000 - ZevMsecs()));
         QMetaObject::invokeMethod(&marker, touch, Qt::QueuedConnection);
-    };
+    });
     if (pause) {
         arm();
         m_pWindow->ui->btnPauseExp->click();
@@ -253,7 +253,7 @@ void TestDlgMainTouch::touchDuringAnExchange_pressesOnlyAKeyThatLookedSo()
         });
         m_pWindow->ui->btnStart->click();
     }
-    m_harness->onExchange = nullptr;
+    m_harness->SetOnExchange(nullptr);
     QVERIFY(posted);
     QCoreApplication::processEvents();
     QVERIFY(exp->m_pQueryThread->isRunning());

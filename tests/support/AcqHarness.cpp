@@ -371,14 +371,23 @@ bool CAcqHarness::StopThread(CZEVExp* exp)
     return !exp->m_pQueryThread->isRunning();
 }
 
+void CAcqHarness::SetOnExchange(std::function<void(const Exchange&)> hook)
+{
+    QMutexLocker l(&m_mutex);
+    m_onExchange = std::move(hook);
+}
+
 void CAcqHarness::Note(const Exchange& e)
 {
+    std::function<void(const Exchange&)> hook;
     {
         QMutexLocker l(&m_mutex);
         m_exchanges.append(e);
+        hook = m_onExchange;
     }
-    if (onExchange)
-        onExchange(e);
+    // Outside the lock: the hook may ask the harness for what it collected.
+    if (hook)
+        hook(e);
 }
 
 void CAcqHarness::Note(const Event& e)

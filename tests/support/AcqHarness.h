@@ -193,8 +193,9 @@ public:
     void ClearEvents();
 
     // Called in the exchanging thread after each request on the line, before
-    // the bus exchange returns: a test acts "while a reading is taken".
-    std::function<void(const Exchange&)> onExchange;
+    // the bus exchange returns: a test acts "while a reading is taken". It may
+    // be set while a test's thread exchanges (nullptr: none).
+    void SetOnExchange(std::function<void(const Exchange&)> hook);
 
     // Internal: the recording line calls it for each request.
     void Note(const Exchange& e);
@@ -226,6 +227,7 @@ private:
     QThread* m_main = nullptr;
 
     mutable QMutex m_mutex;
+    std::function<void(const Exchange&)> m_onExchange; // under m_mutex
     QVector<Event> m_events;
     QVector<Exchange> m_exchanges;
 };
