@@ -36,6 +36,13 @@ public:
     // the waiting thread as asleep meanwhile, so the thread waited for can go
     // on sleeping on it until it returns.
     virtual bool WaitThread(QThread* thread, unsigned long ms = ULONG_MAX);
+    // The calling thread's event loop is about to wait for work of its own
+    // that comes in real time (a zero timer, a window the window system has
+    // yet to expose), not for another thread. A clock that moves only while
+    // its threads sleep counts the thread as at work until the matching
+    // ReleaseLoop, the waits of its loop included. Holds nest.
+    virtual void HoldLoop() {}
+    virtual void ReleaseLoop() {}
 
     // The clock in use (the wall clock unless a test installed another one).
     static CClock* Get();

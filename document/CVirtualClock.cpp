@@ -318,13 +318,30 @@ void CVirtualClock::LoopBlocks()
 {
     std::lock_guard<std::mutex> g(m_lock);
     Rec* r = Find(QThread::currentThread());
-    if (!r || r->state != Busy)
+    if (!r || r->state != Busy || r->loopHolds > 0)
         return;
     r->state = Blocked;
     r->waitingFor = nullptr;
     r->inLoop = true;
     ++m_inLoop;
     TryAdvance();
+}
+
+void CVirtualClock::HoldLoop()
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    // The caller is running, so it is at work already; only its loop's
+    // next waits change.
+    if (Rec* r = Find(QThread::currentThread()))
+        ++r->loopHolds;
+}
+
+void CVirtualClock::ReleaseLoop()
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    Rec* r = Find(QThread::currentThread());
+    if (r && r->loopHolds > 0)
+        --r->loopHolds;
 }
 
 void CVirtualClock::LoopWakes()

@@ -48,7 +48,11 @@
 //     dialog's exec, say) as asleep: its event dispatcher announces each
 //     wait (aboutToBlock), and the first event it is handed afterwards, or
 //     its awake(), makes it at work again (the main thread's events are
-//     seen by an event filter on the application).
+//     seen by an event filter on the application). Between HoldLoop and
+//     ReleaseLoop its loop's waits do not count: what it waits for then is
+//     its own (an operator's answer on a real-time timer), and time running
+//     meanwhile would hand the other threads as much virtual time as the
+//     machine's load makes the wait last.
 //     Blocking the clock is not told of (a plain QMutex, a wait condition, a
 //     real sleep) holds the clock, unless the kernel look-out is switched on
 //     (SetWatchUs): the watcher thread then reads the kernel state of every
@@ -80,6 +84,9 @@ public:
     void Unlocked(QMutex* mutex) override;
     // Rule 3: a served caller counts as asleep until the wait returns.
     bool WaitThread(QThread* thread, unsigned long ms = ULONG_MAX) override;
+    // Rule 3, the calling thread's event loop waiting for its own work.
+    void HoldLoop() override;
+    void ReleaseLoop() override;
 
     // Rule 1.
     void Register(QThread* thread);
@@ -136,6 +143,7 @@ private:
         QMetaObject::Connection started;
         QMetaObject::Connection finished;
         bool inLoop = false; // Blocked waiting in its event loop
+        int loopHolds = 0;   // HoldLoop calls not yet released
         QMetaObject::Connection loopBlocks;
         QMetaObject::Connection loopWakes;
     };

@@ -48,6 +48,7 @@ private slots:
     void blockedOnMutexOfSleeper_clockMovesOn();
     void blockedInWait_clockMovesOn();
     void toldWaits_clockMovesOnWithoutLookOut();
+    void heldLoop_waitsForItsOwnWorkWithTimeStill();
     void finishedThread_isNoLongerServed();
     void hourOfVirtualTime_takesSecondsOfRealTime();
     void now_followsVirtualTime();
@@ -266,6 +267,51 @@ void TestVirtualClock::toldWaits_clockMovesOnWithoutLookOut()
     QVERIFY(lastWake.load() >= seen);
     clock.UnregisterCurrent();
     QCOMPARE(clock.Served(), 0);
+}
+
+void TestVirtualClock::heldLoop_waitsForItsOwnWorkWithTimeStill()
+{
+    // A served main thread whose loop waits for its own real-time timer
+    // under a hold (an operator's answer about to be pressed) is at work:
+    // a worker sleeping meanwhile gets no virtual time, however long the
+    // real wait. Holds nest; after the last release the loop's waits count
+    // as asleep again.
+    CVirtualClock clock;
+    ClockScope scope(&clock);
+    clock.RegisterCurrent();
+    std::atomic<bool> more(true);
+    QEventLoop loop;
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        ZevSleep(5000);
+        QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+        while (more)
+            ZevSleep(1000);
+    }));
+    clock.Register(worker.get());
+    worker->start();
+    auto waitOwnTimer = [] {
+        QEventLoop own;
+        QTimer::singleShot(50, &own, &QEventLoop::quit);
+        own.exec();
+    };
+    clock.HoldLoop();
+    clock.HoldLoop();
+    waitOwnTimer();
+    QCOMPARE(clock.Elapsed(), qint64(0));
+    clock.ReleaseLoop();
+    waitOwnTimer();
+    QCOMPARE(clock.Elapsed(), qint64(0));
+    clock.ReleaseLoop();
+
+    QTimer guard; // real time, only against a hang
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &loop, [&loop] { loop.exit(1); });
+    guard.start(20000);
+    QCOMPARE(loop.exec(), 0);
+    QVERIFY(clock.Elapsed() >= 5000);
+    more = false;
+    QVERIFY(ZevWaitThread(worker.get()));
+    clock.UnregisterCurrent();
 }
 
 void TestVirtualClock::finishedThread_isNoLongerServed()

@@ -1,5 +1,6 @@
 #include "CModalAnswerer.h"
 
+#include "CClock.h"
 #include "CModalDialog.h"
 
 #include <QAbstractButton>
@@ -94,6 +95,37 @@ bool ClickByText(QDialog* dialog, const QString& prefix, int first, int last, co
     return false;
 }
 
+// The operator is at work while an answer waits for its dialog to come up:
+// a test clock stands still meanwhile. The dialog's modal wait would
+// otherwise count as idle, and the program's other threads would run on
+// through as much virtual time as the window system's real-time steps take
+// on a loaded machine.
+class CAnswerHold
+{
+public:
+    CAnswerHold() { Take(); }
+    ~CAnswerHold() { Release(); }
+    void Take()
+    {
+        if (m_pClock)
+            return;
+        m_pClock = CClock::Get();
+        m_pClock->HoldLoop();
+    }
+    void Release()
+    {
+        // A clock changed meanwhile has never heard of this hold.
+        if (m_pClock && CClock::Get() == m_pClock)
+            m_pClock->ReleaseLoop();
+        m_pClock = nullptr;
+    }
+    CAnswerHold(const CAnswerHold&) = delete;
+    CAnswerHold& operator=(const CAnswerHold&) = delete;
+
+private:
+    CClock* m_pClock = nullptr;
+};
+
 // Runs work once the dialog is on the screen and on top. A person touches a
 // key where it is drawn, and a full-screen window (the character pad) is
 // drawn only once the window system has given it the whole screen, after
@@ -102,7 +134,8 @@ bool ClickByText(QDialog* dialog, const QString& prefix, int first, int last, co
 // notice from a queued signal, say) blocks it until it is closed. A dialog
 // that never gets there is worked after a limit far above any machine's need,
 // so that a test fails instead of hanging.
-void WhenOnScreen(QPointer<CModalDialog> dialog, const std::function<void()>& work, qint64 deadline = 0)
+void WhenOnScreen(QPointer<CModalDialog> dialog, const std::function<void()>& work,
+                  const std::shared_ptr<CAnswerHold>& hold, qint64 deadline = 0)
 {
     if (!dialog)
         return;
@@ -113,13 +146,21 @@ void WhenOnScreen(QPointer<CModalDialog> dialog, const std::function<void()>& wo
     const bool exposed = !window || window->isExposed() || !dialog->isFullScreen();
     if ((exposed && QApplication::activeModalWidget() == dialog) || now > deadline ||
         !dialog->IsRunningModal()) {
+        // The answer's keys may leave the dialog waiting for the program's
+        // threads, which need the clock to run.
+        hold->Release();
         work();
         return;
     }
     // The window system's next events expose it at once; a dialog on top
-    // takes its own time to be answered.
+    // takes its own time to be answered, and may wait for the program's
+    // threads meanwhile: it holds the clock for itself alone.
+    if (exposed)
+        hold->Release();
+    else
+        hold->Take();
     QTimer::singleShot(exposed ? 5 : 0, dialog,
-                       [dialog, work, deadline] { WhenOnScreen(dialog, work, deadline); });
+                       [dialog, work, hold, deadline] { WhenOnScreen(dialog, work, hold, deadline); });
 }
 
 } // namespace
@@ -312,7 +353,8 @@ bool CModalAnswerer::Consult(QDialog* dialog, int& result)
             if (guard && !*closed)
                 guard->hide();
         };
-        QTimer::singleShot(0, modal, [guard, work] { WhenOnScreen(guard, work); });
+        auto hold = std::make_shared<CAnswerHold>();
+        QTimer::singleShot(0, modal, [guard, work, hold] { WhenOnScreen(guard, work, hold); });
         result = modal->RunModal();
         QObject::disconnect(connection);
     } else {

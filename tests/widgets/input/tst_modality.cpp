@@ -9,6 +9,7 @@
 #include "CModalAnswerer.h"
 #include "CModalDialog.h"
 #include "CTouchCatcher.h"
+#include "CVirtualClock.h"
 #include "InputTestSupport.h"
 #include "WindowInput.h"
 
@@ -33,6 +34,7 @@ private slots:
     void realInputAnswerer_worksTheShownModalDialog_nestedToo();
     void realInputAnswerer_typesOnTheFullScreenPadWhereItStands();
     void realInputAnswerer_worksTheDialogOnTopFirst();
+    void realInputAnswerer_holdsATestClockUntilItsAnswerRuns();
     void touchNotSeen_doesNotAnswerANewQuestion_data();
     void touchNotSeen_doesNotAnswerANewQuestion();
     void droppedPress_whoseReleaseTheToolkitSwallowed_eatsNoLaterTap_data();
@@ -201,6 +203,56 @@ void TestModality::realInputAnswerer_worksTheDialogOnTopFirst()
     QCOMPARE(first.m_nResult, 1);
     QCOMPARE(second.m_nResult, 1);
     QCOMPARE(QApplication::activeModalWidget(), static_cast<QWidget*>(nullptr));
+}
+
+void TestModality::realInputAnswerer_holdsATestClockUntilItsAnswerRuns()
+{
+    // On a test clock the operator answers in no time: while the answer
+    // waits for its dialogs to come up (the full-screen pad's exposure, the
+    // question under it covered meanwhile), a served thread sleeping on the
+    // clock gets no virtual time, however slowly the machine shows them.
+    // Once answered, the loop's waits let the clock run again.
+    CVirtualClock clock;
+    CClock::Set(&clock);
+    clock.RegisterCurrent();
+    std::atomic<bool> more(true);
+    QEventLoop loop;
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        while (more)
+            ZevSleep(1000);
+        QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+    }));
+    clock.Register(worker.get());
+    worker->start();
+    QVector<qint64> seen;
+    {
+        CModalAnswerer answers;
+        WindowInput::Use(answers);
+        answers.Push([&](QDialog* d) {
+            seen << clock.Elapsed();
+            CDlgKeyChar pad(QStringLiteral("T1"), QStringLiteral("pile"), 15);
+            pad.exec();
+            QVERIFY(CModalAnswerer::Press(d->findChild<QAbstractButton*>(QStringLiteral("BtnOK"))));
+        });
+        answers.Push([&](QDialog* d) {
+            seen << clock.Elapsed();
+            QVERIFY(CModalAnswerer::Press(d->findChild<QAbstractButton*>(QStringLiteral("BtnOK"))));
+        });
+        CDlgMsgQuestion question(-1, QStringLiteral("q"), false);
+        question.exec();
+        seen << clock.Elapsed();
+    }
+    more = false;
+    QTimer guard; // real time, only against a hang
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &loop, [&loop] { loop.exit(1); });
+    guard.start(20000);
+    const int result = loop.exec();
+    worker->wait(20000);
+    clock.UnregisterCurrent();
+    CClock::Set(nullptr);
+    QCOMPARE(result, 0);
+    QCOMPARE(seen, QVector<qint64>({0, 0, 0}));
 }
 
 namespace {
