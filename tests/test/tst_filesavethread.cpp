@@ -42,6 +42,21 @@ QString Stamp(int minute)
     return QStringLiteral("2014-09-29 10:%1:00").arg(minute, 2, 10, QLatin1Char('0'));
 }
 
+// Queues a save of slow (slot 0) and holds the worker inside it until go is
+// released; false when the worker never got there.
+bool HoldInside(CFileSaveThread& saver, const QString& slow, QSemaphore& go)
+{
+    auto inside = std::make_shared<QSemaphore>();
+    CAtomicWrite::SetBeforeRename([inside, &go, slow](const QString& path) {
+        if (path == slow) {
+            inside->release();
+            go.acquire();
+        }
+    });
+    saver.Queue(Job(slow, Stamp(1), 0));
+    return inside->tryAcquire(1, 60 * 1000);
+}
+
 } // namespace
 
 class TestFileSaveThread : public QObject
@@ -66,18 +81,8 @@ private slots:
         const QString file = m_root->AppDir() + QStringLiteral("/file.org");
         CFileSaveThread saver;
         saver.start();
-
-        // The worker is held inside the slow file's save.
-        QSemaphore inside;
         QSemaphore go;
-        CAtomicWrite::SetBeforeRename([&](const QString& path) {
-            if (path == slow) {
-                inside.release();
-                go.acquire();
-            }
-        });
-        saver.Queue(Job(slow, Stamp(1), 0));
-        QVERIFY(inside.tryAcquire(1, 60 * 1000));
+        QVERIFY(HoldInside(saver, slow, go));
 
         const QString older = Stamp(2);
         saver.Queue(Job(file, older, 1));
@@ -118,16 +123,8 @@ private slots:
         const QString file = m_root->AppDir() + QStringLiteral("/file.org");
         CFileSaveThread saver;
         saver.start();
-        QSemaphore inside;
         QSemaphore go;
-        CAtomicWrite::SetBeforeRename([&](const QString& path) {
-            if (path == slow) {
-                inside.release();
-                go.acquire();
-            }
-        });
-        saver.Queue(Job(slow, Stamp(1), 0));
-        QVERIFY(inside.tryAcquire(1, 60 * 1000));
+        QVERIFY(HoldInside(saver, slow, go));
         const QString first = Stamp(2);
         const QString second = Stamp(3);
         const QString last = Stamp(4);
