@@ -4,6 +4,8 @@
 #include "CGlobals.h"
 #include "CZEVExp.h"
 
+#include <QMutexLocker>
+
 QueryThread::QueryThread(QObject* parent)
     : QThread(parent), m_pDlgMain(nullptr), m_pExp(nullptr), m_bRunning(false), m_bPause(false),
       m_bFinish(false), m_bStart(false), m_fLoad(0), m_fYouYa(0), m_nYouYa(0), m_nCycle(0), m_bEnded(false)
@@ -124,6 +126,8 @@ void QueryThread::SetBase()
     CExpPara& para = m_pExp->m_ExpPara;
     const bool recover = m_pExp->m_bRecover;
     const int n = qBound(0, SENSORNUM, int(CHANNELS));
+    // The window saves the settings file while this thread starts.
+    QMutexLocker lock(&m_pExp->m_ParaMutex);
     for (int k = 0; k < n; ++k) {
         if (!para.m_bSwitch[k])
             continue;

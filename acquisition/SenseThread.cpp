@@ -269,6 +269,7 @@ void SenseThread::UpdateChannelFlags(CZEVExp* exp, const bool* detected, const f
     const bool notStarted = word == 257 || word == 258 || word == 259;
     const bool reopened = word == 259;
     const int n = Channels();
+    QMutexLocker lock(&exp->m_ParaMutex);
     for (int k = 0; k < n; ++k) {
         bool& live = para.m_bSwitch[k];
         bool& selected = para.m_bSwitch2[k];

@@ -350,7 +350,9 @@ public:
     bool m_bBiaoDing;
     int m_nBDChannel;
     int m_nBDKind;
-    bool m_bAutoRecover;
+    // Set and cleared by the window while a test's thread waits on it before
+    // sending its first stage.
+    std::atomic<bool> m_bAutoRecover;
     QMutex m_mutexCom;  // bus lock: one exchange on the data-box line
     QMutex m_mutexGPRS; // upload lock: one whole upload exchange
     QMutex m_mutexLog;  // debug-log lock: one append

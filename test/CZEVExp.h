@@ -255,6 +255,11 @@ public:
     // reading sets in the connecting thread against their readers in other
     // threads (JudgeSensorUp); taken alone, never around another lock.
     QMutex m_SensorFlagsMutex;
+    // Guards the start values of m_ExpPara (channel switches, reference
+    // values) that a test's thread takes from its first reading against the
+    // window's copy of them into the settings file. A leaf: nothing else is
+    // taken while it is held.
+    QMutex m_ParaMutex;
     QString m_strExpState;
     QString m_strWarnState;
     QString m_strGPRSState;

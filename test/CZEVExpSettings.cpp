@@ -7,6 +7,7 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QMutexLocker>
 
 // The per-test settings file "ZEVSetU" + slot + ".ini" and the upload-server
 // address book "TSAdress.ini", both beside the executable. Both are replaced
@@ -126,7 +127,10 @@ int CZEVExp::SaveINIFile()
         m_SetBeep.Save(out);
         m_SetDisplay.Save(out);
         m_SetGPRS.Save(out);
-        m_ExpPara.Save(out);
+        {
+            QMutexLocker para(&m_ParaMutex);
+            m_ExpPara.Save(out);
+        }
         out << gCtrlInfo.m_strServerIP << gCtrlInfo.m_strServerPort;
         out << qint8(m_byAddr) << m_bSimulate;
     }

@@ -209,7 +209,7 @@ void TestDoc::construct_defaults_data()
     row("m_bBiaoDing", d.m_bBiaoDing, false);
     row("m_nBDChannel", d.m_nBDChannel, 0);
     row("m_nBDKind", d.m_nBDKind, 0);
-    row("m_bAutoRecover", d.m_bAutoRecover, false);
+    row("m_bAutoRecover", d.m_bAutoRecover.load(), false);
     row("m_bPrint", d.m_bPrint, false);
     row("m_strDebugFolder", d.m_strDebugFolder, "[VKT-BREVANTO]");
     row("m_vecExp", d.m_vecExp.size(), 11);
