@@ -102,14 +102,13 @@ void ScrollRows(QWidget* window)
     // manager's part: the leak suppressions name that function
     // (scripts/sanitize/lsan.supp), and it must not cover the scroller, which
     // points at the pane's viewport.
-    QScroller::scroller(pane->viewport());
+    QScroller* scroller = QScroller::scroller(pane->viewport());
     QScroller::grabGesture(pane->viewport(), QScroller::LeftMouseButtonGesture);
     // A field opens its pad on a tap only, so that a drag begun on it pans.
     new CFieldTaps(pane);
     // A touch reaches the key under it at once (and shows it pressed); one
     // that turns into a drag pans the pane instead, and the key it began on
     // lets go without a click.
-    QScroller* scroller = QScroller::scroller(pane->viewport());
     QScrollerProperties drag = scroller->scrollerProperties();
     drag.setScrollMetric(QScrollerProperties::MousePressEventDelay, 0);
     scroller->setScrollerProperties(drag);
