@@ -13,14 +13,12 @@
 #include "ui_CDlgMain.h"
 
 #include "CAppStart.h"
-#include "CAtomicWrite.h"
 #include "CDoc.h"
 #include "CGlobals.h"
 #include "CModalAnswerer.h"
-#include "CPaths.h"
-#include "CScreenSize.h"
 #include "CZEVExp.h"
 
+#include "BenchInstrument.h"
 #include "BenchReadings.h"
 
 #include <benchmark/benchmark.h>
@@ -48,13 +46,7 @@ struct CWindow
         gLanguage = language;
         CAppStart::LoadCatalogue();
         gCtrlInfo.SetFont();
-        CPaths::SetRoot(root.path());
-        CPaths::SetAppDir(root.path() + QStringLiteral("/opt"));
-        CAtomicWrite::SetSync(false);
-        SENSORNUM = 8;
-        gSoftwareType = 1;
-        gCtrlInfo.m_iCurExp = 0;
-        CScreenSize::Set(screen);
+        SetBenchInstrument(root.path(), screen);
         gCtrlInfo.InitFullGuiFan();
         window = std::make_unique<CDlgMain>(CDlgMain::MODE_ACQUISITION);
         window->m_pTimer->stop();

@@ -19,14 +19,12 @@
 #include "ui_CDlgMain.h"
 
 #include "CAppStart.h"
-#include "CAtomicWrite.h"
 #include "CDoc.h"
 #include "CGlobals.h"
 #include "CModalAnswerer.h"
-#include "CPaths.h"
-#include "CScreenSize.h"
 #include "CZEVExp.h"
 
+#include "BenchInstrument.h"
 #include "BenchMemory.h"
 #include "BenchReadings.h"
 
@@ -66,13 +64,7 @@ struct CWindow
 
     explicit CWindow(int readings)
     {
-        CPaths::SetRoot(root.path());
-        CPaths::SetAppDir(root.path() + QStringLiteral("/opt"));
-        CAtomicWrite::SetSync(false);
-        SENSORNUM = 8;
-        gSoftwareType = 1;
-        gCtrlInfo.m_iCurExp = 0;
-        CScreenSize::Set(QSize(800, 480));
+        SetBenchInstrument(root.path(), QSize(800, 480));
         window = std::make_unique<CDlgMain>(CDlgMain::MODE_ACQUISITION);
         window->m_pTimer->stop();
         for (int s = 1; s < 3; ++s) {
