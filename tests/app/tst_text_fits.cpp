@@ -126,8 +126,8 @@ void FillMain(CDlgMain* w)
     info->setText(Longest(info->font(), states));
     QLabel* warn = w->findChild<QLabel*>(QStringLiteral("lbWarn4"));
     warn->setText(
-        Longest(warn->font(), {QObject::tr("通讯出错"), QObject::tr("压力超值"), QObject::tr(" 调 表 "),
-                               QObject::tr("GPRS出错"), QObject::tr("GPS出错")}));
+        Longest(warn->font(), {CDlgMain::tr("通讯出错"), CDlgMain::tr("压力超值"), CDlgMain::tr(" 调 表 "),
+                               CDlgMain::tr("GPRS出错"), CDlgMain::tr("GPS出错")}));
 }
 
 const QList<Form>& Forms()
